@@ -1,0 +1,26 @@
+# Installs the Debian packages kiertola needs, or says how. Sourced by run.sh and test.sh.
+# Usage: kiertola_deps [test]
+kiertola_deps() {
+    local packages="cmake ninja-build g++ pkg-config libsdl2-dev libtomlplusplus-dev libcli11-dev
+        libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev console-setup-linux"
+    if [ "${1:-}" = test ]; then
+        packages="$packages xvfb xauth"
+    fi
+    local missing=""
+    for p in $packages; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $p"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing:$missing"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq --no-install-recommends $missing
+    else
+        echo "kiertola needs these Debian packages:$missing"
+        echo "Install them with:"
+        echo "  sudo apt-get install -y --no-install-recommends$missing"
+        exit 1
+    fi
+}

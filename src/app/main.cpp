@@ -1,0 +1,118 @@
+// kiertola: options, the choice of front end and card backend, then the program.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "core/program.h"
+#include "platform/headless/headless.h"
+#include "platform/key_script.h"
+#include "platform/options.h"
+#include "platform/sdl/sdl_front_end.h"
+
+using namespace kiertola;
+
+namespace {
+
+bool DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = ParseOptions(argc, argv);
+    if (auto* usage = std::get_if<UsageError>(&parsed)) {
+        (usage->exitCode == 0 ? std::cout : std::cerr) << usage->message << (usage->exitCode ? "\n" : "");
+        if (usage->exitCode) std::cerr << "Run kiertola --help for the options.\n";
+        return usage->exitCode;
+    }
+    const Options& options = std::get<Options>(parsed);
+
+    KeyScript script;
+    if (!options.keys.empty()) {
+        std::ifstream in(options.keys, std::ios::binary);
+        if (!in) {
+            std::cerr << "kiertola: cannot read the key script " << options.keys << "\n";
+            return kExitUsage;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto result = ParseKeyScript(text.str());
+        if (auto* error = std::get_if<ScriptError>(&result)) {
+            std::cerr << "kiertola: key script " << options.keys << " line " << error->line << ": " << error->message
+                      << "\n";
+            return kExitUsage;
+        }
+        script = std::get<KeyScript>(result);
+    }
+
+    std::error_code ec;
+    const std::filesystem::path dir =
+        options.directory.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(options.directory);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::cerr << "kiertola: the working directory " << dir.string() << " does not exist\n";
+        return kExitUsage;
+    }
+
+    Screen screen;
+    std::unique_ptr<FrontEnd> front;
+    bool headless = options.frontEnd == Options::FrontEndKind::Headless;
+    if (!headless) {
+        if (options.frontEnd == Options::FrontEndKind::Auto && !DisplayAvailable()) {
+            std::cerr << "kiertola: no display available, running headless\n";
+            headless = true;
+        } else {
+            SdlSettings sdl;
+            sdl.scale = options.scale;
+            sdl.passRate = options.passRate;
+            if (!options.keys.empty()) sdl.script = script;
+            sdl.screenshot = options.screenshot;
+            sdl.clockStart = options.clockStart;
+            std::string error;
+            front = MakeSdlFrontEnd(screen, sdl, error);
+            if (!front) {
+                if (options.frontEnd == Options::FrontEndKind::Sdl) {
+                    std::cerr << "kiertola: cannot open a window: " << error << "\n";
+                    return kExitUsage;
+                }
+                std::cerr << "kiertola: no display available (" << error << "), running headless\n";
+                headless = true;
+            }
+        }
+    }
+    if (headless) {
+        HeadlessSettings settings;
+        settings.clockStart = options.clockStart;
+        settings.passRate = options.passRate;
+        settings.script = script;
+        settings.screenshot = options.screenshot;
+        settings.dump = options.dump;
+        settings.toneLog = options.toneLog;
+        settings.maxPasses = options.maxPasses;
+        settings.runFor = options.runFor;
+        front = std::make_unique<HeadlessFrontEnd>(screen, std::move(settings));
+    }
+    screen.SetBell(front.get());
+
+    Files files(dir);
+    NonePort none;
+    std::unique_ptr<TracePort> trace;
+    PortIo* port = &none;
+    if (!options.portTrace.empty()) {
+        trace = std::make_unique<TracePort>(*port, [&front] { return front->ElapsedMicros(); }, options.portTrace);
+        port = trace.get();
+    }
+
+    Platform platform{screen, *front, files, *port};
+    const RunOutcome outcome = RunKiertola(platform, options.parameters);
+    front->Finish(outcome.exitCode);
+    if (!outcome.runtimeErrorReport.empty()) std::cerr << outcome.runtimeErrorReport << "\n";
+    if (headless && !outcome.endReason.empty())
+        std::cerr << "kiertola: " << outcome.endReason << " (exit code " << outcome.exitCode << ")\n";
+    return outcome.exitCode;
+}

@@ -1,0 +1,80 @@
+#include "platform/clock.h"
+
+#include <cstdio>
+
+namespace kiertola {
+
+int64_t DaysFromCivil(int year, int month, int day) {
+    // Howard Hinnant's days_from_civil.
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto yoe = static_cast<unsigned>(year - era * 400);
+    const unsigned doy = static_cast<unsigned>((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1);
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+namespace {
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int DaysInMonth(int y, int m) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+}
+}  // namespace
+
+int64_t ToMicros(const LocalDateTime& t) {
+    const int64_t days = DaysFromCivil(t.year, t.month, t.day);
+    const int64_t seconds = days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+    return seconds * 1000000 + int64_t{t.hundredths} * 10000;
+}
+
+LocalDateTime FromMicros(int64_t micros) {
+    int64_t seconds = micros >= 0 ? micros / 1000000 : -((-micros + 999999) / 1000000);
+    const int64_t rest = micros - seconds * 1000000;
+    int64_t z = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    const int64_t secOfDay = seconds - z * 86400;
+    // Howard Hinnant's civil_from_days.
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const auto doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    LocalDateTime t;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (t.month <= 2));
+    t.hour = static_cast<int>(secOfDay / 3600);
+    t.minute = static_cast<int>(secOfDay / 60 % 60);
+    t.second = static_cast<int>(secOfDay % 60);
+    t.hundredths = static_cast<int>(rest / 10000);
+    return t;
+}
+
+std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
+    if (text.size() != 19) return std::nullopt;
+    const std::string s(text);
+    LocalDateTime t;
+    char sep[5] = {};
+    int consumed = 0;
+    if (std::sscanf(s.c_str(), "%4d%c%2d%c%2d%c%2d%c%2d%c%2d%n", &t.year, &sep[0], &t.month, &sep[1], &t.day,
+                    &sep[2], &t.hour, &sep[3], &t.minute, &sep[4], &t.second, &consumed) != 11 ||
+        consumed != 19)
+        return std::nullopt;
+    for (char c : s)
+        if (!(c == '-' || c == ':' || c == ' ' || (c >= '0' && c <= '9'))) return std::nullopt;
+    if (sep[0] != '-' || sep[1] != '-' || sep[2] != ' ' || sep[3] != ':' || sep[4] != ':') return std::nullopt;
+    if (t.year < 1980 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
+        return std::nullopt;
+    return t;
+}
+
+std::string FormatDateTime(const LocalDateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return buf;
+}
+
+}  // namespace kiertola

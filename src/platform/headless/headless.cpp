@@ -1,0 +1,131 @@
+#include "platform/headless/headless.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+
+#include "platform/platform.h"
+#include "platform/png.h"
+#include "platform/screen.h"
+
+namespace kiertola {
+
+namespace {
+LocalDateTime SystemLocalTime() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
+}
+}  // namespace
+
+bool WriteScreenPng(const Screen& screen, const std::string& path) {
+    std::vector<uint32_t> pixels;
+    screen.Render(pixels, true);
+    return WritePng(path, screen.RenderWidth(), screen.RenderHeight(), pixels);
+}
+
+HeadlessFrontEnd::HeadlessFrontEnd(Screen& screen, HeadlessSettings settings)
+    : screen_(screen), settings_(std::move(settings)) {
+    startMicros_ = ToMicros(settings_.clockStart.value_or(SystemLocalTime()));
+    slotMicros_ = 1e6 / settings_.passRate;
+    const double runFor =
+        settings_.runFor.value_or(settings_.maxPasses ? 1e12 : kDefaultHeadlessRunFor);
+    runForMicros_ = static_cast<int64_t>(std::min(runFor * 1e6, 9e15));
+    ScriptPlayer::Outputs outputs;
+    outputs.screenshot = [this](const std::string& path) { WriteScreenshot(path); };
+    outputs.dump = [this](const std::string& path) { WriteDump(path); };
+    player_ = ScriptPlayer(settings_.script, std::move(outputs));
+}
+
+void HeadlessFrontEnd::AdvanceTo(int64_t elapsedMicros) {
+    if (elapsedMicros < elapsed_) return;
+    if (elapsedMicros >= runForMicros_) {
+        elapsed_ = runForMicros_;
+        throw ProgramExit{kExitBoundReached, "the run reached its virtual time bound"};
+    }
+    elapsed_ = elapsedMicros;
+}
+
+LocalDateTime HeadlessFrontEnd::Now() { return FromMicros(startMicros_ + elapsed_); }
+
+void HeadlessFrontEnd::Wait(int milliseconds) {
+    if (milliseconds > 0) AdvanceTo(elapsed_ + int64_t{milliseconds} * 1000);
+}
+
+void HeadlessFrontEnd::EndOfPass() {
+    ++passes_;
+    passClock_ += slotMicros_;
+    AdvanceTo(std::max(elapsed_, static_cast<int64_t>(std::llround(passClock_))));
+    if (passClock_ < static_cast<double>(elapsed_)) passClock_ = static_cast<double>(elapsed_);
+    if (settings_.maxPasses && passes_ >= *settings_.maxPasses)
+        throw ProgramExit{kExitBoundReached, "the run reached its pass bound"};
+}
+
+bool HeadlessFrontEnd::Available() { return player_.Peek(elapsed_, screen_).has_value(); }
+
+KeyPress HeadlessFrontEnd::Take() {
+    for (;;) {
+        if (auto key = player_.Peek(elapsed_, screen_)) {
+            player_.Take();
+            return *key;
+        }
+        if (auto end = player_.WaitEnds()) {
+            AdvanceTo(*end);
+            continue;
+        }
+        if (const ScriptStep* held = player_.HeldBy())
+            throw ProgramExit{kExitScriptUsedUp, "key script line " + std::to_string(held->line) +
+                                                     ": the program waits for a key and the screen does not show \"" +
+                                                     held->text + "\""};
+        throw ProgramExit{kExitScriptUsedUp, "the key script is used up and the program waits for a key"};
+    }
+}
+
+void HeadlessFrontEnd::CloseTone() {
+    if (!openTone_) return;
+    openTone_->lengthMicros = elapsed_ - openTone_->startMicros;
+    tones_.push_back(*openTone_);
+    openTone_.reset();
+}
+
+void HeadlessFrontEnd::Tone(int hertz) {
+    CloseTone();
+    openTone_ = ToneRecord{hertz, elapsed_, 0};
+}
+
+void HeadlessFrontEnd::NoTone() { CloseTone(); }
+
+void HeadlessFrontEnd::Beep() { tones_.push_back({kBeepHertz, elapsed_, int64_t{kBeepMilliseconds} * 1000}); }
+
+std::string HeadlessFrontEnd::ToneLogText() const {
+    std::string out;
+    for (const auto& t : tones_) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%.3f %d %.3f\n", static_cast<double>(t.startMicros) / 1000.0, t.hertz,
+                      static_cast<double>(t.lengthMicros) / 1000.0);
+        out += line;
+    }
+    return out;
+}
+
+bool HeadlessFrontEnd::WriteScreenshot(const std::string& path) const { return WriteScreenPng(screen_, path); }
+
+bool HeadlessFrontEnd::WriteDump(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out << screen_.TextDump();
+    return static_cast<bool>(out);
+}
+
+void HeadlessFrontEnd::Finish(int /*exitCode*/) {
+    CloseTone();
+    if (!settings_.screenshot.empty()) WriteScreenshot(settings_.screenshot);
+    if (!settings_.dump.empty()) WriteDump(settings_.dump);
+    if (!settings_.toneLog.empty()) {
+        std::ofstream out(settings_.toneLog, std::ios::binary);
+        out << ToneLogText();
+    }
+}
+
+}  // namespace kiertola

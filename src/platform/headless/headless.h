@@ -1,0 +1,82 @@
+// The headless front end: no window; keys from a script, a virtual clock that
+// moves only when the program waits or ends a pass, a log of tones, and the
+// screen written out as PNG and UTF-8 text. A run never hangs: it ends when the
+// program waits for a key the script cannot give, or at its bounds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "platform/key_script.h"
+
+namespace kiertola {
+
+class Screen;
+
+struct HeadlessSettings {
+    std::optional<LocalDateTime> clockStart;  // default: the system's local time at start
+    double passRate = 20.0;
+    KeyScript script;
+    std::string screenshot;  // at the end
+    std::string dump;        // at the end
+    std::string toneLog;     // at the end
+    std::optional<int64_t> maxPasses;
+    std::optional<double> runFor;  // virtual seconds; without any bound a run ends after a virtual day
+};
+
+struct ToneRecord {
+    int hertz = 0;
+    int64_t startMicros = 0;   // virtual time since the start of the run
+    int64_t lengthMicros = 0;  // up to the NoTone or the next Tone
+    bool operator==(const ToneRecord&) const = default;
+};
+
+inline constexpr double kDefaultHeadlessRunFor = 86400.0;
+
+class HeadlessFrontEnd : public FrontEnd {
+public:
+    HeadlessFrontEnd(Screen& screen, HeadlessSettings settings);
+
+    void Tone(int hertz) override;
+    void NoTone() override;
+    void Beep() override;
+    LocalDateTime Now() override;
+    void Wait(int milliseconds) override;
+    void EndOfPass() override;
+    int64_t ElapsedMicros() override { return elapsed_; }
+    void Finish(int exitCode) override;
+
+    const std::vector<ToneRecord>& Tones() const { return tones_; }
+    int64_t Passes() const { return passes_; }
+    std::string ToneLogText() const;  // "START_MS HERTZ LENGTH_MS" lines
+    bool WriteScreenshot(const std::string& path) const;
+    bool WriteDump(const std::string& path) const;
+
+protected:
+    bool Available() override;
+    KeyPress Take() override;
+
+private:
+    void AdvanceTo(int64_t elapsedMicros);
+    void CloseTone();
+
+    Screen& screen_;
+    HeadlessSettings settings_;
+    ScriptPlayer player_;
+    int64_t startMicros_ = 0;  // civil start, as microseconds since 1970
+    int64_t elapsed_ = 0;
+    int64_t passes_ = 0;
+    double slotMicros_ = 50000.0;
+    double passClock_ = 0.0;
+    int64_t runForMicros_ = 0;
+    std::optional<ToneRecord> openTone_;
+    std::vector<ToneRecord> tones_;
+};
+
+// Renders the screen as the monitor shows it (blinking text visible) to a PNG.
+bool WriteScreenPng(const Screen& screen, const std::string& path);
+
+}  // namespace kiertola

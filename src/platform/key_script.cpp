@@ -1,0 +1,168 @@
+#include "platform/key_script.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "platform/cp437.h"
+#include "platform/screen.h"
+
+namespace kiertola {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// The argument of type/until: "quoted" with \" and \\, or the trimmed rest of the line.
+std::optional<std::string> TextArgument(std::string_view rest, std::string& error) {
+    rest = Trim(rest);
+    if (rest.empty()) {
+        error = "text expected";
+        return std::nullopt;
+    }
+    if (rest.front() != '"') return std::string(rest);
+    std::string out;
+    std::size_t i = 1;
+    for (; i < rest.size() && rest[i] != '"'; ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
+        out.push_back(rest[i]);
+    }
+    if (i >= rest.size()) {
+        error = "closing quote missing";
+        return std::nullopt;
+    }
+    if (!Trim(rest.substr(i + 1)).empty()) {
+        error = "text after the closing quote";
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
+    KeyScript script;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+
+        const std::size_t space = trimmed.find_first_of(" \t");
+        const std::string_view verb = trimmed.substr(0, space);
+        const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trimmed.substr(space);
+        auto fail = [&](std::string message) -> std::variant<KeyScript, ScriptError> {
+            return ScriptError{lineNumber, std::move(message)};
+        };
+        ScriptStep step;
+        step.line = lineNumber;
+
+        if (verb == "key") {
+            std::string_view names = Trim(rest);
+            if (names.empty()) return fail("key name expected");
+            while (!names.empty()) {
+                const std::size_t sp = names.find_first_of(" \t");
+                const std::string_view name = names.substr(0, sp);
+                names = sp == std::string_view::npos ? std::string_view{} : Trim(names.substr(sp));
+                step.kind = ScriptStep::Kind::Key;
+                if (auto k = KeyByName(name)) {
+                    step.key = *k;
+                } else if (auto c = Utf8ToCp437(name); c && c->size() == 1) {
+                    step.key = KeyPress::Char(static_cast<uint8_t>((*c)[0]));
+                } else {
+                    return fail("unknown key name \"" + std::string(name) + "\"");
+                }
+                script.steps.push_back(step);
+            }
+        } else if (verb == "type") {
+            std::string error;
+            const auto arg = TextArgument(rest, error);
+            if (!arg) return fail(error);
+            const auto bytes = Utf8ToCp437(*arg);
+            if (!bytes) return fail("text has a character outside code page 437");
+            for (char c : *bytes) {
+                step.kind = ScriptStep::Kind::Key;
+                step.key = KeyPress::Char(static_cast<uint8_t>(c));
+                script.steps.push_back(step);
+            }
+        } else if (verb == "wait") {
+            const std::string_view n = Trim(rest);
+            int64_t ms = 0;
+            const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), ms);
+            if (n.empty() || ec != std::errc{} || p != n.data() + n.size() || ms < 0)
+                return fail("wait needs milliseconds (a whole number, 0 or more)");
+            step.kind = ScriptStep::Kind::Wait;
+            step.milliseconds = ms;
+            script.steps.push_back(step);
+        } else if (verb == "until") {
+            std::string error;
+            const auto arg = TextArgument(rest, error);
+            if (!arg) return fail(error);
+            step.kind = ScriptStep::Kind::Until;
+            step.text = *arg;
+            script.steps.push_back(step);
+        } else if (verb == "screenshot" || verb == "dump") {
+            const std::string_view path = Trim(rest);
+            if (path.empty()) return fail(std::string(verb) + " needs a file name");
+            step.kind = verb == "dump" ? ScriptStep::Kind::Dump : ScriptStep::Kind::Screenshot;
+            step.text = std::string(path);
+            script.steps.push_back(step);
+        } else {
+            return fail("unknown command \"" + std::string(verb) + "\"");
+        }
+    }
+    return script;
+}
+
+ScriptPlayer::ScriptPlayer(KeyScript script, Outputs outputs)
+    : script_(std::move(script)), outputs_(std::move(outputs)) {}
+
+std::optional<KeyPress> ScriptPlayer::Peek(int64_t nowMicros, const Screen& screen) {
+    while (next_ < script_.steps.size()) {
+        const ScriptStep& step = script_.steps[next_];
+        switch (step.kind) {
+            case ScriptStep::Kind::Key:
+                return step.key;
+            case ScriptStep::Kind::Wait:
+                if (!waitEnd_) waitEnd_ = nowMicros + step.milliseconds * 1000;
+                if (nowMicros < *waitEnd_) return std::nullopt;
+                waitEnd_.reset();
+                break;
+            case ScriptStep::Kind::Until:
+                if (!screen.Shows(step.text)) return std::nullopt;
+                break;
+            case ScriptStep::Kind::Screenshot:
+                if (outputs_.screenshot) outputs_.screenshot(step.text);
+                break;
+            case ScriptStep::Kind::Dump:
+                if (outputs_.dump) outputs_.dump(step.text);
+                break;
+        }
+        ++next_;
+    }
+    return std::nullopt;
+}
+
+void ScriptPlayer::Take() {
+    if (next_ < script_.steps.size() && script_.steps[next_].kind == ScriptStep::Kind::Key) ++next_;
+}
+
+std::optional<int64_t> ScriptPlayer::WaitEnds() const {
+    if (next_ < script_.steps.size() && script_.steps[next_].kind == ScriptStep::Kind::Wait) return waitEnd_;
+    return std::nullopt;
+}
+
+const ScriptStep* ScriptPlayer::HeldBy() const {
+    if (next_ < script_.steps.size() && script_.steps[next_].kind == ScriptStep::Kind::Until)
+        return &script_.steps[next_];
+    return nullptr;
+}
+
+}  // namespace kiertola

@@ -1,0 +1,40 @@
+// The command line: the program's three positional parameters and the
+// platform layer's -- options.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace kiertola {
+
+struct Options {
+    std::vector<std::string> parameters;  // the first three arguments that are not options
+    enum class FrontEndKind { Auto, Sdl, Headless } frontEnd = FrontEndKind::Auto;
+    std::optional<LocalDateTime> clockStart;  // --clock
+    std::string directory;                    // --dir, empty: the current directory
+    std::string port = "none";                // --port none|trace-only backends so far
+    std::string portTrace;                    // --port-trace FILE
+    int scale = 2;                            // --scale
+    double passRate = 20.0;                   // --pass-rate, passes per second
+    std::string keys;                         // --keys FILE
+    std::string screenshot;                   // --screenshot FILE.png
+    std::string dump;                         // --dump FILE
+    std::string toneLog;                      // --tone-log FILE
+    std::optional<int64_t> maxPasses;         // --max-passes
+    std::optional<double> runFor;             // --run-for virtual seconds
+};
+
+struct UsageError {
+    std::string message;  // what was wrong, for standard error
+    int exitCode = 2;     // 0 for --help and --version
+};
+
+std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv);
+std::string OptionsHelp();
+
+}  // namespace kiertola

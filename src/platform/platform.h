@@ -1,0 +1,44 @@
+// The platform bundle the program sees, and the two ways a run ends early.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/frontend.h"
+#include "platform/port_io.h"
+#include "platform/screen.h"
+
+namespace kiertola {
+
+struct Platform {
+    Screen& screen;
+    FrontEnd& front;
+    Files& files;
+    PortIo& port;
+
+    Keyboard& keyboard() { return front; }
+    Sound& sound() { return front; }
+    Clock& clock() { return front; }
+    void EndOfPass() { front.EndOfPass(); }
+    void Wait(int milliseconds) { front.Wait(milliseconds); }
+};
+
+// Ends the program with an exit code (0 after a missing-file report).
+struct ProgramExit {
+    int code = 0;
+    std::string reason;  // for the front end's notice (headless bounds), not shown by the program
+};
+
+// An input or output failure no Part handles: "Runtime error N at WHERE", exit code N.
+struct RuntimeError {
+    int number = 0;
+    std::string where;
+};
+inline constexpr int kRuntimeReadPastEnd = 100;
+
+// Exit codes of the platform itself.
+inline constexpr int kExitUsage = 2;          // bad options, key script or --clock
+inline constexpr int kExitScriptUsedUp = 3;   // headless: the program waited for a key after the script ended
+inline constexpr int kExitBoundReached = 4;   // headless: --max-passes or --run-for reached
+
+}  // namespace kiertola

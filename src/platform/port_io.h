@@ -1,0 +1,61 @@
+// Byte access to I/O addresses: the printer-port registers of the interface card.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kiertola {
+
+class PortIo {
+public:
+    virtual ~PortIo() = default;
+    virtual uint8_t In(uint16_t address) = 0;
+    virtual void Out(uint16_t address, uint8_t value) = 0;
+};
+
+// No card on the port: the data and control registers read back what was
+// written; the status register reads as lines floating high with nothing
+// attached (0x7F: BUSY reads inverted as 0, the other inputs as 1), so the
+// status bits never change.
+class NonePort : public PortIo {
+public:
+    static constexpr uint8_t kFloatingStatus = 0x7F;
+    uint8_t In(uint16_t address) override;
+    void Out(uint16_t address, uint8_t value) override;
+
+private:
+    uint8_t registers_[3][3] = {};  // [port 0x378 / 0x278 / other][offset]
+};
+
+struct PortAccess {
+    int64_t micros = 0;  // virtual or real time of the access, from the port's clock
+    bool write = false;
+    uint16_t address = 0;
+    uint8_t value = 0;
+    bool operator==(const PortAccess&) const = default;
+};
+std::string FormatPortAccess(const PortAccess& a);  // "12.345678 out 0x37A 0x08"
+
+// Wraps another backend and records every access; optionally writes each as a
+// line to a log file.
+class TracePort : public PortIo {
+public:
+    TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath = {});
+    ~TracePort() override;
+    uint8_t In(uint16_t address) override;
+    void Out(uint16_t address, uint8_t value) override;
+    const std::vector<PortAccess>& Accesses() const { return accesses_; }
+
+private:
+    void Record(const PortAccess& a);
+    PortIo& inner_;
+    std::function<int64_t()> now_;
+    std::vector<PortAccess> accesses_;
+    std::FILE* log_ = nullptr;
+};
+
+}  // namespace kiertola

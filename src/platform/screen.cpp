@@ -1,0 +1,328 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/sound.h"
+
+namespace kiertola {
+
+const std::array<uint32_t, 16> kPalette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+namespace {
+std::size_t CellIndex(int column, int row) {
+    return static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
+}
+uint8_t Colour(int c) { return static_cast<uint8_t>(c & 15); }
+}  // namespace
+
+Screen::Screen(Sound* bell) : bell_(bell), frame_(kGraphicsWidth * kGraphicsHeight, 0) { TextMode(); }
+
+// --- text screen -------------------------------------------------------------
+
+void Screen::TextMode() {
+    mode_ = Mode::Text;
+    foreground_ = 7;
+    background_ = 0;
+    blink_ = false;
+    std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    ClrScr();
+}
+
+void Screen::ClrScr() {
+    const TextCell blank{' ', Colour(foreground_), static_cast<uint8_t>(background_), false};
+    cells_.fill(blank);
+    if (mode_ == Mode::Graphics) std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    cursorColumn_ = 1;
+    cursorRow_ = 1;
+    ++version_;
+}
+
+void Screen::ClrEol() {
+    const int column = cursorColumn_, row = cursorRow_;
+    for (int c = column; c <= kTextColumns; ++c) PutCell(c, row, ' ');
+    cursorColumn_ = column;
+    cursorRow_ = row;
+}
+
+void Screen::GotoXY(int column, int row) {
+    if (column < 1 || column > kTextColumns || row < 1 || row > kTextRows) return;
+    cursorColumn_ = column;
+    cursorRow_ = row;
+}
+
+void Screen::TextColor(int colour) {
+    foreground_ = colour & 15;
+    blink_ = colour > 15;
+}
+
+void Screen::TextBackground(int colour) { background_ = colour & 7; }
+
+void Screen::PutCell(int column, int row, uint8_t ch) {
+    TextCell& cell = cells_[CellIndex(column, row)];
+    cell = TextCell{ch, Colour(foreground_), static_cast<uint8_t>(background_), blink_};
+    if (mode_ == Mode::Graphics) DrawCellPixels(column, row);
+    ++version_;
+}
+
+void Screen::DrawCellPixels(int column, int row) {
+    const TextCell& cell = cells_[CellIndex(column, row)];
+    const int x0 = (column - 1) * 8, y0 = (row - 1) * 16;
+    for (int y = 0; y < 16; ++y) {
+        const uint8_t bits = kFont8x16[cell.ch][y];
+        uint8_t* line = &frame_[static_cast<std::size_t>((y0 + y) * kGraphicsWidth + x0)];
+        for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? cell.fg : uint8_t{0};
+    }
+}
+
+void Screen::Scroll() {
+    std::move(cells_.begin() + kTextColumns, cells_.end(), cells_.begin());
+    const TextCell blank{' ', Colour(foreground_), static_cast<uint8_t>(background_), false};
+    std::fill(cells_.end() - kTextColumns, cells_.end(), blank);
+    if (mode_ == Mode::Graphics) {
+        std::move(frame_.begin() + 16 * kGraphicsWidth, frame_.begin() + kTextModeHeight * kGraphicsWidth,
+                  frame_.begin());
+        std::fill(frame_.begin() + (kTextModeHeight - 16) * kGraphicsWidth,
+                  frame_.begin() + kTextModeHeight * kGraphicsWidth, uint8_t{0});
+    }
+    ++version_;
+}
+
+void Screen::Write(std::string_view text) {
+    for (char ch : text) {
+        const auto b = static_cast<uint8_t>(ch);
+        switch (b) {
+            case 7:
+                if (bell_) bell_->Beep();
+                continue;
+            case 8:
+                if (cursorColumn_ > 1) --cursorColumn_;
+                continue;
+            case 10:
+                if (cursorRow_ == kTextRows)
+                    Scroll();
+                else
+                    ++cursorRow_;
+                continue;
+            case 13:
+                cursorColumn_ = 1;
+                continue;
+            default:
+                break;
+        }
+        PutCell(cursorColumn_, cursorRow_, b);
+        if (++cursorColumn_ > kTextColumns) {
+            cursorColumn_ = 1;
+            if (cursorRow_ == kTextRows)
+                Scroll();
+            else
+                ++cursorRow_;
+        }
+    }
+}
+
+void Screen::WriteLn(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+}
+
+// --- graphics screen ---------------------------------------------------------
+
+void Screen::EnterGraphics() {
+    mode_ = Mode::Graphics;
+    std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    const TextCell blank{' ', Colour(foreground_), 0, false};
+    cells_.fill(blank);
+    cursorColumn_ = cursorRow_ = 1;
+    drawColour_ = 15;
+    backColour_ = 0;
+    fillColour_ = 15;
+    penX_ = penY_ = 0;
+    ++version_;
+}
+
+void Screen::SetColor(int colour) { drawColour_ = colour & 15; }
+void Screen::SetBkColor(int colour) { backColour_ = colour & 15; }
+void Screen::SetFillColor(int colour) { fillColour_ = colour & 15; }
+
+void Screen::ClearDevice() {
+    std::fill(frame_.begin(), frame_.end(), Colour(backColour_));
+    penX_ = penY_ = 0;
+    ++version_;
+}
+
+void Screen::Line(int x1, int y1, int x2, int y2) {
+    // Both ends outside on the same side: nothing to draw.
+    if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kGraphicsWidth && x2 >= kGraphicsWidth) ||
+        (y1 >= kGraphicsHeight && y2 >= kGraphicsHeight))
+        return;
+    const uint8_t c = Colour(drawColour_);
+    const long dx = std::labs(long{x2} - x1), dy = -std::labs(long{y2} - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long err = dx + dy;
+    long x = x1, y = y1;
+    for (;;) {
+        Plot(static_cast<int>(x), static_cast<int>(y), c);
+        if (x == x2 && y == y2) break;
+        const long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    ++version_;
+}
+
+int Screen::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return 0;
+    return Pixel(x, y);
+}
+
+void Screen::PutPixel(int x, int y, int colour) {
+    Plot(x, y, Colour(colour));
+    ++version_;
+}
+
+void Screen::FillDisc(int cx, int cy, int radius) {
+    if (radius < 0) return;
+    // Midpoint circle: the widest rim x for each row offset gives the span to fill.
+    std::vector<int> halfWidth(static_cast<std::size_t>(radius) + 1, 0);
+    std::vector<std::pair<int, int>> rim;
+    int x = radius, y = 0, err = 1 - radius;
+    while (x >= y) {
+        rim.insert(rim.end(), {{x, y}, {y, x}});
+        halfWidth[static_cast<std::size_t>(y)] = std::max(halfWidth[static_cast<std::size_t>(y)], x);
+        halfWidth[static_cast<std::size_t>(x)] = std::max(halfWidth[static_cast<std::size_t>(x)], y);
+        ++y;
+        if (err < 0) {
+            err += 2 * y + 1;
+        } else {
+            --x;
+            err += 2 * (y - x) + 1;
+        }
+    }
+    const uint8_t fill = Colour(fillColour_), edge = Colour(drawColour_);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        const int w = halfWidth[static_cast<std::size_t>(std::abs(dy))];
+        for (int dx = -w; dx <= w; ++dx) Plot(cx + dx, cy + dy, fill);
+    }
+    for (auto [rx, ry] : rim) {
+        Plot(cx + rx, cy + ry, edge);
+        Plot(cx - rx, cy + ry, edge);
+        Plot(cx + rx, cy - ry, edge);
+        Plot(cx - rx, cy - ry, edge);
+    }
+    ++version_;
+}
+
+void Screen::DrawText8(int x, int y, std::string_view text) {
+    const uint8_t c = Colour(drawColour_);
+    for (char ch : text) {
+        const auto& glyph = kFont8x8[static_cast<uint8_t>(ch)];
+        for (int gy = 0; gy < 8; ++gy)
+            for (int gx = 0; gx < 8; ++gx)
+                if (glyph[gy] & (0x80 >> gx)) Plot(x + gx, y + gy, c);
+        x += 8;
+    }
+    ++version_;
+}
+
+void Screen::OutTextXY(int x, int y, std::string_view text) { DrawText8(x, y, text); }
+
+void Screen::MoveTo(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void Screen::OutText(std::string_view text) {
+    DrawText8(penX_, penY_, text);
+    penX_ += 8 * static_cast<int>(text.size());
+}
+
+std::size_t Screen::ImageSize(int x1, int y1, int x2, int y2) {
+    const auto w = static_cast<std::size_t>(std::abs(x2 - x1) + 1);
+    const auto h = static_cast<std::size_t>(std::abs(y2 - y1) + 1);
+    return 4 + w * h;  // width and height words, then one byte per pixel
+}
+
+Image Screen::GetImage(int x1, int y1, int x2, int y2) const {
+    Image image;
+    image.width = std::abs(x2 - x1) + 1;
+    image.height = std::abs(y2 - y1) + 1;
+    const int left = std::min(x1, x2), top = std::min(y1, y2);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.pixels[static_cast<std::size_t>(y * image.width + x)] =
+                static_cast<uint8_t>(GetPixel(left + x, top + y));
+    return image;
+}
+
+void Screen::PutImage(int x, int y, const Image& image) {
+    for (int iy = 0; iy < image.height; ++iy)
+        for (int ix = 0; ix < image.width; ++ix)
+            Plot(x + ix, y + iy, image.pixels[static_cast<std::size_t>(iy * image.width + ix)]);
+    ++version_;
+}
+
+// --- read-back ---------------------------------------------------------------
+
+const TextCell& Screen::Cell(int column, int row) const {
+    column = std::clamp(column, 1, kTextColumns);
+    row = std::clamp(row, 1, kTextRows);
+    return cells_[CellIndex(column, row)];
+}
+
+std::string Screen::RowText(int row) const {
+    std::string bytes;
+    bytes.reserve(kTextColumns);
+    for (int c = 1; c <= kTextColumns; ++c) bytes.push_back(static_cast<char>(Cell(c, row).ch));
+    return Cp437ToUtf8(bytes);
+}
+
+std::string Screen::TextDump() const {
+    std::string out;
+    for (int r = 1; r <= kTextRows; ++r) out += RowText(r) + "\n";
+    return out;
+}
+
+bool Screen::Shows(std::string_view utf8) const {
+    for (int r = 1; r <= kTextRows; ++r)
+        if (RowText(r).find(utf8) != std::string::npos) return true;
+    return false;
+}
+
+bool Screen::HasBlinkingText() const {
+    if (mode_ != Mode::Text) return false;
+    return std::any_of(cells_.begin(), cells_.end(), [](const TextCell& c) { return c.blink; });
+}
+
+void Screen::Render(std::vector<uint32_t>& out, bool blinkOn) const {
+    out.resize(static_cast<std::size_t>(RenderWidth() * RenderHeight()));
+    if (mode_ == Mode::Graphics) {
+        for (std::size_t i = 0; i < frame_.size(); ++i) out[i] = kPalette[frame_[i]];
+        return;
+    }
+    for (int row = 0; row < kTextRows; ++row)
+        for (int col = 0; col < kTextColumns; ++col) {
+            const TextCell& cell = cells_[static_cast<std::size_t>(row * kTextColumns + col)];
+            const uint32_t fg = kPalette[cell.fg], bg = kPalette[cell.bg & 7];
+            const bool hidden = cell.blink && !blinkOn;
+            for (int y = 0; y < 16; ++y) {
+                const uint8_t bits = hidden ? 0 : kFont8x16[cell.ch][y];
+                uint32_t* line = &out[static_cast<std::size_t>((row * 16 + y) * kGraphicsWidth + col * 8)];
+                for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+            }
+        }
+}
+
+}  // namespace kiertola

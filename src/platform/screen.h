@@ -1,0 +1,119 @@
+// The one display model: the PC's 80 x 25 colour text screen and the VGA
+// 640 x 480 16-colour graphics screen with exact pixel read-back. Front ends
+// only read it (Render); the program only writes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiertola {
+
+class Sound;
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGraphicsWidth = 640;
+inline constexpr int kGraphicsHeight = 480;
+inline constexpr int kTextModeHeight = kTextRows * 16;  // 400 pixel rows
+
+// The standard 16-colour palette (0 black, 1 blue, ... 14 yellow, 15 white), as 0xRRGGBB.
+extern const std::array<uint32_t, 16> kPalette;
+
+struct TextCell {
+    uint8_t ch = ' ';
+    uint8_t fg = 7;   // 0..15
+    uint8_t bg = 0;   // 0..7
+    bool blink = false;
+    bool operator==(const TextCell&) const = default;
+};
+
+// A saved rectangle of the graphics screen: palette indices, row after row.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+class Screen {
+public:
+    enum class Mode { Text, Graphics };
+
+    explicit Screen(Sound* bell = nullptr);
+    void SetBell(Sound* bell) { bell_ = bell; }
+
+    // --- text screen -----------------------------------------------------------
+    void TextMode();                 // 80 x 25 colour text mode, cleared
+    void ClrScr();                   // clear to the background colour, cursor to 1,1
+    void ClrEol();                   // clear from the cursor to the end of its row
+    void GotoXY(int column, int row);  // 1-based; ignored outside the grid
+    void Write(std::string_view cp437);
+    void WriteLn(std::string_view cp437 = {});
+    void TextColor(int colour);       // above 15: low four bits, blinking
+    void TextBackground(int colour);  // 0..7
+    int WhereX() const { return cursorColumn_; }
+    int WhereY() const { return cursorRow_; }
+    int TextAttrForeground() const { return foreground_; }
+
+    // --- graphics screen -------------------------------------------------------
+    void EnterGraphics();  // 640 x 480 x 16, cleared to black
+    Mode mode() const { return mode_; }
+    void SetColor(int colour);
+    void SetBkColor(int colour);
+    int GetColor() const { return drawColour_; }
+    void ClearDevice();  // whole screen to the background colour
+    void Line(int x1, int y1, int x2, int y2);
+    int GetPixel(int x, int y) const;  // 0 outside the screen
+    void PutPixel(int x, int y, int colour);
+    void SetFillColor(int colour);
+    void FillDisc(int cx, int cy, int radius);  // filled in the fill colour, rim in the drawing colour
+    void OutTextXY(int x, int y, std::string_view cp437);  // 8 x 8 font, drawing colour
+    void MoveTo(int x, int y);
+    void OutText(std::string_view cp437);  // at the current position, which moves on
+    static std::size_t ImageSize(int x1, int y1, int x2, int y2);
+    Image GetImage(int x1, int y1, int x2, int y2) const;  // clipped to the screen
+    void PutImage(int x, int y, const Image& image);      // replaces what is there, clipped
+
+    // --- read-back for front ends and tests -----------------------------------
+    // The text grid holds the last character written to each cell, in both modes.
+    const TextCell& Cell(int column, int row) const;  // 1-based
+    std::string RowText(int row) const;               // UTF-8, all 80 columns
+    std::string TextDump() const;                     // 25 rows, trailing spaces kept, '\n' after each
+    bool Shows(std::string_view utf8) const;          // some row contains the text
+    uint8_t Pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)]; }
+    const std::vector<uint8_t>& Framebuffer() const { return frame_; }
+    uint64_t Version() const { return version_; }  // changes whenever what is shown changes
+    bool HasBlinkingText() const;
+
+    // What the monitor shows, as 0xRRGGBB pixels: 640 x 400 in text mode,
+    // 640 x 480 in graphics mode. blinkOn chooses the phase of blinking text.
+    int RenderWidth() const { return kGraphicsWidth; }
+    int RenderHeight() const { return mode_ == Mode::Text ? kTextModeHeight : kGraphicsHeight; }
+    void Render(std::vector<uint32_t>& out, bool blinkOn) const;
+
+private:
+    void PutCell(int column, int row, uint8_t ch);
+    void DrawCellPixels(int column, int row);
+    void Scroll();
+    void Plot(int x, int y, uint8_t colour) {
+        if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight)
+            frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)] = colour;
+    }
+    void DrawText8(int x, int y, std::string_view cp437);
+
+    Sound* bell_;
+    Mode mode_ = Mode::Text;
+    std::array<TextCell, kTextColumns * kTextRows> cells_{};
+    std::vector<uint8_t> frame_;
+    int cursorColumn_ = 1, cursorRow_ = 1;
+    int foreground_ = 7, background_ = 0;
+    bool blink_ = false;
+    int drawColour_ = 15, backColour_ = 0, fillColour_ = 15;
+    int penX_ = 0, penY_ = 0;
+    uint64_t version_ = 0;
+};
+
+}  // namespace kiertola

@@ -1,0 +1,135 @@
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace kiertola::testing {
+
+namespace {
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+}  // namespace
+
+Session::Session() {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kiertola-session-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    settings_.clockStart = LocalDateTime{2024, 12, 2, 12, 0, 0, 0};
+}
+
+Session::~Session() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+Session& Session::Clock(const std::string& localDateTime) {
+    const auto t = ParseDateTime(localDateTime);
+    EXPECT_TRUE(t.has_value()) << "bad session clock " << localDateTime;
+    if (t) settings_.clockStart = *t;
+    return *this;
+}
+
+Session& Session::Parameters(std::vector<std::string> parameters) {
+    parameters_ = std::move(parameters);
+    return *this;
+}
+
+Session& Session::Script(const std::string& text) {
+    scriptText_ += text;
+    if (!text.empty() && text.back() != '\n') scriptText_ += "\n";
+    return *this;
+}
+
+Session& Session::Key(const std::string& names) { return Script("key " + names); }
+Session& Session::Type(const std::string& utf8) { return Script("type " + Quote(utf8)); }
+Session& Session::WaitMs(int64_t ms) { return Script("wait " + std::to_string(ms)); }
+Session& Session::Until(const std::string& utf8) { return Script("until " + Quote(utf8)); }
+
+Session& Session::MaxPasses(int64_t passes) {
+    settings_.maxPasses = passes;
+    return *this;
+}
+Session& Session::RunFor(double seconds) {
+    settings_.runFor = seconds;
+    return *this;
+}
+Session& Session::PassRate(double rate) {
+    settings_.passRate = rate;
+    return *this;
+}
+
+Session& Session::WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream out(dir_ / name, std::ios::binary);
+    out << bytes;
+    EXPECT_TRUE(static_cast<bool>(out)) << "cannot write " << name;
+    return *this;
+}
+
+Session& Session::WriteTextFile(const std::string& name, const std::vector<std::string>& utf8Lines) {
+    std::vector<std::string> lines;
+    for (const auto& l : utf8Lines) {
+        auto bytes = Utf8ToCp437(l);
+        EXPECT_TRUE(bytes.has_value()) << "not CP437: " << l;
+        lines.push_back(bytes.value_or(""));
+    }
+    return WriteFile(name, JoinTextLines(lines));
+}
+
+int Session::Run() {
+    auto parsed = ParseKeyScript(scriptText_);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        ADD_FAILURE() << "key script line " << error->line << ": " << error->message;
+        return -1;
+    }
+    settings_.script = std::get<KeyScript>(parsed);
+    screen_ = std::make_unique<Screen>();
+    front_ = std::make_unique<HeadlessFrontEnd>(*screen_, settings_);
+    screen_->SetBell(front_.get());
+    card_ = std::make_unique<NonePort>();
+    trace_ = std::make_unique<TracePort>(*card_, [this] { return front_->ElapsedMicros(); });
+    Files files(dir_);
+    Platform platform{*screen_, *front_, files, *trace_};
+    outcome_ = RunKiertola(platform, parameters_);
+    front_->Finish(outcome_.exitCode);
+    return outcome_.exitCode;
+}
+
+std::string Session::RowTrimmed(int row) const {
+    std::string s = Row(row);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string Session::TextAt(int column, int row, int length) const {
+    std::string bytes;
+    for (int c = column; c < column + length && c <= kTextColumns; ++c)
+        bytes.push_back(static_cast<char>(screen_->Cell(c, row).ch));
+    return Cp437ToUtf8(bytes);
+}
+
+bool Session::FileExists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+
+std::string Session::ReadFile(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace kiertola::testing

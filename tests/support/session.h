@@ -1,0 +1,74 @@
+// Session: runs the whole program through the headless front end in a
+// temporary working directory, then lets a test look at what it left: the text
+// grid, the pixels, the tones, the port trace and the files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+#include "platform/headless/headless.h"
+#include "platform/key_script.h"
+#include "platform/port_io.h"
+#include "platform/screen.h"
+
+namespace kiertola::testing {
+
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // --- set-up ----------------------------------------------------------------
+    const std::filesystem::path& Dir() const { return dir_; }
+    Session& Clock(const std::string& localDateTime);  // "YYYY-MM-DD HH:MM:SS"
+    Session& Parameters(std::vector<std::string> parameters);
+    Session& Script(const std::string& keyScriptText);  // key-script lines, appended
+    Session& Key(const std::string& names);             // "F5", "Enter", "k", several with spaces
+    Session& Type(const std::string& utf8);
+    Session& WaitMs(int64_t milliseconds);
+    Session& Until(const std::string& utf8);
+    Session& MaxPasses(int64_t passes);
+    Session& RunFor(double virtualSeconds);
+    Session& PassRate(double passesPerSecond);
+    Session& WriteFile(const std::string& name, const std::string& bytes);
+    Session& WriteTextFile(const std::string& name, const std::vector<std::string>& utf8Lines);  // CP437, CR LF
+
+    // --- the run ---------------------------------------------------------------
+    int Run();  // the exit code
+    const RunOutcome& Outcome() const { return outcome_; }
+
+    // --- what the run left -------------------------------------------------------
+    const Screen& screen() const { return *screen_; }
+    std::string Row(int row) const { return screen_->RowText(row); }  // UTF-8, 80 columns
+    std::string RowTrimmed(int row) const;
+    std::string Dump() const { return screen_->TextDump(); }
+    // The UTF-8 text of `length` cells from column, row.
+    std::string TextAt(int column, int row, int length) const;
+    const TextCell& Cell(int column, int row) const { return screen_->Cell(column, row); }
+    const std::vector<ToneRecord>& Tones() const { return front_->Tones(); }
+    const std::vector<PortAccess>& PortTrace() const { return trace_->Accesses(); }
+    int64_t Passes() const { return front_->Passes(); }
+    bool FileExists(const std::string& name) const;
+    std::string ReadFile(const std::string& name) const;
+    bool Screenshot(const std::string& path) const { return WriteScreenPng(*screen_, path); }
+
+private:
+    std::filesystem::path dir_;
+    HeadlessSettings settings_;
+    std::string scriptText_;
+    std::vector<std::string> parameters_;
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<HeadlessFrontEnd> front_;
+    std::unique_ptr<NonePort> card_;
+    std::unique_ptr<TracePort> trace_;
+    RunOutcome outcome_;
+};
+
+}  // namespace kiertola::testing

@@ -1,0 +1,225 @@
+#include "platform/screen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/cp437.h"
+#include "platform/font.h"
+#include "platform/sound.h"
+
+namespace kiertola {
+namespace {
+
+struct CountingBell : Sound {
+    int beeps = 0;
+    void Tone(int) override {}
+    void NoTone() override {}
+    void Beep() override { ++beeps; }
+};
+
+TEST(ScreenText, WritesAtCursorWithColoursAndMovesOn) {
+    Screen s;
+    s.TextColor(14);
+    s.TextBackground(1);
+    s.GotoXY(10, 3);
+    s.Write(cp437("Hyvä"));
+    EXPECT_EQ(s.WhereX(), 14);
+    EXPECT_EQ(s.WhereY(), 3);
+    EXPECT_EQ(s.RowText(3).substr(9, 5), "Hyvä");
+    const TextCell& c = s.Cell(13, 3);
+    EXPECT_EQ(c.ch, 132);
+    EXPECT_EQ(c.fg, 14);
+    EXPECT_EQ(c.bg, 1);
+    EXPECT_FALSE(c.blink);
+}
+
+TEST(ScreenText, ColourAboveFifteenBlinksWithItsLowFourBits) {
+    Screen s;
+    s.TextColor(12 + 16);
+    s.Write("x");
+    EXPECT_EQ(s.Cell(1, 1).fg, 12);
+    EXPECT_TRUE(s.Cell(1, 1).blink);
+    EXPECT_TRUE(s.HasBlinkingText());
+    s.TextBackground(9);
+    s.Write("y");
+    EXPECT_EQ(s.Cell(2, 1).bg, 1);
+}
+
+TEST(ScreenText, LineBreaksWrapAndScroll) {
+    Screen s;
+    s.GotoXY(79, 1);
+    s.Write("abc");
+    EXPECT_EQ(s.Cell(80, 1).ch, 'b');
+    EXPECT_EQ(s.Cell(1, 2).ch, 'c');
+    s.GotoXY(5, 25);
+    s.Write("last\r\nnext");
+    EXPECT_EQ(s.RowText(24).substr(4, 4), "last");
+    EXPECT_EQ(s.RowText(25).substr(0, 4), "next");
+    EXPECT_EQ(s.WhereY(), 25);
+}
+
+TEST(ScreenText, ClrEolKeepsCursorAndGotoOutsideIsIgnored) {
+    Screen s;
+    s.Write(std::string(80, 'x'));
+    s.GotoXY(10, 1);
+    s.ClrEol();
+    EXPECT_EQ(s.RowText(1), std::string(9, 'x') + std::string(71, ' '));
+    EXPECT_EQ(s.WhereX(), 10);
+    s.GotoXY(0, 5);
+    s.GotoXY(81, 5);
+    s.GotoXY(5, 26);
+    EXPECT_EQ(s.WhereX(), 10);
+    EXPECT_EQ(s.WhereY(), 1);
+}
+
+TEST(ScreenText, CharacterSevenBeepsInsteadOfShowing) {
+    CountingBell bell;
+    Screen s(&bell);
+    s.Write("a\ab");
+    EXPECT_EQ(bell.beeps, 1);
+    EXPECT_EQ(s.RowText(1).substr(0, 3), "ab ");
+}
+
+TEST(ScreenText, RenderedTextModeShowsGlyphsAndBlinkPhases) {
+    Screen s;
+    s.TextColor(15 + 16);
+    s.TextBackground(4);
+    s.Write(cp437("█"));
+    std::vector<uint32_t> on, off;
+    s.Render(on, true);
+    s.Render(off, false);
+    ASSERT_EQ(on.size(), 640u * 400u);
+    EXPECT_EQ(on[0], kPalette[15]);   // a full block is all foreground
+    EXPECT_EQ(off[0], kPalette[4]);   // hidden while the blink is off
+    EXPECT_EQ(on[8], kPalette[0]);    // next cell: black background
+}
+
+TEST(ScreenGraphics, TextOverGraphicsFillsItsWholeCellBlackAroundTheGlyph) {
+    Screen s;
+    s.EnterGraphics();
+    s.SetBkColor(1);
+    s.ClearDevice();
+    s.TextColor(14);
+    s.TextBackground(3);  // the background colour does not apply over graphics
+    s.GotoXY(2, 2);
+    s.Write("A");
+    int glyph = 0, black = 0;
+    for (int y = 16; y < 32; ++y)
+        for (int x = 8; x < 16; ++x) {
+            const bool set = kFont8x16['A'][y - 16] & (0x80 >> (x - 8));
+            EXPECT_EQ(s.GetPixel(x, y), set ? 14 : 0) << x << "," << y;
+            (set ? glyph : black)++;
+        }
+    EXPECT_GT(glyph, 10);
+    EXPECT_GT(black, 10);
+    // Neighbouring cells are untouched.
+    EXPECT_EQ(s.GetPixel(7, 20), 1);
+    EXPECT_EQ(s.GetPixel(16, 20), 1);
+    EXPECT_EQ(s.GetPixel(10, 15), 1);
+    EXPECT_EQ(s.GetPixel(10, 32), 1);
+    EXPECT_EQ(s.Cell(2, 2).ch, 'A');
+}
+
+TEST(ScreenGraphics, PixelReadBackIsExactForAllSixteenColours) {
+    Screen s;
+    s.EnterGraphics();
+    for (int c = 0; c < 16; ++c) {
+        s.PutPixel(100 + c, 200, c);
+        s.PutPixel(639, 479 - c, c);
+    }
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(s.GetPixel(100 + c, 200), c);
+        EXPECT_EQ(s.GetPixel(639, 479 - c), c);
+    }
+    std::vector<uint32_t> rgb;
+    s.Render(rgb, true);
+    EXPECT_EQ(rgb.size(), 640u * 480u);
+    EXPECT_EQ(rgb[200 * 640 + 114], kPalette[14]);
+}
+
+TEST(ScreenGraphics, SaveAndRestorePutsBackExactlyWhatWasThere) {
+    Screen s;
+    s.EnterGraphics();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) s.PutPixel(x, y, (x * 7 + y * 3) % 16);
+    const auto before = s.Framebuffer();
+    const Image saved = s.GetImage(300, 200, 312, 212);
+    EXPECT_EQ(saved.width, 13);
+    EXPECT_EQ(saved.height, 13);
+    EXPECT_EQ(Screen::ImageSize(300, 200, 312, 212), 4u + 169u);
+    s.SetColor(15);
+    s.SetFillColor(12);
+    s.FillDisc(306, 206, 6);
+    EXPECT_NE(s.Framebuffer(), before);
+    s.PutImage(300, 200, saved);
+    EXPECT_EQ(s.Framebuffer(), before);
+}
+
+TEST(ScreenGraphics, DrawingOutsideTheScreenIsClipped) {
+    Screen s;
+    s.EnterGraphics();
+    s.SetColor(14);
+    s.Line(-1000, -50, 2000, 500);
+    s.Line(-5, 10, -5, 400);  // wholly outside
+    s.PutPixel(-1, 0, 3);
+    s.PutPixel(640, 0, 3);
+    s.PutPixel(0, 480, 3);
+    s.SetColor(15);
+    s.SetFillColor(2);
+    s.FillDisc(-2, -2, 6);
+    EXPECT_EQ(s.GetPixel(0, 0), 2);  // the part of the disc inside the screen is drawn
+    EXPECT_EQ(s.GetPixel(4, 0), 15);
+    s.FillDisc(639, 479, 6);
+    s.OutTextXY(636, 476, "XYZ");
+    const Image corner = s.GetImage(630, 470, 650, 490);  // outside reads as 0
+    EXPECT_EQ(corner.width, 21);
+    EXPECT_EQ(corner.pixels.back(), 0);
+    s.PutImage(-5, -5, corner);
+    s.PutImage(635, 475, corner);
+    EXPECT_EQ(s.GetPixel(-1, 0), 0);
+    EXPECT_EQ(s.GetPixel(700, 700), 0);
+    EXPECT_EQ(s.GetPixel(5, 5), corner.pixels[10 * 21 + 10]);
+}
+
+TEST(ScreenGraphics, FilledDiscHasItsRimInTheDrawingColour) {
+    Screen s;
+    s.EnterGraphics();
+    s.SetColor(15);
+    s.SetFillColor(12);
+    s.FillDisc(100, 100, 4);
+    EXPECT_EQ(s.GetPixel(100, 100), 12);
+    for (auto [x, y] : {std::pair{104, 100}, {96, 100}, {100, 104}, {100, 96}}) EXPECT_EQ(s.GetPixel(x, y), 15);
+    EXPECT_EQ(s.GetPixel(105, 100), 0);
+    EXPECT_EQ(s.GetPixel(104, 104), 0);
+}
+
+TEST(ScreenGraphics, LinesIncludeBothEnds) {
+    Screen s;
+    s.EnterGraphics();
+    s.SetColor(9);
+    s.Line(10, 10, 20, 15);
+    EXPECT_EQ(s.GetPixel(10, 10), 9);
+    EXPECT_EQ(s.GetPixel(20, 15), 9);
+    int count = 0;
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 40; ++y) count += s.GetPixel(x, y) == 9;
+    EXPECT_EQ(count, 11);
+}
+
+TEST(ScreenGraphics, GraphicsTextSetsOnlyGlyphPixels) {
+    Screen s;
+    s.EnterGraphics();
+    s.SetBkColor(1);
+    s.ClearDevice();
+    s.SetColor(14);
+    s.MoveTo(16, 16);
+    s.OutText("I");
+    s.OutText("I");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool set = kFont8x8['I'][y] & (0x80 >> (x % 8));
+            EXPECT_EQ(s.GetPixel(16 + x, 16 + y), set ? 14 : 1);
+        }
+}
+
+}  // namespace
+}  // namespace kiertola
