@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     }
 
     Platform platform{screen, *front, files, *port};
-    const RunOutcome outcome = RunKiertola(platform, options.parameters);
+    platform.adapter = options.adapter;
+    const RunOutcome outcome = RunKiertola(platform, options.parameters, options.demoScreens);
     front->Finish(outcome.exitCode);
     if (!outcome.runtimeErrorReport.empty()) std::cerr << outcome.runtimeErrorReport << "\n";
     if (headless && !outcome.endReason.empty())

@@ -1,69 +1,30 @@
 #include "core/program.h"
 
+#include "core/demonstration.h"
+#include "core/startup.h"
+#include "core/text_out.h"
 #include "platform/cp437.h"
 
 namespace kiertola {
 
 namespace {
 
-// A demonstration of the two screen modes until the start-up sequence takes
-// its place: a text screen, then the graphics screen with text over it.
-void DemonstrationScreens(Platform& p) {
+// Until the satellite selection takes over after the start-up, the catalogue
+// is shown and the program ends at a key.
+void ShowCatalogue(const Program& program, Platform& p) {
     Screen& s = p.screen;
-    s.TextMode();
-    s.TextColor(14);
-    s.GotoXY(30, 2);
-    s.Write(cp437("K I E R T O L A"));
-    s.TextColor(7);
-    s.GotoXY(12, 4);
-    s.Write(cp437("Satelliittiseuranta ja aseman ohjaus - näytön esittely"));
-    for (int c = 0; c < 16; ++c) {
-        s.GotoXY(8 + c * 4, 7);
-        s.TextColor(c);
-        s.TextBackground(c == 0 ? 7 : 0);
-        s.Write(cp437("██"));
+    s.ClrScr();
+    WriteAt(s, 1, program.rows.row1, 14, cp437("RADAT.SAT: satelliitit"));
+    for (const auto& entry : program.catalogue.entries) {
+        const int k = entry.number - 1;
+        const int column = 1 + (k / 17) * 20, row = program.rows.row2 + k % 17;
+        s.TextColor(14);
+        WriteAt(s, column, row, std::to_string(entry.number) + " ");
+        WriteIn(s, 11, entry.name);
     }
-    s.TextBackground(0);
-    s.TextColor(11);
-    s.GotoXY(10, 10);
-    s.Write(cp437("ä ö Ä Ö  ═══ ║ ╔╗╚╝ ░▒▓ ° ± ² · √ ∞ α ß π Σ"));
-    s.TextColor(12 + 16);
-    s.GotoXY(30, 13);
-    s.Write(cp437("Vilkkuva teksti"));
-    s.TextColor(15);
-    s.TextBackground(1);
-    s.GotoXY(20, 16);
-    s.Write(cp437(" Sininen tausta, valkoinen teksti "));
-    s.TextBackground(0);
     s.TextColor(14);
-    s.GotoXY(22, 22);
-    s.Write(cp437("Paina jotain näppäintä: grafiikkatila"));
-    if (p.keyboard().ReadKey() == 0) p.keyboard().ReadKey();
-
-    s.EnterGraphics();
-    s.SetColor(1);
-    for (int y = 40; y < 440; ++y) s.Line(32, y, 607, y);
-    s.SetColor(15);
-    s.Line(32, 40, 607, 40);
-    s.Line(607, 40, 607, 439);
-    s.Line(607, 439, 32, 439);
-    s.Line(32, 439, 32, 40);
-    s.SetColor(11);
-    s.Line(32, 240, 607, 240);
-    for (int i = 0; i < 8; ++i) {
-        s.SetColor(9 + i % 7);
-        s.SetFillColor(2 + i % 5);
-        s.FillDisc(90 + i * 64, 160 + (i % 3) * 40, i % 2 ? 6 : 4);
-    }
-    s.SetColor(14);
-    s.OutTextXY(48, 420, cp437("8 x 8 -fontti grafiikassa: äöÄÖ 0123456789"));
-    s.TextColor(14);
-    s.GotoXY(3, 1);
-    s.Write(cp437("Grafiikkatila 640 x 480, 16 väriä: teksti 8 x 16 -soluissa kartan päällä"));
-    s.GotoXY(3, 25);
-    s.Write(cp437("Paina jotain näppäintä lopettaaksesi"));
-    if (p.keyboard().ReadKey() == 0) p.keyboard().ReadKey();
-    s.TextMode();
+    s.GotoXY(79, 24);
+    WaitForAnyKey(p.keyboard());
 }
 
 }  // namespace
@@ -72,11 +33,15 @@ std::string RuntimeErrorText(const RuntimeError& e) {
     return "Runtime error " + std::to_string(e.number) + " at " + e.where;
 }
 
-RunOutcome RunKiertola(Platform& platform, const std::vector<std::string>& parameters) {
-    Program program{parameters};
-    (void)program;
+RunOutcome RunKiertola(Platform& platform, const std::vector<std::string>& parameters, bool demoScreens) {
+    Program program;
     try {
-        DemonstrationScreens(platform);
+        if (demoScreens) {
+            DemonstrationScreens(platform);
+            return {0, {}, {}};
+        }
+        StartUp(program, platform, parameters);
+        ShowCatalogue(program, platform);
         return {0, {}, {}};
     } catch (const ProgramExit& e) {
         return {e.code, {}, e.reason};

@@ -5,13 +5,39 @@
 #include <string>
 #include <vector>
 
+#include "antenna/antenna_control.h"
+#include "antenna/port_card.h"
+#include "config/configuration.h"
+#include "config/station.h"
+#include "core/message_rows.h"
+#include "core/start_parameters.h"
+#include "orbit/catalogue.h"
 #include "platform/platform.h"
+#include "radio/rit_table.h"
 
 namespace kiertola {
 
-// The run-long state of one run of the program.
+struct PairSlots {
+    std::string first;   // slot 1, which has priority
+    std::string second;  // slot 2, empty with one satellite
+};
+
+// The run-long state of one run of the program: one instance of each kind.
 struct Program {
-    std::vector<std::string> parameters;  // the first three command-line parameters
+    StartParameters start;
+    RitTable rit;
+    Configuration configuration;
+    SatelliteCatalogue catalogue;
+    PairSlots StartPair;
+    PairSlots SavedStartPair;
+    bool AutoStation = false;
+    Station station;
+    PortCard card;
+    MessageRows rows;
+    int TestStep = 0;
+    bool frequencyListLoaded = false;
+    AntennaControl antenna;
+    std::string VersionText = "08.03.94";
 };
 
 struct RunOutcome {
@@ -20,7 +46,8 @@ struct RunOutcome {
     std::string endReason;           // why a bounded or scripted run ended, for the front end's notice
 };
 
-RunOutcome RunKiertola(Platform& platform, const std::vector<std::string>& parameters);
+// demoScreens: show the display check of --demo-screens instead of the program.
+RunOutcome RunKiertola(Platform& platform, const std::vector<std::string>& parameters, bool demoScreens = false);
 
 // "Runtime error N at WHERE"
 std::string RuntimeErrorText(const RuntimeError& e);

@@ -33,6 +33,10 @@ struct Parser {
         app.add_option("--tone-log", o.toneLog, "Headless: write the log of tones to FILE");
         app.add_option("--max-passes", o.maxPasses, "Headless: end after this many tracking-loop passes")
             ->check(CLI::PositiveNumber);
+        app.add_flag("--demo-screens", o.demoScreens,
+                     "Show a text screen and a graphics screen to check the display, then end");
+        app.add_option("--adapter", o.adapter, "Report this display adapter instead of VGA (to see the refusal)")
+            ->check(CLI::IsMember({"VGA", "EGA", "CGA", "HERCULES", "MCGA", "IBM8514"}));
         app.add_option("--run-for", o.runFor, "Headless: end after this many virtual seconds")
             ->check(CLI::PositiveNumber);
     }

@@ -15,6 +15,8 @@ struct Platform {
     FrontEnd& front;
     Files& files;
     PortIo& port;
+    // The display adapter the graphics layer detects; the program accepts only "VGA".
+    std::string adapter = "VGA";
 
     Keyboard& keyboard() { return front; }
     Sound& sound() { return front; }

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 kiertola=$(realpath "$1")
-work=$2
+work=$(realpath -m "$2")
 
 if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is missing: install the package xvfb (./test.sh does)" >&2
@@ -58,18 +58,23 @@ EOF
 clock="2024-03-15 12:00:00"
 
 (cd "$work/headless" &&
-    "$kiertola" --headless --clock "$clock" --keys ../keys.txt --screenshot end.png \
+    "$kiertola" --demo-screens --headless --clock "$clock" --keys ../keys.txt --screenshot end.png \
         >stdout.txt 2>stderr.txt) || {
     echo "the headless run failed with exit code $?:" >&2
     cat "$work/headless/stderr.txt" >&2
     exit 1
 }
 
+# SDL talks to D-Bus, whose library keeps a buffer until dbus_shutdown(),
+# which SDL leaves to the application; not ours to report in sanitized builds.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+
 # --frontend sdl: a window or a failure, never a quiet fallback to headless.
 status=0
 (cd "$work/sdl" &&
     env -u WAYLAND_DISPLAY DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-        timeout -k 5 60 "$kiertola" --frontend sdl --scale 1 --clock "$clock" --keys ../keys.txt \
+        LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+        timeout -k 5 60 "$kiertola" --demo-screens --frontend sdl --scale 1 --clock "$clock" --keys ../keys.txt \
         --screenshot end.png >stdout.txt 2>stderr.txt) || status=$?
 if [[ $status -ne 0 ]]; then
     echo "the SDL run failed with exit code $status$([[ $status -eq 124 ]] && echo ' (timed out)'):" >&2

@@ -34,11 +34,11 @@ expect 0 '--keys' -- "$kiertola" --help
 
 # A script used up while the program waits for a key: exit code 3, dump and screenshot written.
 printf 'key Enter\n' >short.txt
-expect 3 'key script is used up' -- "$kiertola" --headless --keys short.txt --dump end.txt --screenshot end.png
+expect 3 'key script is used up' -- "$kiertola" --demo-screens --headless --keys short.txt --dump end.txt --screenshot end.png
 if ! grep -q 'lopettaaksesi' end.txt || ! [ -s end.png ]; then
     echo "FAILED: the dump or the screenshot is missing after the script ran out"
     fail=1
 fi
 # No display: the headless front end is chosen with a one-line notice.
-expect 3 'no display available, running headless' -- env -u DISPLAY -u WAYLAND_DISPLAY "$kiertola" --keys short.txt
+expect 3 'no display available, running headless' -- env -u DISPLAY -u WAYLAND_DISPLAY "$kiertola" --demo-screens --keys short.txt
 exit $fail

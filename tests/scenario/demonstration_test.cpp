@@ -1,6 +1,7 @@
-// The whole program through the headless front end, on the demonstration screens.
+// The display check of --demo-screens through the headless front end.
 #include <gtest/gtest.h>
 
+#include "core/demonstration.h"
 #include "session.h"
 
 namespace kiertola::testing {
@@ -10,7 +11,7 @@ TEST(Demonstration, TextScreenThenGraphicsWithTextOverIt) {
     Session s;
     s.Until("Paina jotain").Key("Enter").Until("lopettaaksesi").Script("dump " + (s.Dir() / "graphics.txt").string());
     s.Key("F10");
-    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.RunWith(DemonstrationScreens), 0);
     const std::string graphics = s.ReadFile("graphics.txt");
     EXPECT_NE(graphics.find("Grafiikkatila 640 x 480, 16 väriä"), std::string::npos) << graphics;
 }
@@ -21,7 +22,7 @@ TEST(Demonstration, HeadlessRunsAreDeterministic) {
         s.Clock("2024-12-31 23:59:30").Until("Paina jotain").WaitMs(700).Key("a").Until("lopettaaksesi");
         s.Script("screenshot " + (s.Dir() / (tag + ".png")).string());
         s.Script("dump " + (s.Dir() / (tag + ".txt")).string());
-        EXPECT_EQ(s.Run(), kExitScriptUsedUp);
+        EXPECT_EQ(s.RunWith(DemonstrationScreens), kExitScriptUsedUp);
         dump = s.ReadFile(tag + ".txt");
         png = s.ReadFile(tag + ".png");
     };
@@ -36,7 +37,7 @@ TEST(Demonstration, HeadlessRunsAreDeterministic) {
 TEST(Demonstration, AScriptThatNeverSeesItsTextEndsTheRun) {
     Session s;
     s.Until("no such text").Key("Enter");
-    EXPECT_EQ(s.Run(), kExitScriptUsedUp);
+    EXPECT_EQ(s.RunWith(DemonstrationScreens), kExitScriptUsedUp);
     EXPECT_NE(s.Outcome().endReason.find("does not show \"no such text\""), std::string::npos);
     EXPECT_TRUE(s.screen().Shows("K I E R T O L A"));
 }

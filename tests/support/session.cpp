@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "data/tool.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -23,6 +24,8 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 }  // namespace
+
+std::size_t Cp437Length(const std::string& utf8) { return Utf8ToCp437(utf8).value_or(utf8).size(); }
 
 Session::Session() {
     static std::atomic<int> counter{0};
@@ -69,6 +72,10 @@ Session& Session::RunFor(double seconds) {
     settings_.runFor = seconds;
     return *this;
 }
+Session& Session::Adapter(const std::string& adapter) {
+    adapter_ = adapter;
+    return *this;
+}
 Session& Session::PassRate(double rate) {
     settings_.passRate = rate;
     return *this;
@@ -91,7 +98,22 @@ Session& Session::WriteTextFile(const std::string& name, const std::vector<std::
     return WriteFile(name, JoinTextLines(lines));
 }
 
+Session& Session::Setup(const std::string& toml) {
+    const data::BuildResult result = data::BuildFromSetupText(toml, dir_ / "setup.toml");
+    for (const auto& e : result.errors) ADD_FAILURE() << data::FormatDiagnostic(e);
+    std::string error;
+    if (result.ok() && !data::WriteFileSet(dir_, result.files, error)) ADD_FAILURE() << error;
+    return *this;
+}
+
 int Session::Run() {
+    return RunWith([this](Platform& platform) {
+        outcome_ = RunKiertola(platform, parameters_);
+        if (outcome_.exitCode != 0 || !outcome_.endReason.empty()) throw ProgramExit{outcome_.exitCode, outcome_.endReason};
+    });
+}
+
+int Session::RunWith(const std::function<void(Platform&)>& body) {
     auto parsed = ParseKeyScript(scriptText_);
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         ADD_FAILURE() << "key script line " << error->line << ": " << error->message;
@@ -105,7 +127,15 @@ int Session::Run() {
     trace_ = std::make_unique<TracePort>(*card_, [this] { return front_->ElapsedMicros(); });
     Files files(dir_);
     Platform platform{*screen_, *front_, files, *trace_};
-    outcome_ = RunKiertola(platform, parameters_);
+    platform.adapter = adapter_;
+    outcome_ = {};
+    try {
+        body(platform);
+    } catch (const ProgramExit& e) {
+        outcome_ = {e.code, outcome_.runtimeErrorReport, e.reason};
+    } catch (const RuntimeError& e) {
+        outcome_ = {e.number, RuntimeErrorText(e), {}};
+    }
     front_->Finish(outcome_.exitCode);
     return outcome_.exitCode;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@
 #include "platform/screen.h"
 
 namespace kiertola::testing {
+
+// Characters a UTF-8 text takes on the screen.
+std::size_t Cp437Length(const std::string& utf8);
 
 class Session {
 public:
@@ -37,11 +41,18 @@ public:
     Session& MaxPasses(int64_t passes);
     Session& RunFor(double virtualSeconds);
     Session& PassRate(double passesPerSecond);
+    Session& Adapter(const std::string& adapter);  // the display adapter the platform reports
     Session& WriteFile(const std::string& name, const std::string& bytes);
     Session& WriteTextFile(const std::string& name, const std::vector<std::string>& utf8Lines);  // CP437, CR LF
+    // Builds data files from a station set-up (the TOML of kiertola-data) into
+    // the directory; source files it names are relative to the directory.
+    Session& Setup(const std::string& toml);
 
     // --- the run ---------------------------------------------------------------
     int Run();  // the exit code
+    // Runs a part of the program instead of the whole, on the same platform;
+    // ProgramExit and RuntimeError end it as they end the program.
+    int RunWith(const std::function<void(Platform&)>& body);
     const RunOutcome& Outcome() const { return outcome_; }
 
     // --- what the run left -------------------------------------------------------
@@ -55,6 +66,7 @@ public:
     const std::vector<ToneRecord>& Tones() const { return front_->Tones(); }
     const std::vector<PortAccess>& PortTrace() const { return trace_->Accesses(); }
     int64_t Passes() const { return front_->Passes(); }
+    int64_t ElapsedMicros() const { return front_->ElapsedMicros(); }  // virtual time of the run
     bool FileExists(const std::string& name) const;
     std::string ReadFile(const std::string& name) const;
     bool Screenshot(const std::string& path) const { return WriteScreenPng(*screen_, path); }
@@ -64,6 +76,7 @@ private:
     HeadlessSettings settings_;
     std::string scriptText_;
     std::vector<std::string> parameters_;
+    std::string adapter_ = "VGA";
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<HeadlessFrontEnd> front_;
     std::unique_ptr<NonePort> card_;

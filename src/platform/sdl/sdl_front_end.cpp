@@ -31,6 +31,9 @@ constexpr int64_t kIdleWakeMicros = 250'000;
 constexpr std::size_t kKeyBufferSize = 15;
 
 constexpr int kSampleRate = 48000;
+// An open audio device keeps a thread busy even when paused, so after this
+// long without sound it is closed, and opened again for the next tone.
+constexpr int64_t kAudioIdleMicros = 2'000'000;
 constexpr int16_t kAmplitude = 6000;  // a quarter of full scale: a speaker, not a siren
 
 // What the audio thread plays. The program thread only stores into the atomics.
@@ -39,7 +42,7 @@ struct Speaker {
     std::atomic<int> beepSamples{0};  // samples of the 800 Hz beep still to play
     int sampleRate = kSampleRate;     // set before the device first runs
     int channels = 1;
-    double phase = 0.0;               // audio thread only
+    double phase = 0.0;  // audio thread only
 };
 
 void SDLCALL FillSquareWave(void* user, Uint8* stream, int length) {
@@ -62,57 +65,92 @@ void SDLCALL FillSquareWave(void* user, Uint8* stream, int length) {
         for (int c = 0; c < channels; ++c) *out++ = sample;
     }
     // A Beep() that came in meanwhile set a fresh count: leave that one alone.
-    if (beepFrames > 0)
-        speaker.beepSamples.compare_exchange_strong(beepLeft, beepLeft - beepFrames);
+    if (beepFrames > 0) speaker.beepSamples.compare_exchange_strong(beepLeft, beepLeft - beepFrames);
 }
 
 // The PC code of a key that does not come as typed text.
 std::optional<KeyPress> PcKey(const SDL_Keysym& key) {
     const bool numLock = (key.mod & KMOD_NUM) != 0;
     switch (key.sym) {
-        case SDLK_F1: return KeyPress::Extended(scan::F1);
-        case SDLK_F2: return KeyPress::Extended(scan::F2);
-        case SDLK_F3: return KeyPress::Extended(scan::F3);
-        case SDLK_F4: return KeyPress::Extended(scan::F4);
-        case SDLK_F5: return KeyPress::Extended(scan::F5);
-        case SDLK_F6: return KeyPress::Extended(scan::F6);
-        case SDLK_F7: return KeyPress::Extended(scan::F7);
-        case SDLK_F8: return KeyPress::Extended(scan::F8);
-        case SDLK_F9: return KeyPress::Extended(scan::F9);
-        case SDLK_F10: return KeyPress::Extended(scan::F10);
-        case SDLK_UP: return KeyPress::Extended(scan::Up);
-        case SDLK_DOWN: return KeyPress::Extended(scan::Down);
-        case SDLK_LEFT: return KeyPress::Extended(scan::Left);
-        case SDLK_RIGHT: return KeyPress::Extended(scan::Right);
-        case SDLK_PAGEUP: return KeyPress::Extended(scan::PgUp);
-        case SDLK_PAGEDOWN: return KeyPress::Extended(scan::PgDn);
-        case SDLK_HOME: return KeyPress::Extended(scan::Home);
-        case SDLK_END: return KeyPress::Extended(scan::End);
-        case SDLK_INSERT: return KeyPress::Extended(scan::Insert);
-        case SDLK_DELETE: return KeyPress::Extended(scan::Delete);
-        case SDLK_ESCAPE: return KeyPress::Char(kEsc);
+        case SDLK_F1:
+            return KeyPress::Extended(scan::F1);
+        case SDLK_F2:
+            return KeyPress::Extended(scan::F2);
+        case SDLK_F3:
+            return KeyPress::Extended(scan::F3);
+        case SDLK_F4:
+            return KeyPress::Extended(scan::F4);
+        case SDLK_F5:
+            return KeyPress::Extended(scan::F5);
+        case SDLK_F6:
+            return KeyPress::Extended(scan::F6);
+        case SDLK_F7:
+            return KeyPress::Extended(scan::F7);
+        case SDLK_F8:
+            return KeyPress::Extended(scan::F8);
+        case SDLK_F9:
+            return KeyPress::Extended(scan::F9);
+        case SDLK_F10:
+            return KeyPress::Extended(scan::F10);
+        case SDLK_UP:
+            return KeyPress::Extended(scan::Up);
+        case SDLK_DOWN:
+            return KeyPress::Extended(scan::Down);
+        case SDLK_LEFT:
+            return KeyPress::Extended(scan::Left);
+        case SDLK_RIGHT:
+            return KeyPress::Extended(scan::Right);
+        case SDLK_PAGEUP:
+            return KeyPress::Extended(scan::PgUp);
+        case SDLK_PAGEDOWN:
+            return KeyPress::Extended(scan::PgDn);
+        case SDLK_HOME:
+            return KeyPress::Extended(scan::Home);
+        case SDLK_END:
+            return KeyPress::Extended(scan::End);
+        case SDLK_INSERT:
+            return KeyPress::Extended(scan::Insert);
+        case SDLK_DELETE:
+            return KeyPress::Extended(scan::Delete);
+        case SDLK_ESCAPE:
+            return KeyPress::Char(kEsc);
         case SDLK_RETURN:
         case SDLK_RETURN2:
-        case SDLK_KP_ENTER: return KeyPress::Char(kEnter);
-        case SDLK_BACKSPACE: return KeyPress::Char(kBackspace);
-        case SDLK_TAB: return KeyPress::Char(kTab);
-        default: break;
+        case SDLK_KP_ENTER:
+            return KeyPress::Char(kEnter);
+        case SDLK_BACKSPACE:
+            return KeyPress::Char(kBackspace);
+        case SDLK_TAB:
+            return KeyPress::Char(kTab);
+        default:
+            break;
     }
     // Without Num Lock the keypad is the cursor block; with it, the digits
     // arrive as typed text.
     if (!numLock) {
         switch (key.sym) {
-            case SDLK_KP_8: return KeyPress::Extended(scan::Up);
-            case SDLK_KP_2: return KeyPress::Extended(scan::Down);
-            case SDLK_KP_4: return KeyPress::Extended(scan::Left);
-            case SDLK_KP_6: return KeyPress::Extended(scan::Right);
-            case SDLK_KP_9: return KeyPress::Extended(scan::PgUp);
-            case SDLK_KP_3: return KeyPress::Extended(scan::PgDn);
-            case SDLK_KP_7: return KeyPress::Extended(scan::Home);
-            case SDLK_KP_1: return KeyPress::Extended(scan::End);
-            case SDLK_KP_0: return KeyPress::Extended(scan::Insert);
-            case SDLK_KP_PERIOD: return KeyPress::Extended(scan::Delete);
-            default: break;
+            case SDLK_KP_8:
+                return KeyPress::Extended(scan::Up);
+            case SDLK_KP_2:
+                return KeyPress::Extended(scan::Down);
+            case SDLK_KP_4:
+                return KeyPress::Extended(scan::Left);
+            case SDLK_KP_6:
+                return KeyPress::Extended(scan::Right);
+            case SDLK_KP_9:
+                return KeyPress::Extended(scan::PgUp);
+            case SDLK_KP_3:
+                return KeyPress::Extended(scan::PgDn);
+            case SDLK_KP_7:
+                return KeyPress::Extended(scan::Home);
+            case SDLK_KP_1:
+                return KeyPress::Extended(scan::End);
+            case SDLK_KP_0:
+                return KeyPress::Extended(scan::Insert);
+            case SDLK_KP_PERIOD:
+                return KeyPress::Extended(scan::Delete);
+            default:
+                break;
         }
     }
     // Ctrl with a letter gives the control codes 1..26. No text comes for
@@ -143,6 +181,7 @@ struct SdlFrontEnd::Impl {
         if (keys.size() < kKeyBufferSize) keys.push_back(key);
     }
     std::optional<KeyPress> PeekKey();
+    void DropKey();
     void SleepUntil(int64_t deadline);
     void WaitForEvent(int64_t micros);
 
@@ -154,6 +193,7 @@ struct SdlFrontEnd::Impl {
     void Screenshot(const std::string& path);
     void Dump(const std::string& path);
 
+    bool OpenAudio();
     void StartAudio();
     void StopIdleAudio();
 
@@ -165,8 +205,9 @@ struct SdlFrontEnd::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    bool audioAvailable = false;  // the audio subsystem started; a device may still be refused
     SDL_AudioDeviceID audio = 0;
-    bool audioRunning = false;
+    std::optional<int64_t> silentSince;
     Speaker speaker;
 
     std::deque<KeyPress> keys;
@@ -201,59 +242,59 @@ SdlFrontEnd::Impl::~Impl() {
 bool SdlFrontEnd::Impl::Start(std::string& error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "kiertola");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A window among others, not a game: leave the compositor and screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display for a window (") + SDL_GetError() + ")";
+        error = SDL_GetError();
         SDL_Quit();
         return false;
     }
     sdlStarted = true;
+    // Without a display SDL still starts, on its invisible "offscreen" (or
+    // "dummy") driver: a window nobody sees, waiting for keys nobody can
+    // press. Only someone who asks for such a driver by name gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "SDL found only its " + driver + " video driver";
+        return false;
+    }
 
     int scale = std::max(1, settings.scale);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        while (scale > 1 && (kGraphicsWidth * scale > usable.w || kGraphicsHeight * scale > usable.h)) --scale;
-    window = SDL_CreateWindow("kiertola", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kGraphicsWidth * scale,
-                              kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
+        while (scale > 1 && (kGraphicsWidth * scale > usable.w || kGraphicsHeight * scale > usable.h))
+            --scale;
+    window = SDL_CreateWindow("kiertola", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kGraphicsWidth * scale, kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
+        error = SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window, kGraphicsWidth / 2, kGraphicsHeight / 2);
-    renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // A 640 x 480 picture that changes a few times a second needs no GPU: the
+    // software renderer drawing straight into the window (X11 shared memory)
+    // costs a fraction of the CPU and memory of a GL context. Where the window
+    // system has no such path (Wayland), take the accelerated renderer.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) {
-        error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+        error = std::string("no renderer for the window: ") + SDL_GetError();
         return false;
     }
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kGraphicsWidth,
                                 kGraphicsHeight);
     if (texture == nullptr) {
-        error = std::string("cannot make the screen texture (") + SDL_GetError() + ")";
+        error = std::string("no texture for the screen: ") + SDL_GetError();
         return false;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 
     // No audio device is no failure: the speaker is silent.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        want.freq = kSampleRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        want.callback = FillSquareWave;
-        want.userdata = &speaker;
-        SDL_AudioSpec have{};
-        audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-        if (audio != 0) {
-            speaker.sampleRate = have.freq;
-            speaker.channels = have.channels;
-        }
-    }
+    audioAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenAudio();
 
     tzset();
     SDL_StartTextInput();
@@ -277,15 +318,22 @@ void SdlFrontEnd::Impl::Pump() {
 
 void SdlFrontEnd::Impl::Handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: closed = true; break;
+        case SDL_QUIT:
+            closed = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: redraw = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redraw = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -307,7 +355,8 @@ void SdlFrontEnd::Impl::Handle(const SDL_Event& event) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -316,6 +365,13 @@ std::optional<KeyPress> SdlFrontEnd::Impl::PeekKey() {
     if (!keys.empty()) return keys.front();
     if (player) return player->Peek(Elapsed(), screen);
     return std::nullopt;
+}
+
+void SdlFrontEnd::Impl::DropKey() {
+    if (!keys.empty())
+        keys.pop_front();
+    else if (player)
+        player->Take();
 }
 
 void SdlFrontEnd::Impl::WaitForEvent(int64_t micros) {
@@ -422,13 +478,15 @@ void SdlFrontEnd::Impl::Screenshot(const std::string& path) {
     if (SDL_RenderReadPixels(renderer, &shown, SDL_PIXELFORMAT_ARGB8888, readBack.data(),
                              shown.w * static_cast<int>(sizeof(uint32_t))) == 0) {
         for (int y = 0; y < height; ++y) {
-            const auto row = static_cast<std::size_t>(y * shown.h / height) * static_cast<std::size_t>(shown.w);
+            const auto row =
+                static_cast<std::size_t>(y * shown.h / height) * static_cast<std::size_t>(shown.w);
             for (int x = 0; x < width; ++x)
                 image[static_cast<std::size_t>(y * width + x)] =
                     readBack[row + static_cast<std::size_t>(x * shown.w / width)] & 0xFFFFFFu;
         }
     } else {
-        std::fprintf(stderr, "kiertola: cannot read the window back (%s); screenshot %s from the screen model\n",
+        std::fprintf(stderr,
+                     "kiertola: cannot read the window back (%s); screenshot %s from the screen model\n",
                      SDL_GetError(), path.c_str());
         screen.Render(image, blinkOn);
     }
@@ -438,7 +496,8 @@ void SdlFrontEnd::Impl::Screenshot(const std::string& path) {
     presentedBlink = blinkOn;
     lastPresent = Elapsed();
     redraw = false;
-    if (!WritePng(path, width, height, image)) std::fprintf(stderr, "kiertola: cannot write %s\n", path.c_str());
+    if (!WritePng(path, width, height, image))
+        std::fprintf(stderr, "kiertola: cannot write %s\n", path.c_str());
 }
 
 void SdlFrontEnd::Impl::Dump(const std::string& path) {
@@ -449,18 +508,40 @@ void SdlFrontEnd::Impl::Dump(const std::string& path) {
 
 // --- speaker -------------------------------------------------------------------
 
-void SdlFrontEnd::Impl::StartAudio() {
-    if (audio != 0 && !audioRunning) {
-        SDL_PauseAudioDevice(audio, 0);
-        audioRunning = true;
-    }
+bool SdlFrontEnd::Impl::OpenAudio() {
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = FillSquareWave;
+    want.userdata = &speaker;
+    SDL_AudioSpec have{};
+    audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (audio == 0) return false;
+    speaker.sampleRate = have.freq;
+    speaker.channels = have.channels;
+    silentSince.reset();
+    SDL_PauseAudioDevice(audio, 0);
+    return true;
 }
 
-// A silent speaker costs nothing: the device runs only while there is sound.
+void SdlFrontEnd::Impl::StartAudio() {
+    if (audio == 0 && audioAvailable && !OpenAudio()) audioAvailable = false;
+}
+
 void SdlFrontEnd::Impl::StopIdleAudio() {
-    if (audioRunning && speaker.hertz.load() == 0 && speaker.beepSamples.load() == 0) {
-        SDL_PauseAudioDevice(audio, 1);
-        audioRunning = false;
+    if (audio == 0) return;
+    if (speaker.hertz.load() != 0 || speaker.beepSamples.load() != 0) {
+        silentSince.reset();
+        return;
+    }
+    const int64_t now = Elapsed();
+    if (!silentSince) silentSince = now;
+    if (now - *silentSince >= kAudioIdleMicros) {
+        SDL_CloseAudioDevice(audio);
+        audio = 0;
     }
 }
 
@@ -469,7 +550,8 @@ void SdlFrontEnd::Impl::StopIdleAudio() {
 SdlFrontEnd::SdlFrontEnd(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlFrontEnd::~SdlFrontEnd() = default;
 
-std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Screen& screen, const SdlSettings& settings, std::string& error) {
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Screen& screen, const SdlSettings& settings,
+                                               std::string& error) {
     auto impl = std::make_unique<Impl>(screen, settings);
     if (!impl->Start(error)) return nullptr;
     return std::unique_ptr<SdlFrontEnd>(new SdlFrontEnd(std::move(impl)));
@@ -487,16 +569,9 @@ bool SdlFrontEnd::Available() {
 KeyPress SdlFrontEnd::Take() {
     for (;;) {
         impl_->Pump();
-        if (!impl_->keys.empty()) {
-            const KeyPress key = impl_->keys.front();
-            impl_->keys.pop_front();
-            return key;
-        }
-        if (impl_->player) {
-            if (auto key = impl_->player->Peek(impl_->Elapsed(), impl_->screen)) {
-                impl_->player->Take();
-                return *key;
-            }
+        if (auto key = impl_->PeekKey()) {
+            impl_->DropKey();
+            return *key;
         }
         // Nothing yet: sleep until a key, a frame, or the end of a script's wait.
         const int64_t now = impl_->Elapsed();
@@ -513,18 +588,21 @@ void SdlFrontEnd::Tone(int hertz) {
     if (hertz > 0) impl_->StartAudio();
 }
 
-void SdlFrontEnd::NoTone() { impl_->speaker.hertz.store(0); }
+void SdlFrontEnd::NoTone() {
+    impl_->speaker.hertz.store(0);
+}
 
 void SdlFrontEnd::Beep() {
+    impl_->StartAudio();  // first: the length in samples depends on the device's rate
     impl_->speaker.beepSamples.store(impl_->speaker.sampleRate * kBeepMilliseconds / 1000);
-    impl_->StartAudio();
 }
 
 LocalDateTime SdlFrontEnd::Now() {
-    if (impl_->settings.clockStart) return FromMicros(ToMicros(*impl_->settings.clockStart) + impl_->Elapsed());
-    const int64_t micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    if (impl_->settings.clockStart)
+        return FromMicros(ToMicros(*impl_->settings.clockStart) + impl_->Elapsed());
+    const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
     const auto seconds = static_cast<std::time_t>(micros / 1'000'000);
     std::tm local{};
     localtime_r(&seconds, &local);
@@ -557,10 +635,11 @@ void SdlFrontEnd::EndOfPass() {
     impl_->lastSlotEnd = target;
 }
 
-int64_t SdlFrontEnd::ElapsedMicros() { return impl_->Elapsed(); }
+int64_t SdlFrontEnd::ElapsedMicros() {
+    return impl_->Elapsed();
+}
 
-void SdlFrontEnd::Finish(int exitCode) {
-    (void)exitCode;
+void SdlFrontEnd::Finish(int /*exitCode*/) {
     impl_->speaker.hertz.store(0);
     impl_->Present(Impl::BlinkOn(impl_->Elapsed()));
     if (!impl_->settings.screenshot.empty()) impl_->Screenshot(impl_->settings.screenshot);

@@ -17,10 +17,10 @@ namespace kiertola {
 class Screen;
 
 struct SdlSettings {
-    int scale = 2;            // window size 640 x 480 times this
-    double passRate = 20.0;   // passes per second that EndOfPass paces to
-    std::optional<KeyScript> script;  // keys played before (and between) real ones
-    std::string screenshot;   // PNG written by Finish, empty: none
+    int scale = 2;                            // window size 640 x 480 times this
+    double passRate = 20.0;                   // passes per second that EndOfPass paces to
+    std::optional<KeyScript> script;          // keys played before (and between) real ones
+    std::string screenshot;                   // PNG written by Finish, empty: none
     std::optional<LocalDateTime> clockStart;  // the clock starts here and runs on; else the system's
 };
 
@@ -28,8 +28,7 @@ class SdlFrontEnd : public FrontEnd {
 public:
     // Opens the window (and audio, when there is any); nullptr and a message
     // when no display can be opened.
-    static std::unique_ptr<SdlFrontEnd> Open(Screen& screen, const SdlSettings& settings,
-                                             std::string& error);
+    static std::unique_ptr<SdlFrontEnd> Open(Screen& screen, const SdlSettings& settings, std::string& error);
     ~SdlFrontEnd() override;
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;

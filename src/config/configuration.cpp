@@ -1,0 +1,68 @@
+#include "config/configuration.h"
+
+#include <array>
+
+#include "config/configuration_record.h"
+#include "core/number_format.h"
+#include "core/text_out.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+namespace {
+
+[[noreturn]] void ReportMissingConfiguration(Platform& p) {
+    Screen& s = p.screen;
+    s.ClrScr();
+    s.GotoXY(1, 8);
+    s.TextColor(12);
+    s.Write(cp437("\aTiedosto ASETUS.DTA puuttuu."));
+    s.WriteLn();
+    s.WriteLn();
+    s.TextColor(14);
+    s.WriteLn(cp437("Käytä ohjelmaa ASETIN.EXE,jolla tallennataan joukko ohjelman tarvitsemia"));
+    s.WriteLn(cp437("perustietoja kuten  käytetyn rinnakkaisportin numero, kartan värikoodi,"));
+    s.WriteLn(cp437("vastaanottimen taajuusohjauksen muuttujia, antennin ohjauskynnys (kul-"));
+    s.WriteLn(cp437("mapoikkeama, joka aiheuttaa antennien ohjauksen) jne."));
+    s.GotoXY(79, 24);
+    throw ProgramExit{0, "ASETUS.DTA missing"};
+}
+
+}  // namespace
+
+Configuration LoadConfiguration(Platform& p) {
+    TypedFile file = p.files.OpenTyped(kConfigurationFile, kConfigurationRecordSize);
+    if (!file.IsOpen()) ReportMissingConfiguration(p);
+    std::array<uint8_t, kConfigurationRecordSize> bytes{};
+    if (file.Read(0, bytes) != ReadStatus::Ok) throw RuntimeError{kRuntimeReadPastEnd, "LoadConfiguration"};
+    const ConfigurationRecord r = DecodeConfigurationRecord(bytes);
+    Configuration c;
+    c.MapColour = r.MapColour;
+    c.PortNumber = r.PortNumber;
+    c.ControlPulseMs = r.ControlPulseMs;
+    c.PulseStep = r.PulseStep;
+    c.TimeDifference = r.TimeDifference;
+    c.AntennaThreshold = r.AntennaThreshold;
+    c.RitBeep = r.RitBeep != 0;
+    c.AzSupervisionTime = r.AzSupervisionTime / 3600.0;
+    c.ElSupervisionTime = r.ElSupervisionTime / 3600.0;
+    c.AzLock = r.AzLock != 0;
+    c.ElLock = r.ElLock != 0;
+    return c;
+}
+
+void ShowConfigurationSummary(Screen& s, const Configuration& c) {
+    s.TextColor(14);
+    WriteAt(s, 23, 6,
+            std::string(cp437("Antennien ohjauskynnys ")) + FormatWhole(c.AntennaThreshold, 2) +
+                std::string(cp437(" astetta")));
+    WriteAt(s, 14, 7,
+            std::string(cp437("Aikaero ")) + FormatWhole(c.TimeDifference, 2) + std::string(cp437(" H * Lpt")) +
+                FormatWhole(c.PortNumber, 1) + std::string(cp437(" * ohjauspulssi ")) +
+                FormatWhole(c.ControlPulseMs, 3) + std::string(cp437(" ms * väri=")) + FormatWhole(c.MapColour, 2));
+    WriteAt(s, 18, 10,
+            c.RitBeep ? std::string_view(cp437(" Antaa RIT-taajuutta ohjattaessa äänimerkin"))
+                      : std::string_view(cp437("Ei anna RIT-taajuutta ohjattaessa äänimerkkiä")));
+}
+
+}  // namespace kiertola

@@ -1,0 +1,167 @@
+#include "config/station.h"
+
+#include <array>
+#include <cmath>
+
+#include "config/missing_file.h"
+#include "core/number_format.h"
+#include "core/start_parameters.h"
+#include "core/text_out.h"
+#include "orbit/transponder_file.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+namespace {
+constexpr double kDegreesPerRadian = 57.295779;
+}
+
+Station StationFromRecord(const StationRecord& r) {
+    Station s;
+    s.StationName = r.Name.substr(0, 13);
+    s.LatitudeDeg = r.Latitude;
+    s.LatitudeRad = r.Latitude / kDegreesPerRadian;
+    s.LongitudeDeg = r.Longitude;
+    s.LongitudeRad = r.Longitude / kDegreesPerRadian;
+    s.HeightKm = r.Height / 1000.0;
+    s.SinLon = std::sin(s.LongitudeRad);
+    s.CosLon = std::cos(s.LongitudeRad);
+    s.SinLat = std::sin(s.LatitudeRad);
+    s.CosLat = std::cos(s.LatitudeRad);
+    return s;
+}
+
+bool ReadAutoStation(Platform& p) {
+    TypedFile file = p.files.OpenTyped(kTransponderFile, kScheduleRecordSize);
+    if (file.IsOpen()) {
+        std::array<uint8_t, kScheduleRecordSize> bytes{};
+        if (file.Read(0, bytes) != ReadStatus::Ok) throw RuntimeError{kRuntimeReadPastEnd, "LoadStation"};
+        return bytes[kStartCommandOffset] != 0;
+    }
+    Screen& s = p.screen;
+    s.ClrScr();
+    s.GotoXY(1, 8);
+    s.TextColor(12);
+    s.Write(cp437("\aTiedosto LIIKENNET.DTA puuttuu."));
+    s.WriteLn();
+    s.WriteLn();
+    s.TextColor(14);
+    s.WriteLn(cp437("Käytä ohjelmaa LIKKENNE.EXE, jolla voi tallentaa satelliittien trans-"));
+    s.WriteLn(cp437("ponderin  toimintatietoja. Tallennetut tiedot  tulostavat monitoriin"));
+    s.WriteLn(cp437("tosiaikaisen tiedon transponderin toiminnasta."));
+    s.WriteLn();
+    s.WriteLn(cp437("Tiedostoon  LIIKENNE.DTA  voidaan tallentaa komento, jolla ohjelma lu-"));
+    s.WriteLn(cp437("automaattisesti tiedoston ZAD.DTA asemapaikkatiedot positiosta no 1"));
+    s.WriteLn();
+    s.Write(cp437("Jatka painamlla välitankoa"));
+    s.GotoXY(79, 24);
+    WaitForAnyKey(p.keyboard());
+    s.ClrScr();
+    return false;
+}
+
+namespace {
+
+// A slot the file is too short to hold is reported as a faulty ZAD.DTA.
+StationRecord ReadStationSlot(Platform& p, TypedFile& file, int slot) {
+    std::array<uint8_t, kStationRecordSize> bytes{};
+    if (file.Read(static_cast<std::size_t>(slot - 1), bytes) != ReadStatus::Ok)
+        ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
+    return DecodeStationRecord(bytes);
+}
+
+int ChooseSlot(Platform& p, TypedFile& file) {
+    Screen& s = p.screen;
+    WriteAt(s, 1, 8, cp437("Asemapaikkatiedosto  \"ZAD.DTA\"  sisältää seuraavien vaihtoehtoisten"));
+    s.WriteLn();
+    s.Write(cp437("asemapaikkojen tiedot:"));
+    s.GotoXY(1, 11);
+    int listed = 0;
+    for (int r = 0; r < kStationSlots; ++r) {
+        std::array<uint8_t, kStationRecordSize> bytes{};
+        if (file.Read(static_cast<std::size_t>(r), bytes) != ReadStatus::Ok) break;  // a short file lists fewer
+        const StationRecord rec = DecodeStationRecord(bytes);
+        if (IsEmptySlot(rec)) continue;
+        s.Write(std::to_string(r + 1) + " ");
+        WriteIn(s, 11, rec.Name);
+        s.Write("   ");
+        s.TextColor(14);
+        ++listed;
+    }
+    if (listed == 0) {
+        // Nothing to choose from: asking would never end.
+        WriteAt(s, 1, 13, 12, cp437("Tiedostossa ZAD.DTA ei ole yhtään asemapaikkaa."));
+        s.TextColor(14);
+        WriteAt(s, 1, 15, cp437("Käytä ohjelmaa ZAD.COM"));
+        s.GotoXY(79, 24);
+        throw ProgramExit{0, "ZAD.DTA lists no station"};
+    }
+    WriteAt(s, 1, 13, cp437("Valitse asemapaikan numero "));
+    for (;;) {
+        s.GotoXY(1, 15);
+        s.ClrEol();
+        s.Write(cp437("Valinta ? "));
+        const NumberRead n = ReadWhole(p.keyboard(), s);
+        if (n.isNumber && n.value >= 1 && n.value <= listed) return static_cast<int>(n.value);
+    }
+}
+
+}  // namespace
+
+Station LoadStation(Platform& p, const std::string& startMode, bool autoStation, const FileDateText& elementsDate) {
+    Screen& s = p.screen;
+    TypedFile file = p.files.OpenTyped(kStationFile, kStationRecordSize);
+    if (!file.IsOpen()) ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
+    s.TextColor(14);
+    ReadStationSlot(p, file, 1);
+    const int slot = autoStation ? 1 : ChooseSlot(p, file);
+    const Station station = StationFromRecord(ReadStationSlot(p, file, slot));
+
+    s.ClrScr();
+    if (startMode.empty()) {
+        WriteAt(s, 20, 6, 14, cp437("Asemapaikka: "));
+        WriteIn(s, 11, station.StationName);
+        s.WriteLn();
+        s.WriteLn();
+        s.TextColor(14);
+        const std::string indent(19, ' ');
+        s.WriteLn(indent + std::string(cp437("Leveysaste      ")) + FormatFixed(station.LatitudeDeg, 8, 4));
+        s.WriteLn(indent + std::string(cp437("Pituusaste      ")) + FormatFixed(station.LongitudeDeg, 8, 4));
+        s.Write(indent + std::string(cp437("Korkeus merestä ")) + FormatWhole(station.HeightKm * 1000.0, 3) +
+                std::string(cp437(" m")));
+        s.GotoXY(1, 24);
+    }
+
+    WriteAt(s, 20, 12,
+            std::string(cp437("RADAT.SAT päivitetty ")) + std::to_string(elementsDate.day) + "." +
+                std::to_string(elementsDate.month) + "." + std::to_string(elementsDate.year));
+    const std::string indent(19, ' ');
+    WriteAt(s, 20, 14, 14, cp437("Satelliittien transpondereiden modet"));
+    s.WriteLn();
+    s.Write(indent + std::string(cp437("tallennetaan ohjelmalla  ")));
+    WriteIn(s, 11, cp437("LIIKENNE.COM"));
+    s.WriteLn();
+    WriteIn(s, 14, indent + std::string(cp437("Satelliittien  ennakkovalintaohjelma")));
+    s.WriteLn();
+    s.Write(indent);
+    WriteIn(s, 11, cp437("PARIVAL.EXE, "));
+    WriteIn(s, 14, cp437("jossa 1..25 satelliitti-"));
+    s.WriteLn();
+    s.Write(indent + std::string(cp437("paria")));
+
+    if (IsDirectStartMode(startMode)) return station;
+    WriteAt(s, 20, 20, 15, cp437("Voit käynnistää myös kirjoittamalla"));
+    s.WriteLn();
+    s.Write(indent + std::string(cp437("ohjelman nimen jälkeen välin ja ?")));
+    s.TextColor(14);
+    for (;;) {
+        s.GotoXY(20, 23);
+        s.ClrEol();
+        WriteAt(s, 20, 23, cp437("Jatkan k/e ?"));
+        const char key = ReadUpperKey(p.keyboard());
+        if (key == 'E') throw ProgramExit{0, "the operator ended the program"};
+        if (key == 'K') return station;
+    }
+}
+
+}  // namespace kiertola

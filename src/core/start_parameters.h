@@ -1,0 +1,22 @@
+// The program's three command-line parameters.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kiertola {
+
+struct StartParameters {
+    std::string StartMode;         // "?", "k", "s", "e" or other text (emptied after the data files)
+    std::string StartOption;       // "r", "x" or other text, which has no effect
+    std::string SavedStartOption;  // copy taken after the conversion
+    std::string PairParameter;     // the third parameter as typed (two characters)
+    int PairNumber = 0;            // 1..24 selects a start pair
+};
+
+// Only the first two characters of each parameter count; "R" and "X" become "r" and "x".
+StartParameters ReadStartParameters(const std::vector<std::string>& parameters);
+
+inline bool IsDirectStartMode(const std::string& mode) { return mode == "k" || mode == "s" || mode == "e"; }
+
+}  // namespace kiertola

@@ -1,0 +1,188 @@
+#include "core/startup.h"
+
+#include <array>
+#include <cmath>
+
+#include "antenna/supervision.h"
+#include "core/help_screens.h"
+#include "core/number_format.h"
+#include "core/pair_file.h"
+#include "core/text_out.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+TestStepValue TestStepFromTyped(double typed) {
+    const double magnitude = std::fabs(typed);
+    if (magnitude >= 59.5) return {59, true};
+    return {static_cast<int>(RoundHalfAway(magnitude)), false};
+}
+
+void ReadStartPair(Program& program, Platform& p) {
+    TypedFile file = p.files.OpenTyped(kPairFile, kPairRecordSize);
+    if (!file.IsOpen()) return;
+    std::array<uint8_t, kPairRecordSize> bytes{};
+    if (file.Read(static_cast<std::size_t>(program.start.PairNumber), bytes) != ReadStatus::Ok) return;
+    const PairRecord pair = DecodePairRecord(bytes);
+    program.StartPair = {pair.FirstName, pair.SecondName};
+}
+
+namespace {
+
+void StartUpScreen(const Program& program, Screen& s) {
+    WriteAt(s, 8, 4, 14, cp437("Antennien ohjaus * Kiertola-työryhmä * Taajuusohjaus RIT-jännitteellä"));
+    ShowConfigurationSummary(s, program.configuration);
+    WriteAt(s, 8, 8, 11, cp437("Sekä Rx- että Tx-ohjaus D/A-muuntimien antamalla 8 bitin datalla"));
+    WriteAt(s, 7, 9, 11, cp437("D/A-muuntimen strobe-pulssit rinnakkaisportin liitännällä 14 tai 16"));
+    WriteAt(s, 6, 12, 11, cp437("Käytä tukiohjelmia PARIVAL ASETUS AALTOLUE ZAD RATAVIE LIIKENNE SUUNTIN"));
+    s.WriteLn();
+    ShowSupervisionLine(s, program.configuration);
+    WriteAt(s, 12, 14, 14, cp437("Suuntakorjaus antennin ohjauksessa <F1>  Keskeytys  <F10>"));
+    WriteAt(s, 12, 15, 14, cp437("Yksittäisten satelliittien valinta <F5>  PARIVAL.DTA  <F6>"));
+    WriteAt(s, 13, 16, 11, cp437("Paluu käynnistettäessä valittuun satelliittipariin <F7>"));
+    WriteAt(s, 4, 17, 10, cp437("Kahden satelliitin seuranta voidaan valita itsetoimivasti vuorottelevaksi"));
+    WriteAt(s, 3, 18, 10, cp437("Samanaikaisesti kuultavista  satelliiteista on prioriteetti ensin valitulla"));
+}
+
+[[noreturn]] void RefuseAdapter(Screen& s) {
+    s.ClrScr();
+    s.GotoXY(5, 12);
+    s.TextColor(12);
+    s.Write(cp437("Ohjelma ei ole pystynyt tunnistamaan mikrosi grafiikkaa."));
+    s.WriteLn();
+    s.WriteLn();
+    s.WriteLn(cp437("    Käytä ohjelmaa VAHTI tai KAARRE ja sen lisänä apuohjelmaa VARJOKO,"));
+    s.WriteLn(cp437("    jos mikrosi grafiikka on HERCULES."));
+    s.GotoXY(79, 24);
+    throw ProgramExit{0, "the display adapter is not VGA"};
+}
+
+void Banner(const Program& program, Screen& s) {
+    s.TextColor(7);
+    s.TextBackground(7);
+    WriteAt(s, 1, 1, std::string(33, ' '));
+    s.TextColor(15);
+    s.TextBackground(1);
+    WriteAt(s, 33, 1, cp437(" * KIERTOLA * "));
+    s.TextColor(7);
+    s.TextBackground(7);
+    s.Write(std::string(28, ' '));
+    s.TextColor(15);
+    s.TextBackground(0);
+    WriteAt(s, 33, 2, program.VersionText + std::string(cp437(" TUNNUS")));
+    WriteAt(s, 6, 11, 14, cp437("Tämä ohjelma kirjoittaa uuden .NXT-tiedoston satelliitin vaihtuessa"));
+}
+
+void TestModeQuestion(Program& program, Platform& p) {
+    Screen& s = p.screen;
+    char key = 0;
+    do {
+        s.GotoXY(29, 19);
+        s.ClrEol();
+        s.Write(cp437("Ohjelman testaus k/e ? "));
+        key = ReadUpperKey(p.keyboard());
+    } while (key != 'K' && key != 'E');
+    program.TestStep = 0;
+    if (key == 'K') {
+        s.GotoXY(4, 19);
+        s.ClrEol();
+        s.WriteLn(cp437("Jos haluat testata, anna aika-askeleen lisäys, joka on suurempi kuin nolla"));
+        s.WriteLn(std::string(25, ' ') + std::string(cp437("Laskenta-ajan muutos nopeutuu")));
+        s.WriteLn(std::string(4, ' ') +
+                  std::string(cp437("Taajuuspulssien anto hidastuu <F3> painettuna, nopeutuu <F2> painettuna")));
+        NumberRead typed;
+        do {
+            s.GotoXY(25, 22);
+            s.ClrEol();
+            s.Write(cp437("Aika-askeleen lisäys sekuntia ? "));
+            typed = ReadReal(p.keyboard(), s);
+        } while (!typed.isNumber);
+        const TestStepValue value = TestStepFromTyped(typed.value);
+        program.TestStep = value.step;
+        if (value.limited) {
+            s.GotoXY(23, 22);
+            s.ClrEol();
+            WriteAt(s, 23, 22, 11, cp437("Askel enintäin 59 sekuntia"));
+            s.TextColor(14);
+            s.GotoXY(79, 24);
+            p.Wait(3000);
+        }
+    }
+    for (int row : {19, 20, 21}) {
+        s.GotoXY(1, row);
+        s.ClrEol();
+    }
+    s.GotoXY(8, 22);
+    s.ClrEol();
+}
+
+void UpDownNotice(Platform& p) {
+    Screen& s = p.screen;
+    WriteAt(s, 8, 22,
+            std::string(cp437("Up/Down ohjaus: ohjauspulssien summa = 0 taajuudella ")) +
+                FormatFixed(kUpDownReference, 9, 4) + std::string(cp437(" MHz")));
+    WriteAt(s, 5, 23, cp437("PC-ohjaus: ohjauspulssien summa = 0 satelliitin alkuviritystaajuudella"));
+    s.GotoXY(79, 24);
+    WaitForAnyKey(p.keyboard());
+    for (int row : {22, 23}) {
+        s.GotoXY(1, row);
+        s.ClrEol();
+    }
+}
+
+}  // namespace
+
+void StartUp(Program& program, Platform& p, const std::vector<std::string>& parameters) {
+    Screen& s = p.screen;
+    // 1, 2: text mode and the parameters.
+    s.TextMode();
+    s.TextColor(14);
+    program.start = ReadStartParameters(parameters);
+    // 3, 4: the RIT table is needed even for the help.
+    program.rit = LoadRitTable(p);
+    if (program.start.StartMode == "?") ShowHelpScreens(p);
+    // 5: the configuration.
+    s.ClrScr();
+    program.configuration = LoadConfiguration(p);
+    p.Wait(2000);
+    s.ClrScr();
+    // 6, 7: the catalogue and the start pair.
+    program.frequencyListLoaded = false;
+    program.catalogue = LoadCatalogue(p);
+    if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24) ReadStartPair(program, p);
+    // 8: the station, with the first parameter as typed.
+    program.AutoStation = ReadAutoStation(p);
+    program.station = LoadStation(p, program.start.StartMode, program.AutoStation, program.catalogue.ElementsFileDate);
+    // 9, 10: run state and the port card.
+    program.rows.Set(5, 7, 18);
+    s.ClrScr();
+    InitPortCard(program.card, p, program.configuration.PortNumber);
+    // 11: the start-up screen, unless started straight into the antenna detection.
+    const bool direct = IsDirectStartMode(program.start.StartMode);
+    if (!direct) {
+        program.start.StartMode.clear();
+        StartUpScreen(program, s);
+    }
+    // 12: the start pair's copy; "x" leaves the start pair unfollowed.
+    program.SavedStartPair = program.StartPair;
+    if (program.start.StartOption == "x") program.StartPair = {};
+    // 13: VGA only.
+    if (p.adapter != "VGA") RefuseAdapter(s);
+    // 14..17: banner, test mode, up/down notice.
+    program.rows.Set(19, 20, 21);
+    if (direct) {
+        program.rows.Set(10, 12, 14);
+    } else {
+        Banner(program, s);
+        TestModeQuestion(program, p);
+        UpDownNotice(p);
+    }
+    // 18: the antenna detection.
+    s.ClrEol();
+    DetectAntennas(program.antenna, program.card, p, program.rows);
+    // 19: on to the satellite selection.
+    program.rows.Set(5, 7, 18);
+    s.ClrScr();
+}
+
+}  // namespace kiertola

@@ -1,0 +1,83 @@
+#include "orbit/catalogue.h"
+
+#include <algorithm>
+#include <array>
+
+#include "config/missing_file.h"
+#include "core/text_out.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+std::optional<std::vector<ElementsRecord>> ReadElementSlots(Platform& p) {
+    TypedFile file = p.files.OpenTyped("RADAT.SAT", kElementsRecordSize);
+    if (!file.IsOpen()) return std::nullopt;
+    std::vector<ElementsRecord> slots(kElementsSlots);
+    for (std::size_t k = 0; k < kElementsSlots; ++k) {
+        std::array<uint8_t, kElementsRecordSize> bytes{};
+        if (file.Read(k, bytes) != ReadStatus::Ok) break;
+        slots[k] = DecodeElementsRecord(bytes);
+    }
+    return slots;
+}
+
+SatelliteCatalogue CatalogueOf(const std::vector<ElementsRecord>& slots) {
+    SatelliteCatalogue c;
+    for (const auto& slot : slots) {
+        if (IsEmptySlot(slot)) continue;
+        const int number = static_cast<int>(c.entries.size()) + 1;
+        c.entries.push_back({slot.name.substr(0, 13), number});
+    }
+    c.CatalogueCount = static_cast<int>(c.entries.size());
+    c.ListFirst = 1;
+    c.ListLast = std::min(c.CatalogueCount, 8);
+    return c;
+}
+
+SatelliteCatalogue LoadCatalogue(Platform& p) {
+    const auto slots = ReadElementSlots(p);
+    if (!slots) ReportMissingFile(p, "RADAT.SAT", "RATAVIE.COM");
+    SatelliteCatalogue c = CatalogueOf(*slots);
+    if (const auto date = p.files.ModificationDate("RADAT.SAT"))
+        c.ElementsFileDate = {date->day, date->month, date->year};
+    return c;
+}
+
+std::optional<std::string> ElementsFault(const ElementSet& set) {
+    if (!(set.Eccentricity >= 0 && set.Eccentricity < 1))
+        return std::string(cp437("eksentrisyys ei ole välillä 0..1"));
+    if (!OrbitUsable(set)) return std::string(cp437("ratakierrosaika ja isoakselin puolikas puuttuvat"));
+    return std::nullopt;
+}
+
+ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& name, const MessageRows& rows) {
+    const auto slots = ReadElementSlots(p);
+    if (!slots) ReportMissingFile(p, "RADAT.SAT", "RATAVIE.COM", ReportMode::LeaveGraphics);
+    for (std::size_t k = 0; k < slots->size(); ++k)
+        if ((*slots)[k].name == name) state.rememberedSlot = static_cast<int>(k);
+    const ElementsRecord& record = (*slots)[static_cast<std::size_t>(state.rememberedSlot)];
+    ElementSet set = ElementSetFromRecord(record);
+    if (const auto fault = ElementsFault(set)) {
+        Screen& s = p.screen;
+        ClearMessageRow(s, rows.row1);
+        WriteAt(s, 3, rows.row1, 12, record.name + std::string(cp437(": ratatiedot hylätty, ")) + *fault);
+        s.TextColor(14);
+        p.Wait(3000);
+        ClearMessageRow(s, rows.row1);
+        return ElementsLoad::Refused;
+    }
+    state.set = set;
+    state.loaded = true;
+    return ElementsLoad::Loaded;
+}
+
+void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set) {
+    Screen& s = p.screen;
+    WriteAt(s, 3, rows.row1, EpochLineText(name, set));
+    p.Wait(2000);
+    ClearMessageRow(s, rows.row2);
+    ClearMessageRow(s, rows.row3);
+    ClearMessageRow(s, rows.row1);
+}
+
+}  // namespace kiertola

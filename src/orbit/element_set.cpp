@@ -1,0 +1,81 @@
+#include "orbit/element_set.h"
+
+#include <cmath>
+
+#include "core/number_format.h"
+#include "orbit/time_base.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+int FourDigitYear(int twoDigitYear) {
+    return twoDigitYear >= 57 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
+
+double YearStartAngle(int year) {
+    // 99.6367° at 0 January 1989; each year of 365 days turns the Earth
+    // 0.2387° less than whole turns, each leap day adds 0.9856°. The leap days
+    // passed are counted with floor, not truncation, so that years before 1989
+    // (element sets of 1957..1988) count the leap years between them and 1989.
+    const int years = year - 1989;
+    const double leapDays = std::floor(years / 4.0);
+    return (99.6367 - 0.2387 * years + 0.9856 * leapDays) / 360.0;
+}
+
+bool CompleteOrbitSize(ElementSet& set) {
+    if (set.SemiMajorAxis < 1000) {
+        if (!(set.MeanMotion > 0)) return false;
+        set.SemiMajorAxis = std::exp(std::log(kKeplerConstant / (set.MeanMotion * set.MeanMotion)) / 3);
+    }
+    if (set.MeanMotion < 0.1) {
+        const double a = set.SemiMajorAxis;
+        set.MeanMotion = std::sqrt(kKeplerConstant / (a * a * a));
+    }
+    return true;
+}
+
+ElementSet ElementSetFromRecord(const ElementsRecord& record) {
+    ElementSet set;
+    set.EpochYear = record.EpochYear;
+    set.EpochDay = record.EpochDay;
+    set.Inclination = record.Inclination / kDegreesPerRadian;
+    set.Node = record.Node / kDegreesPerRadian;
+    set.Perigee = record.Perigee / kDegreesPerRadian;
+    set.Eccentricity = record.Eccentricity;
+    set.Decay = record.Decay;
+    set.EpochOrbit = record.EpochOrbit;
+    set.MeanAnomalyAtEpoch = record.MeanAnomalyAtEpoch;
+    set.MeanMotion = record.MeanMotion;
+    set.SemiMajorAxis = record.SemiMajorAxis;
+    set.EpochYearDays = record.EpochYear % 4 == 0 ? 366 : 365;
+    set.EpochYearFull = FourDigitYear(record.EpochYear);
+    set.YearStartAngle = YearStartAngle(set.EpochYearFull);
+    CompleteOrbitSize(set);
+    return set;
+}
+
+bool OrbitUsable(const ElementSet& set) {
+    const double e = set.Eccentricity;
+    return std::isfinite(e) && e >= 0 && e < 1 && std::isfinite(set.SemiMajorAxis) && set.SemiMajorAxis > 0 &&
+           std::isfinite(set.MeanMotion) && set.MeanMotion > 0;
+}
+
+EpochCalendarDate EpochDate(double epochYear, double epochDay) {
+    const double leap = (std::floor(epochYear / 4) == epochYear / 4 && epochDay >= 60) ? 1 : 0;
+    const double day = epochDay - leap;
+    int k = 0;
+    while (k < 13 && kDaysBeforeMonth[k] < day) ++k;
+    const int month = kDaysBeforeMonth[k] == day ? k : k - 1;
+    EpochCalendarDate date;
+    date.month = month;
+    date.day = std::trunc(epochDay + 1 - leap) - kDaysBeforeMonth[month < 0 ? 0 : month];
+    return date;
+}
+
+std::string EpochLineText(std::string_view name, const ElementSet& set) {
+    const EpochCalendarDate date = EpochDate(set.EpochYear, set.EpochDay);
+    return std::string(name) + cp437("  Ratatiedot ").str() + TwoDigitText(date.day) + "." +
+           TwoDigitText(date.month) + "." + FormatWhole(set.EpochYear, 2);
+}
+
+}  // namespace kiertola

@@ -1,0 +1,144 @@
+#include "orbit/propagation.h"
+
+#include <cmath>
+
+#include "orbit/geometry.h"
+
+namespace kiertola {
+
+double PrecessionRateOf(double semiMajorAxis, double eccentricity) {
+    const double oneMinusE2 = 1 - eccentricity * eccentricity;
+    return 9.95 * std::exp(3.5 * std::log(kEarthRadiusKm / semiMajorAxis)) / (oneMinusE2 * oneMinusE2) /
+           kDegreesPerRadian;
+}
+
+SatelliteConstants PrepareSatellite(const ElementSet& elements, double currentDay,
+                                    const StationGeometry& station, const AttitudeState& attitude) {
+    SatelliteConstants c;
+    const double e = elements.Eccentricity;
+    c.RevolutionAtEpoch = elements.EpochOrbit + elements.MeanAnomalyAtEpoch / 360;
+    c.MeanMotionNow = elements.MeanMotion + elements.Decay * (currentDay - elements.EpochDay);
+    c.OneMinusE2 = 1 - e * e;
+    c.SqrtOneMinusE2 = std::sqrt(c.OneMinusE2);
+    c.PrecessionRate = PrecessionRateOf(elements.SemiMajorAxis, e);
+    c.SinI = std::sin(elements.Inclination);
+    c.CosI = std::cos(elements.Inclination);
+    c.StationVector = StationVector(station);
+    c.AttitudeMode = attitude.AttitudeMode;
+    if (c.AttitudeMode) {
+        const double tilted = elements.Inclination + attitude.Current.Alat;
+        c.TiltedSin = std::sin(tilted);
+        c.TiltedCos = std::cos(tilted);
+        c.ApogeeX = -elements.SemiMajorAxis * (1 + e);
+        c.ApogeeY = c.ApogeeX * std::sin(attitude.Current.Alon) / std::cos(attitude.Current.Alon);
+    }
+    return c;
+}
+
+double OrbitCountAt(const ElementSet& elements, const SatelliteConstants& constants, double currentDay) {
+    return (currentDay - elements.EpochDay) * constants.MeanMotionNow + constants.RevolutionAtEpoch;
+}
+
+namespace {
+
+// The perigee axis P and its in-plane normal Q of an orbit plane with node
+// Omega, perigee omega and inclination given by its sine and cosine.
+void OrbitAxes(double omega, double node, double sinI, double cosI, Vec3& p, Vec3& q) {
+    const double sw = std::sin(omega), cw = std::cos(omega);
+    const double sn = std::sin(node), cn = std::cos(node);
+    p = {cw * cn - sw * sn * cosI, cw * sn + sw * cn * cosI, sw * sinI};
+    q = {-(sw * cn + cw * sn * cosI), cw * cn * cosI - sw * sn, cw * sinI};
+}
+
+// The Earth-fixed form of an equatorial vector at Earth angle theta.
+Vec3 ToEarthFixed(const Vec3& s, double cosTheta, double sinTheta) {
+    return {s.x * cosTheta + s.y * sinTheta, s.y * cosTheta - s.x * sinTheta, s.z};
+}
+
+}  // namespace
+
+void OrientOrbit(OrbitOrientation& orientation, const ElementSet& elements,
+                 const SatelliteConstants& constants, double orbitCount, double currentDay) {
+    const double dt = currentDay - elements.EpochDay;
+    orientation.Valid = true;
+    orientation.OrbitNumber = std::trunc(orbitCount);
+    orientation.NodeNow = elements.Node - constants.PrecessionRate * constants.CosI * dt;
+    orientation.PerigeeNow =
+        elements.Perigee + constants.PrecessionRate * (2.5 * constants.CosI * constants.CosI - 0.5) * dt;
+    OrbitAxes(orientation.PerigeeNow, orientation.NodeNow, constants.SinI, constants.CosI, orientation.AxisP,
+              orientation.AxisQ);
+    if (constants.AttitudeMode) {
+        Vec3 p, q;
+        OrbitAxes(orientation.PerigeeNow, orientation.NodeNow, constants.TiltedSin, constants.TiltedCos, p,
+                  q);
+        orientation.Aim = constants.ApogeeX * p + constants.ApogeeY * q;
+    }
+}
+
+KeplerSolution SolveKepler(double meanAnomaly, double eccentricity) {
+    const double m = meanAnomaly, e = eccentricity;
+    const double sinM = std::sin(m), cosM = std::cos(m);
+    KeplerSolution k;
+    double E = m + e * sinM + e * e * sinM * cosM;  // M + e sin M + e²/2 sin 2M
+    double s = 0, c = 1, f = 0, step = 0;
+    do {
+        s = std::sin(E);
+        c = std::cos(E);
+        f = E - e * s - m;
+        step = f / (1 - e * c);
+        E -= step;
+        ++k.Iterations;
+    } while (!(std::fabs(f) < 1e-6) && k.Iterations < kKeplerIterationLimit);
+    k.Converged = std::fabs(f) < 1e-6;
+    k.E = E;
+    k.LastF = f;
+    if (std::fabs(step) < 1e-3) {
+        // sin and cos of E - step from those of E: the series is exact far below
+        // the double's resolution for the small last steps of a converged solution.
+        const double step2 = step * step;
+        const double sinStep = step * (1 - step2 / 6 * (1 - step2 / 20));
+        const double cosStep = 1 - step2 / 2 * (1 - step2 / 12);
+        k.SinE = s * cosStep - c * sinStep;
+        k.CosE = c * cosStep + s * sinStep;
+    } else {
+        k.SinE = std::sin(E);
+        k.CosE = std::cos(E);
+    }
+    return k;
+}
+
+void Propagate(SatelliteState& state, const ElementSet& elements, const SatelliteConstants& constants,
+               const OrbitOrientation& orientation, double currentDay) {
+    const double e = elements.Eccentricity;
+    const double a = elements.SemiMajorAxis;
+    const double m = (state.OrbitCount - orientation.OrbitNumber) * 6.2831853;
+    const KeplerSolution k = SolveKepler(m, e);
+    state.MeanAnomaly = m;
+    state.EccentricAnomaly = k.E;
+    state.RadiusFactor = 1 - e * k.CosE;
+    state.OrbitPhase = std::trunc(40.743665 * m + 0.5);
+    const double x = a * (k.CosE - e);
+    const double y = a * constants.SqrtOneMinusE2 * k.SinE;
+    state.SatInertial = x * orientation.AxisP + y * orientation.AxisQ;
+    state.Height = Length(state.SatInertial) - kEarthRadiusKm;
+    const double theta = EarthAngle(currentDay, elements.YearStartAngle);
+    const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
+    state.SatEarthFixed = ToEarthFixed(state.SatInertial, cosTheta, sinTheta);
+    if (constants.AttitudeMode) {
+        const Vec3 aim = ToEarthFixed(orientation.Aim, cosTheta, sinTheta);
+        state.AimEarthFixed = (1 / Length(aim)) * aim;
+    }
+}
+
+void ComputeSatellite(TimeBase& time, const ElementSet& elements, const SatelliteConstants& constants,
+                      OrbitOrientation& orientation, SatelliteState& state, const StationGeometry& station) {
+    PrepareInstant(time);
+    state.OrbitCount = OrbitCountAt(elements, constants, time.CurrentDay);
+    if (OrbitNumberChanged(orientation, state.OrbitCount))
+        OrientOrbit(orientation, elements, constants, state.OrbitCount, time.CurrentDay);
+    Propagate(state, elements, constants, orientation, time.CurrentDay);
+    LookAngles(state, constants, station);
+    UpdateDisplayClock(time);
+}
+
+}  // namespace kiertola

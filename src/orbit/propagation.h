@@ -1,0 +1,60 @@
+// The orbit model: a Keplerian ellipse of the epoch's size and shape whose
+// mean motion takes the decay once per satellite and whose node and perigee
+// drift by the Earth's oblateness (J2 secular rates). The work runs at three
+// rates: PrepareSatellite when a satellite becomes current, OrientOrbit once
+// per revolution, Propagate in every pass and every search step.
+#pragma once
+
+#include "orbit/element_set.h"
+#include "orbit/orbit_state.h"
+#include "orbit/time_base.h"
+
+namespace kiertola {
+
+// The per-satellite constants for the preparation instant currentDay,
+// with the station vector and, in attitude mode, the attitude's constants.
+SatelliteConstants PrepareSatellite(const ElementSet& elements, double currentDay,
+                                    const StationGeometry& station, const AttitudeState& attitude);
+
+// J2 node regression and perigee advance scale, rad/day (before the cos i factors).
+double PrecessionRateOf(double semiMajorAxis, double eccentricity);
+
+// Makes the next pass orient the orbit; at start-up and every satellite change.
+inline void ResetOrbitNumber(OrbitOrientation& orientation) {
+    orientation.Valid = false;
+}
+
+// Revolutions with fraction at currentDay.
+double OrbitCountAt(const ElementSet& elements, const SatelliteConstants& constants, double currentDay);
+
+// The orbit's orientation for the revolution Int(orbitCount), at currentDay.
+void OrientOrbit(OrbitOrientation& orientation, const ElementSet& elements,
+                 const SatelliteConstants& constants, double orbitCount, double currentDay);
+inline bool OrbitNumberChanged(const OrbitOrientation& orientation, double orbitCount) {
+    return !orientation.Valid || std::trunc(orbitCount) != orientation.OrbitNumber;
+}
+
+// Kepler's equation M = E - e sin E by Newton's method until |f| < 1e-6; the
+// iterations are bounded, so a set outside 0 <= e < 1 cannot hang the loop.
+struct KeplerSolution {
+    double E = 0;
+    double SinE = 0, CosE = 1;  // of the final E
+    double LastF = 0;           // f of the last iteration, before its correction
+    int Iterations = 0;
+    bool Converged = false;
+};
+inline constexpr int kKeplerIterationLimit = 50;
+KeplerSolution SolveKepler(double meanAnomaly, double eccentricity);
+
+// The position at currentDay for state.OrbitCount: mean and eccentric anomaly,
+// RadiusFactor, OrbitPhase, SatInertial, Height, SatEarthFixed and, in attitude
+// mode, the aim unit vector.
+void Propagate(SatelliteState& state, const ElementSet& elements, const SatelliteConstants& constants,
+               const OrbitOrientation& orientation, double currentDay);
+
+// The position step of a pass: PrepareInstant, the orbit count, the orientation
+// when the revolution number changed, Propagate, LookAngles and the display clock.
+void ComputeSatellite(TimeBase& time, const ElementSet& elements, const SatelliteConstants& constants,
+                      OrbitOrientation& orientation, SatelliteState& state, const StationGeometry& station);
+
+}  // namespace kiertola

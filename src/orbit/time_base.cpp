@@ -1,0 +1,249 @@
+#include "orbit/time_base.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/number_format.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+namespace {
+
+double Frac(double x) {
+    return x - std::trunc(x);
+}
+
+// One day back on the UTC date of a reading; February counts 28 days here and
+// the leap day is added afterwards, as for every reading.
+void StepDateBack(UtcDate& date) {
+    --date.DayOfYear;
+    --date.Day;
+    if (date.Day > 0) return;
+    if (date.Month == 1) {
+        date.Day = 31;
+        date.Month = 12;
+        date.Year = (date.Year + 99) % 100;
+        date.DayOfYear = 365;
+        return;
+    }
+    --date.Month;
+    date.Day = kDaysInMonth[date.Month];
+    date.DayOfYear = kDaysBeforeMonth[date.Month + 1];
+}
+
+void StepDateForward(UtcDate& date) {
+    ++date.DayOfYear;
+    ++date.Day;
+    if (date.Day <= kDaysInMonth[date.Month]) return;
+    if (date.Month == 12) {
+        date.Day = 1;
+        date.Month = 1;
+        date.Year = (date.Year + 1) % 100;
+        date.DayOfYear = 1;
+        return;
+    }
+    ++date.Month;
+    date.Day = 1;
+    date.DayOfYear = kDaysBeforeMonth[date.Month] + 1;
+}
+
+int LeapFlag(int twoDigitYear) {
+    return twoDigitYear % 4 == 0 ? 1 : 0;
+}
+
+void RollClockDate(TimeBase& time) {
+    ClockDate& d = time.Clock;
+    ++d.Day;
+    if (d.Month == 2) {
+        if (d.Day - time.Leap > 28) {
+            d.Day = d.Day - 28 - time.Leap;
+            d.Month = 3;
+        }
+    } else if (d.Month == 12) {
+        if (d.Day > 31) {
+            d.Year = (d.Year + 1) % 100;
+            d.Month = 1;
+            d.Day = 1;
+            time.Leap = LeapFlag(d.Year);
+        }
+    } else if (d.Month >= 1 && d.Month <= 11 && d.Day > kDaysInMonth[d.Month]) {
+        d.Day -= kDaysInMonth[d.Month];
+        ++d.Month;
+    }
+}
+
+}  // namespace
+
+std::string TwoDigitText(double value) {
+    std::string s = FormatWhole(value, 2);
+    for (char& c : s)
+        if (c == ' ') c = '0';
+    return s;
+}
+
+std::string HHMMText(double value) {
+    std::string s = FormatWhole(value, 4);
+    for (char& c : s)
+        if (c == ' ') c = '0';
+    return s;
+}
+
+void ReadClockAt(TimeBase& time, const LocalDateTime& local, const ClockSettings& settings,
+                 const ElementSet& elements, double elevationWhole, bool startUp) {
+    UtcDate date;
+    date.Year = local.year % 100;
+    date.Month = local.month;
+    date.Day = local.day;
+    date.DayOfYear = kDaysBeforeMonth[local.month] + local.day;
+    int hour = local.hour - settings.TimeDifference;
+    int minute = local.minute;
+    int second = local.second;
+
+    TestOffset& offset = time.Test;
+    if (settings.TestStep > 0) {
+        if (elevationWhole < -5) {
+            offset.Seconds += 5 * settings.TestStep;
+        } else if (second != offset.LastSecond) {
+            offset.Seconds += settings.TestStep;
+            offset.LastSecond = second;
+        }
+        while (offset.Seconds >= 60) {
+            offset.Seconds -= 60;
+            ++offset.Minutes;
+        }
+        while (offset.Minutes >= 60) {
+            offset.Minutes -= 60;
+            ++offset.Hours;
+        }
+        hour += offset.Hours;
+        second += offset.Seconds;
+        if (second >= 60) {
+            second -= 60;
+            ++minute;
+        }
+        minute += offset.Minutes;
+        if (minute >= 60) {
+            minute -= 60;
+            ++hour;
+        }
+    }
+
+    // A time difference or an offset of more than a day steps more than once.
+    while (hour < 0) {
+        hour += 24;
+        StepDateBack(date);
+    }
+    while (hour >= 24) {
+        if (offset.Hours >= 24) offset.Hours -= 24;
+        hour -= 24;
+        StepDateForward(date);
+    }
+
+    time.Leap = LeapFlag(date.Year);
+    if (date.Month > 2) date.DayOfYear += time.Leap;
+    time.Utc = date;
+    time.UtcHours = hour + minute / 60.0 + second / 3600.0;
+
+    const double yearOffset = (date.Year - elements.EpochYear) * elements.EpochYearDays;
+    if (startUp) {
+        time.DayBase = yearOffset + date.DayOfYear;
+        time.StartDay = time.DayBase + time.UtcHours / 24;
+        time.PreviousHours = time.UtcHours;
+    }
+    time.UtcTimeText =
+        " " + TwoDigitText(hour) + "." + TwoDigitText(minute) + "." + TwoDigitText(second) + " ";
+    time.EpochYearOffset = yearOffset;
+}
+
+void ReadClock(TimeBase& time, Platform& platform, const ClockSettings& settings, const ElementSet& elements,
+               double elevationWhole, bool startUp) {
+    ReadClockAt(time, platform.clock().Now(), settings, elements, elevationWhole, startUp);
+}
+
+void ReportStartBeforeEpoch(Screen& screen) {
+    screen.TextMode();
+    screen.GotoXY(10, 12);
+    screen.TextColor(12);
+    screen.Write("\a");
+    screen.WriteLn(cp437("Aloitusaika on aikaisempi kuin ratatietojen Epoch time !"));
+    screen.WriteLn();
+    screen.TextColor(14);
+    screen.Write(cp437("         Virhe joko mikron ajassa (DD.MM.YY ?) tai ratatiedoissa"));
+    screen.GotoXY(79, 24);
+}
+
+void StartTime(TimeBase& time, Platform& platform, const ClockSettings& settings, const ElementSet& elements,
+               double elevationWhole) {
+    ReadClock(time, platform, settings, elements, elevationWhole, true);
+    if (time.StartDay < elements.EpochDay) {
+        ReportStartBeforeEpoch(platform.screen);
+        throw ProgramExit{0, "start before the epoch of the elements"};
+    }
+    time.CurrentDay = time.StartDay;
+    time.ClockDayBase = std::trunc(time.CurrentDay + 0.0003);
+    time.Clock = {time.Utc.Day, time.Utc.Month, time.Utc.Year};
+    time.StartLeap = time.Leap;
+}
+
+void AdvanceDay(TimeBase& time) {
+    if (time.UtcHours < time.PreviousHours) {
+        time.DayBase += 1;
+        time.PreviousHours = 0;
+    } else {
+        time.PreviousHours = time.UtcHours;
+    }
+    time.CurrentDay = time.DayBase + time.UtcHours / 24;
+}
+
+void PrepareInstant(TimeBase& time) {
+    if (time.CurrentDay < time.ClockDayBase) time.CurrentDay = time.ClockDayBase;
+}
+
+void UpdateDisplayClock(TimeBase& time) {
+    double t = (time.CurrentDay - time.ClockDayBase) * 24;
+    int minutes = static_cast<int>(std::trunc(Frac(t) * 60 + 0.51));
+    if (minutes >= 60) {
+        t += 1;
+        minutes = 0;
+    }
+    if (t >= 24) {
+        RollClockDate(time);
+        const double days = std::trunc(t / 24);
+        time.ClockDayBase += days;
+        t -= 24 * days;
+    }
+    time.ClockHHMM = std::trunc(t) * 100 + minutes;
+    time.ClockHHMMText = HHMMText(time.ClockHHMM);
+    time.ClockDateText = TwoDigitText(time.Clock.Day) + "." + TwoDigitText(time.Clock.Month) + ".";
+}
+
+double EarthAngle(double day, double yearStartAngle) {
+    const double turns = day * 1.0027379093 + yearStartAngle;
+    return 2 * std::numbers::pi * (turns - std::floor(turns));
+}
+
+CalendarTime DayToCalendar(double day) {
+    const double f = Frac(day);
+    const int d = static_cast<int>(std::trunc(day));
+    CalendarTime c;
+    c.Month = 1;
+    if (d > 31) {
+        int k = 13;
+        while (k > 1 && d < kDaysBeforeMonth[k]) --k;
+        c.Month = d > kDaysBeforeMonth[k] ? k : k - 1;
+    }
+    c.Day = c.Month > 1 ? d - kDaysBeforeMonth[c.Month] : d;
+    const double hours = f * 24;
+    c.Hours = static_cast<int>(std::trunc(hours));
+    c.Minutes = static_cast<int>(std::trunc((hours - c.Hours) * 60 + 0.1));
+    if (c.Minutes >= 60) {
+        c.Minutes = 0;
+        ++c.Hours;
+    }
+    c.Value = c.Hours * 100 + c.Minutes;
+    c.Text = HHMMText(c.Value);
+    return c;
+}
+
+}  // namespace kiertola

@@ -1,0 +1,376 @@
+// The start-up sequence through the headless front end: missing files,
+// parameters, test mode, the start-up screen.
+#include <gtest/gtest.h>
+
+#include "core/startup.h"
+#include "fixtures.h"
+#include "session.h"
+
+namespace kiertola::testing {
+namespace {
+
+// Keys that take an interactive start from the station choice to the end of the start-up.
+void InteractiveStart(Session& s, const std::string& testAnswer = "e") {
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Key(testAnswer);
+}
+
+void Notice(Session& s) { s.Until("Up/Down ohjaus").Key("Space"); }
+
+// Runs only the start-up and keeps its state.
+int StartUpOnly(Session& s, Program& program, std::vector<std::string> parameters = {}) {
+    return s.RunWith([&](Platform& p) { StartUp(program, p, parameters); });
+}
+
+struct Colour {
+    int column, row, fg;
+};
+
+TEST(StartUpMissingFiles, EachReportShowsItsTextAndEndsWithCodeZero) {
+    struct Case {
+        const char* name;
+        std::function<void(StationFiles&)> remove;
+        std::vector<std::string> parameters;
+        int column, row;
+        const char* text;
+        int colour;
+    };
+    const Case cases[] = {
+        {"ARVOT.TXT", [](StationFiles& f) { f.rit.reset(); }, {}, 1, 3,
+         "Tiedosto ARVOT.TXT puuttuu tai on virheellien", 12},
+        {"ARVOT.TXT with ?", [](StationFiles& f) { f.rit.reset(); }, {"?"}, 1, 3,
+         "Tiedosto ARVOT.TXT puuttuu tai on virheellien", 12},
+        {"ASETUS.DTA", [](StationFiles& f) { f.configuration.reset(); }, {}, 1, 8, "Tiedosto ASETUS.DTA puuttuu.", 12},
+        {"RADAT.SAT", [](StationFiles& f) { f.elements.reset(); }, {}, 10, 12,
+         "Tiedosto RADAT.SAT puuttuu tai on virheellinen", 12},
+        {"ZAD.DTA", [](StationFiles& f) { f.stations.reset(); }, {}, 10, 12,
+         "Tiedosto ZAD.DTA puuttuu tai on virheellinen", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        StationFiles files;
+        c.remove(files);
+        files.WriteTo(s);
+        s.Parameters(c.parameters).Key("Space");
+        EXPECT_EQ(s.Run(), 0);
+        EXPECT_EQ(s.TextAt(c.column, c.row, static_cast<int>(std::string(c.text).size())), c.text) << s.Dump();
+        EXPECT_EQ(s.Cell(c.column, c.row).fg, c.colour);
+        ASSERT_FALSE(s.Tones().empty());  // the bell character
+        EXPECT_EQ(s.Tones()[0].hertz, 800);
+        EXPECT_FALSE(s.screen().Shows("RX- JA TX-OHJAUS"));  // never the help
+        EXPECT_EQ(s.screen().WhereX(), 79);
+        EXPECT_EQ(s.screen().WhereY(), 24);
+    }
+}
+
+TEST(StartUpMissingFiles, RitHelpShowsTheColumnRulers) {
+    Session s;
+    StationFiles files;
+    files.rit.reset();
+    files.WriteTo(s);
+    EXPECT_EQ(s.Run(), kExitScriptUsedUp);  // it waits for a key
+    EXPECT_EQ(s.RowTrimmed(8), "123456789012345");
+    EXPECT_EQ(s.Cell(1, 8).fg, 10);
+    EXPECT_EQ(s.RowTrimmed(9), "184.6    10.250");
+    EXPECT_EQ(s.Cell(1, 9).fg, 14);
+    EXPECT_EQ(s.RowTrimmed(13), "Lukua 123456789012345 ei taulukossa saa olla, se vain osoittaa tässä");
+    EXPECT_EQ(s.Cell(6, 13).fg, 14);
+    EXPECT_EQ(s.Cell(7, 13).fg, 10);
+    EXPECT_EQ(s.Cell(22, 13).fg, 14);
+    EXPECT_EQ(s.RowTrimmed(20), "Ohjelma laskee taulukon väliarvot interpoloimalla.");
+}
+
+TEST(StartUpMissingFiles, ConfigurationReportHasItsFourLines) {
+    Session s;
+    StationFiles files;
+    files.configuration.reset();
+    files.stations.reset();  // never reached
+    files.WriteTo(s);
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.RowTrimmed(10), "Käytä ohjelmaa ASETIN.EXE,jolla tallennataan joukko ohjelman tarvitsemia");
+    EXPECT_EQ(s.RowTrimmed(13), "mapoikkeama, joka aiheuttaa antennien ohjauksen) jne.");
+    EXPECT_EQ(s.Cell(1, 10).fg, 14);
+}
+
+TEST(StartUpMissingFiles, ShortConfigurationIsARuntimeError) {
+    Session s;
+    StationFiles files;
+    files.WriteTo(s);
+    s.WriteFile("ASETUS.DTA", std::string(20, '\0'));
+    EXPECT_EQ(s.Run(), 100);
+    EXPECT_EQ(s.Outcome().runtimeErrorReport, "Runtime error 100 at LoadConfiguration");
+    EXPECT_TRUE(s.screen().Shows("Runtime error 100 at LoadConfiguration"));
+}
+
+TEST(StartUpMissingFiles, MissingModeFileIsExplainedAndTheStartGoesOn) {
+    Session s;
+    StationFiles files;
+    files.startCommand.reset();
+    files.WriteTo(s);
+    s.Until("Jatka painamlla välitankoa").Script("dump " + (s.Dir() / "explained.txt").string()).Key("Space");
+    InteractiveStart(s);
+    Notice(s);
+    s.Until("RADAT.SAT: satelliitit").Key("Enter");
+    EXPECT_EQ(s.Run(), 0);
+    const std::string dump = s.ReadFile("explained.txt");
+    EXPECT_NE(dump.find("Tiedosto LIIKENNET.DTA puuttuu."), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Käytä ohjelmaa LIKKENNE.EXE, jolla voi tallentaa satelliittien trans-"), std::string::npos);
+    EXPECT_NE(dump.find("automaattisesti tiedoston ZAD.DTA asemapaikkatiedot positiosta no 1"), std::string::npos);
+}
+
+TEST(StartUpParameters, FirstTwoCharactersAndConversions) {
+    struct Case {
+        std::vector<std::string> parameters;
+        const char* mode;
+        const char* option;
+        int pair;
+    };
+    const Case cases[] = {
+        {{}, "", "", 0},
+        {{"?"}, "?", "", 0},
+        {{"ks", "R", "24"}, "ks", "r", 24},
+        {{"kk", "X", "25"}, "kk", "x", 25},
+        {{"s", "rx", "0"}, "s", "rx", 0},
+        {{"e", "x", "abc"}, "e", "x", 0},
+        {{"k", "q", "123"}, "k", "q", 12},
+        {{"k", "r", "-5"}, "k", "r", -5},
+    };
+    for (const auto& c : cases) {
+        const StartParameters p = ReadStartParameters(c.parameters);
+        EXPECT_EQ(p.StartMode, c.mode);
+        EXPECT_EQ(p.StartOption, c.option);
+        EXPECT_EQ(p.SavedStartOption, c.option);
+        EXPECT_EQ(p.PairNumber, c.pair);
+    }
+}
+
+TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
+    std::vector<PairRecord> pairs(26);
+    for (int k = 1; k <= 25; ++k)
+        pairs[static_cast<std::size_t>(k)] = {static_cast<int16_t>(k), "SAT" + std::to_string(k), "OTHER"};
+    struct Case {
+        std::vector<std::string> parameters;
+        std::string first, savedFirst;
+    };
+    const Case cases[] = {
+        {{"k", "", "24"}, "SAT24", "SAT24"}, {{"k", "", "25"}, "", ""}, {{"k", "", "0"}, "", ""},
+        {{"k", "", "abc"}, "", ""},           {{"k", "", "123"}, "SAT12", "SAT12"},
+        {{"k", "X", "3"}, "", "SAT3"},  // not followed at start; F7 brings it back
+    };
+    for (const auto& c : cases) {
+        Session s;
+        StationFiles files;
+        files.pairs = pairs;
+        files.WriteTo(s);
+        Program program;
+        s.Until("Valinta ? ").Type("1").Key("Enter");
+        EXPECT_EQ(StartUpOnly(s, program, c.parameters), 0) << s.Dump();
+        EXPECT_EQ(program.StartPair.first, c.first) << c.parameters[2];
+        EXPECT_EQ(program.SavedStartPair.first, c.savedFirst) << c.parameters[2];
+    }
+    // Without PARIVAL.DTA a pair number selects nothing and nothing is said.
+    Session s;
+    StationFiles().WriteTo(s);
+    Program program;
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    EXPECT_EQ(StartUpOnly(s, program, {"k", "", "5"}), 0);
+    EXPECT_EQ(program.StartPair.first, "");
+}
+
+TEST(StartUpParameters, DirectStartSkipsTheStartUpScreenAndQuestions) {
+    for (const char* mode : {"k", "s", "e"}) {
+        Session s;
+        StationFiles().WriteTo(s);
+        Program program;
+        s.Until("Valinta ? ").Type("2").Key("Enter");
+        EXPECT_EQ(StartUpOnly(s, program, {mode}), 0) << s.Dump();
+        EXPECT_EQ(program.start.StartMode, mode);
+        EXPECT_EQ(program.station.StationName, "Oulu");
+        EXPECT_EQ(program.TestStep, 0);
+        EXPECT_EQ(program.rows.row1, 5);
+    }
+}
+
+TEST(StartUpParameters, KsIsNotKAndShowsTheStartUpScreen) {
+    Session s;
+    StationFiles().WriteTo(s);
+    s.Parameters({"ks"});
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Script("dump " + (s.Dir() / "screen.txt").string()).Key("e");
+    Notice(s);
+    s.Until("RADAT.SAT: satelliitit").Key("Enter");
+    EXPECT_EQ(s.Run(), 0);
+    const std::string screen = s.ReadFile("screen.txt");
+    EXPECT_NE(screen.find(" * KIERTOLA * "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Antennien ohjauskynnys  3 astetta"), std::string::npos);
+}
+
+TEST(StartUpParameters, HelpScreensRepeatUntilE) {
+    Session s;
+    StationFiles().WriteTo(s);
+    s.Parameters({"?"});
+    s.Until("RX- JA TX-OHJAUS D/A-MUUNTIMEN ANTAMALLA JÄNNITTEELLÄ").Key("Space");
+    s.Until("VOIT KÄYNNISTÄÄ OHJELMAN PARAMETREILLÄ [1] [2] [3]").Key("Space");
+    s.Until("Toisto k/e ? ").Script("dump " + (s.Dir() / "third.txt").string()).Key("k");
+    s.Until("RX- JA TX-OHJAUS").Key("Space").Until("VOIT").Key("Space").Until("Toisto k/e ? ").Key("E");
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Jatkan k/e ?").Key("e");
+    EXPECT_EQ(s.Run(), 0);
+    const std::string third = s.ReadFile("third.txt");
+    EXPECT_NE(third.find("    Kohta A.  c:> kulkuri s         Kohta B.  c:> kulkuriv s r"), std::string::npos) << third;
+    EXPECT_NE(third.find("    Huomaa parametreja erottava väli."), std::string::npos);
+    EXPECT_NE(third.find("Ohjelman käyttöohjeet luettavissa, jollei paramterejä käytetä."), std::string::npos);
+    // "?" does not show the station summary but asks to go on.
+    EXPECT_FALSE(s.screen().Shows("Asemapaikka: "));
+}
+
+TEST(StartUpScreen, LinesPositionsAndColours) {
+    Session s;
+    StationFiles().WriteTo(s);
+    InteractiveStart(s);
+    s.Until("Up/Down ohjaus").Script("dump " + (s.Dir() / "screen.txt").string());
+    EXPECT_EQ(s.Run(), kExitScriptUsedUp);  // stops waiting at the notice
+    struct Line {
+        int column, row, colour;
+        const char* text;
+    };
+    const Line lines[] = {
+        {33, 1, 15, " * KIERTOLA * "},
+        {33, 2, 15, "08.03.94 TUNNUS"},
+        {8, 4, 14, "Antennien ohjaus"},
+        {23, 6, 14, "Antennien ohjauskynnys  3 astetta"},
+        {14, 7, 14, "Aikaero  2 H * Lpt1 * ohjauspulssi 100 ms * väri= 2"},
+        {8, 8, 11, "Sekä Rx- että Tx-ohjaus D/A-muuntimien antamalla 8 bitin datalla"},
+        {7, 9, 11, "D/A-muuntimen strobe-pulssit rinnakkaisportin liitännällä 14 tai 16"},
+        {18, 10, 14, " Antaa RIT-taajuutta ohjattaessa äänimerkin"},
+        {6, 11, 14, "Tämä ohjelma kirjoittaa uuden .NXT-tiedoston satelliitin vaihtuessa"},
+        {6, 12, 11, "Käytä tukiohjelmia PARIVAL ASETUS AALTOLUE ZAD RATAVIE LIIKENNE SUUNTIN"},
+        {9, 13, 12, "AZ- ja EL-ohjausvalvonta. AZ- ja EL-ohjauslukitus, poisto <F8>"},
+        {12, 14, 14, "Suuntakorjaus antennin ohjauksessa <F1>  Keskeytys  <F10>"},
+        {12, 15, 14, "Yksittäisten satelliittien valinta <F5>  PARIVAL.DTA  <F6>"},
+        {13, 16, 11, "Paluu käynnistettäessä valittuun satelliittipariin <F7>"},
+        {4, 17, 10, "Kahden satelliitin seuranta voidaan valita itsetoimivasti vuorottelevaksi"},
+        {3, 18, 10, "Samanaikaisesti kuultavista  satelliiteista on prioriteetti ensin valitulla"},
+        {8, 22, 14, "Up/Down ohjaus: ohjauspulssien summa = 0 taajuudella  435.1500 MHz"},
+        {5, 23, 14, "PC-ohjaus: ohjauspulssien summa = 0 satelliitin alkuviritystaajuudella"},
+    };
+    for (const auto& l : lines) {
+        const int length = static_cast<int>(Cp437Length(l.text));
+        EXPECT_EQ(s.TextAt(l.column, l.row, length), l.text) << l.row;
+        EXPECT_EQ(s.Cell(l.column, l.row).fg, l.colour) << l.row;
+    }
+    // The banner's grey bands and blue title.
+    EXPECT_EQ(s.Cell(1, 1).bg, 7);
+    EXPECT_EQ(s.Cell(32, 1).bg, 7);
+    EXPECT_EQ(s.Cell(33, 1).bg, 1);
+    EXPECT_EQ(s.Cell(46, 1).bg, 1);
+    EXPECT_EQ(s.Cell(47, 1).bg, 7);
+    EXPECT_EQ(s.Cell(74, 1).bg, 7);
+    EXPECT_EQ(s.Cell(75, 1).bg, 0);
+    EXPECT_EQ(s.Cell(33, 2).bg, 0);
+    EXPECT_EQ(s.screen().WhereX(), 79);
+    EXPECT_EQ(s.screen().WhereY(), 24);
+}
+
+TEST(StartUpScreen, SupervisionLineVariants) {
+    struct Case {
+        double az, el;
+        int azLock, elLock;
+        int column;
+        const char* text;
+    };
+    const Case cases[] = {
+        {90, 60, 1, 1, 9, "AZ- ja EL-ohjausvalvonta. AZ- ja EL-ohjauslukitus, poisto <F8>"},
+        {90, 60, 1, 0, 12, "AZ- ja EL-ohjausvalvonta.  AZ-ohjauslukitus, poisto <F8>"},
+        {90, 60, 0, 1, 12, "AZ- ja EL-ohjausvalvonta.  EL-ohjauslukitus, poisto <F8>"},
+        {90, 60, 0, 0, 18, "AZ- ja EL-ohjausvalvonta. Ei ohjauslukitusta"},
+        {90, 0, 1, 0, 16, "AZ-ohjausvalvonta. AZ-ohjauslukitus, poisto <F8>"},
+        {90, 0, 0, 1, 24, "AZ-ohjausvalvonta, ei lukitusta"},
+        {0, 60, 0, 1, 16, "EL-ohjausvalvonta. EL-ohjauslukitus, poisto <F8>"},
+        {0, 60, 1, 0, 24, "EL-ohjausvalvonta, ei lukitusta"},
+        {0, 0, 1, 1, 26, "Ei antennien ohjausvalvontaa"},
+        {-5, 60, 1, 1, 1, ""},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        StationFiles files;
+        files.configuration->AzSupervisionTime = c.az;
+        files.configuration->ElSupervisionTime = c.el;
+        files.configuration->AzLock = static_cast<uint8_t>(c.azLock);
+        files.configuration->ElLock = static_cast<uint8_t>(c.elLock);
+        files.configuration->RitBeep = 2;  // any non-zero byte is set
+        files.WriteTo(s);
+        InteractiveStart(s);
+        EXPECT_EQ(s.Run(), kExitScriptUsedUp);
+        const std::string row = s.RowTrimmed(13);
+        EXPECT_EQ(row, std::string(static_cast<std::size_t>(c.column - 1), ' ') + c.text) << c.text;
+        if (*c.text) {
+            EXPECT_EQ(s.Cell(c.column, 13).fg, 12);
+        }
+        EXPECT_TRUE(s.screen().Shows(" Antaa RIT-taajuutta ohjattaessa äänimerkin"));
+    }
+}
+
+TEST(StartUpScreen, AdapterOtherThanVgaIsRefused) {
+    Session s;
+    StationFiles().WriteTo(s);
+    s.Adapter("EGA");
+    s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(s.TextAt(5, 12, 56), "Ohjelma ei ole pystynyt tunnistamaan mikrosi grafiikkaa.");
+    EXPECT_EQ(s.Cell(5, 12).fg, 12);
+    EXPECT_EQ(s.RowTrimmed(13), "");
+    EXPECT_EQ(s.RowTrimmed(14), "    Käytä ohjelmaa VAHTI tai KAARRE ja sen lisänä apuohjelmaa VARJOKO,");
+    EXPECT_EQ(s.RowTrimmed(15), "    jos mikrosi grafiikka on HERCULES.");
+    EXPECT_EQ(s.screen().WhereX(), 79);
+    EXPECT_EQ(s.screen().WhereY(), 24);
+}
+
+TEST(StartUpTestMode, StepsAreRoundedLimitedAndAskedAgain) {
+    struct Case {
+        std::vector<std::string> typed;  // lines typed at "Aika-askeleen lisäys sekuntia ? "
+        int step;
+        bool warning;
+    };
+    const Case cases[] = {
+        {{"-30"}, 30, false}, {{"59.4"}, 59, false}, {{"59.5"}, 59, true},
+        {{"0"}, 0, false},    {{"abc", "12"}, 12, false}, {{"", "1e9"}, 59, true},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        StationFiles().WriteTo(s);
+        InteractiveStart(s, "K");
+        for (const auto& line : c.typed) s.Until("Aika-askeleen lisäys sekuntia ? ").Type(line).Key("Enter");
+        Notice(s);
+        Program program;
+        EXPECT_EQ(StartUpOnly(s, program), 0) << s.Dump();
+        EXPECT_EQ(program.TestStep, c.step) << c.typed.back();
+        // The configuration's 2 s pause, the receiver converter's 1 ms pulse, and the warning's 3 s.
+        EXPECT_EQ(s.ElapsedMicros(), 2001000 + (c.warning ? 3000000 : 0)) << c.typed.back();
+    }
+}
+
+TEST(StartUpTestMode, WarningPlaceColourAndPause) {
+    Session s;
+    StationFiles().WriteTo(s);
+    InteractiveStart(s, "k");
+    s.Until("Aika-askeleen lisäys sekuntia ? ").Type("59.5").Key("Enter");
+    s.RunFor(3.5);  // the configuration's 2 s pause, then into the warning's 3 s
+    Program program;
+    EXPECT_EQ(StartUpOnly(s, program), kExitBoundReached);
+    EXPECT_EQ(s.TextAt(4, 19, 74), "Jos haluat testata, anna aika-askeleen lisäys, joka on suurempi kuin nolla");
+    EXPECT_EQ(s.RowTrimmed(20), std::string(25, ' ') + "Laskenta-ajan muutos nopeutuu");
+    EXPECT_EQ(s.RowTrimmed(21),
+              "    Taajuuspulssien anto hidastuu <F3> painettuna, nopeutuu <F2> painettuna");
+    EXPECT_EQ(s.RowTrimmed(22), std::string(22, ' ') + "Askel enintäin 59 sekuntia");
+    EXPECT_EQ(s.Cell(23, 22).fg, 11);
+    EXPECT_EQ(s.screen().WhereX(), 79);
+    EXPECT_EQ(s.screen().WhereY(), 24);
+    EXPECT_EQ(program.TestStep, 59);
+}
+
+}  // namespace
+}  // namespace kiertola::testing

@@ -1,0 +1,40 @@
+#include "radio/frequency_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace kiertola {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes At(const Bytes& record, std::size_t offset, std::size_t size) {
+    return {record.begin() + static_cast<std::ptrdiff_t>(offset),
+            record.begin() + static_cast<std::ptrdiff_t>(offset + size)};
+}
+
+TEST(FrequencyRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
+    FrequencyRecord f;
+    f.unused0 = {0xAB, 0xCD};
+    f.SatelliteName = "AO-10";
+    f.Fsk = 1;
+    f.Uplink = 1000.0;
+    f.Downlink = 360.0;
+    f.InitialTuning = 0.5;
+    f.Correction = -2.5;
+    const EncodedRecord r = EncodeFrequencyRecord(f);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.bytes.size(), kFrequencyRecordSize);
+    EXPECT_EQ(At(r.bytes, 0, 4), (Bytes{0xAB, 0xCD, 5, 'A'}));
+    EXPECT_EQ(r.bytes[16], 1);
+    EXPECT_EQ(At(r.bytes, 17, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
+    EXPECT_EQ(At(r.bytes, 23, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));
+    EXPECT_EQ(At(r.bytes, 29, 6), (Bytes{0x80, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(At(r.bytes, 35, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
+    EXPECT_EQ(DecodeFrequencyRecord(r.bytes), f);
+}
+
+}  // namespace
+}  // namespace kiertola

@@ -1,0 +1,596 @@
+// kiertola-data's configuration kinds: configuration record, stations,
+// transponder modes, pairs and frequency list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/configuration_record.h"
+#include "config/station_file.h"
+#include "core/pair_file.h"
+#include "data/kinds.h"
+#include "orbit/transponder_file.h"
+#include "radio/frequency_list.h"
+
+namespace kiertola::data {
+namespace {
+
+using BuildFn = void (*)(BuildContext&, FileSet&);
+using DumpFn = std::string (*)(std::string_view, DumpContext&);
+using CheckFn = void (*)(std::string_view, std::vector<Problem>&);
+
+struct Built {
+    FileSet files;
+    std::vector<Diagnostic> errors;
+    std::vector<std::string> warnings;
+    std::string AllErrors() const {
+        std::string s;
+        for (const auto& e : errors) s += e.file + ":" + std::to_string(e.line) + ": " + e.message + "\n";
+        return s;
+    }
+    std::string AllWarnings() const {
+        std::string s;
+        for (const auto& w : warnings) s += w + "\n";
+        return s;
+    }
+};
+
+Built Build(BuildFn build, const std::string& toml) {
+    Built b;
+    const toml::table setup = toml::parse(toml, std::string_view("station.toml"));
+    BuildContext ctx{setup, "station.toml", b.errors, b.warnings};
+    build(ctx, b.files);
+    return b;
+}
+
+std::string Dump(DumpFn dump, const std::string& bytes) {
+    FileSet side;
+    DumpContext ctx{side};
+    return dump(bytes, ctx);
+}
+
+std::vector<Problem> Check(CheckFn check, const std::string& bytes) {
+    std::vector<Problem> problems;
+    check(bytes, problems);
+    return problems;
+}
+
+std::string Listed(const std::vector<Problem>& problems) {
+    std::string s;
+    for (const auto& p : problems)
+        s += p.file + " record " + std::to_string(p.record) + " field " + p.field + ": " + p.what + "\n";
+    return s;
+}
+
+template <class Rec>
+std::string File(const std::vector<Rec>& records, EncodedRecord (*encode)(const Rec&)) {
+    std::string bytes;
+    for (const Rec& r : records) {
+        const EncodedRecord e = encode(r);
+        EXPECT_TRUE(e.ok) << e.error;
+        bytes.append(e.bytes.begin(), e.bytes.end());
+    }
+    return bytes;
+}
+
+std::span<const uint8_t> Record(const std::string& file, std::size_t size, std::size_t k) {
+    return {reinterpret_cast<const uint8_t*>(file.data()) + k * size, size};
+}
+
+// One section per kind; together a station set-up that uses every key.
+const char kConfiguration[] = R"([configuration]
+map_colour = 2
+port = 1
+control_pulse_ms = 50
+pulse_step = 10
+time_difference_hours = -3
+antenna_threshold_degrees = 2.6
+rit_beep = 2
+az_supervision_seconds = 90
+el_supervision_seconds = 30.5
+az_lock = true
+unused_18 = 0.1
+)";
+
+const char kStations[] = R"([[station]]
+name = "Jyväskylä \"Q\""
+latitude = 62.2
+longitude = 25.7333
+height_metres = 90
+
+[[station]]
+name = "Oulu"
+latitude = 65.0
+longitude = -0.5
+
+[[station]]
+slot = 4
+name = "Helsinki-Vantaa"
+latitude = -60.317
+longitude = 180
+height_metres = 55.5
+)";
+
+const char kTransponder[] = R"([transponder]
+start_station_automatically = true
+
+[[transponder.satellite]]
+name = "AO-10"
+kind = "phase"
+modes = [
+    { name = "B", start = 0, end = 100 },
+    { name = "L", start = 101, end = 130 },
+    { name = "B", start = 240, end = 30 },
+]
+
+[[transponder.satellite]]
+slot = 7
+name = "FO-20"
+kind = "time"
+periods = [
+    { start = "01-01 12:00", end = "12-02 12:00", mark = "*" },
+    { start = "2024-12-02 12:00", end_day = 337.623456789 },
+    { start_day = 60.25, end = "2024-02-29 06:00" },
+]
+modes = [{ name = "X", start = 1, end = 2 }, { name = "Y", start = 3, end = 4 }, { name = "Z", start = 5, end = 6 }]
+phase_count = 2
+unused_0 = 7
+unused_2 = 3
+unused_69 = ["ab", "", "wxyz"]
+)";
+
+const char kPairs[] = R"([[pair]]
+first = "AO-10"
+second = "FO-20"
+
+[[pair]]
+record = 5
+first = "AO-13"
+second = "RS-10/11"
+
+[[pair]]
+first = "UO-11"
+second = "UO-14"
+)";
+
+const char kFrequencies[] = R"([[frequency]]
+name = "AO-10"
+uplink_mhz = 435.175
+downlink_mhz = 145.975
+tuning_mhz = 145.9
+correction_khz = -1.2
+
+[[frequency]]
+slot = 21
+name = "UO-14"
+fsk = true
+downlink_mhz = 435.07
+unused_0 = [1, 255]
+)";
+
+struct Kind {
+    const char* file;
+    std::size_t size;
+    BuildFn build;
+    DumpFn dump;
+    CheckFn check;
+    const char* toml;
+};
+
+const Kind kKinds[] = {
+    {"ASETUS.DTA", 39, BuildConfiguration, DumpConfiguration, CheckConfiguration, kConfiguration},
+    {"ZAD.DTA", 6 * 34, BuildStations, DumpStations, CheckStations, kStations},
+    {"LIIKENNE.DTA", 7 * 789, BuildTransponder, DumpTransponder, CheckTransponder, kTransponder},
+    {"PARIVAL.DTA", 26 * 30, BuildPairs, DumpPairs, CheckPairs, kPairs},
+    {"AALTOLUE.DTA", 21 * 41, BuildFrequencies, DumpFrequencies, CheckFrequencies, kFrequencies},
+};
+
+// ---- build -> dump -> build ---------------------------------------------------------
+
+TEST(ConfigKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.file);
+        const Built first = Build(kind.build, kind.toml);
+        ASSERT_TRUE(first.errors.empty()) << first.AllErrors();
+        EXPECT_TRUE(first.warnings.empty()) << first.AllWarnings();
+        ASSERT_EQ(first.files.size(), 1u);
+        const std::string& bytes = first.files.at(kind.file);
+        EXPECT_EQ(bytes.size(), kind.size);
+
+        const auto problems = Check(kind.check, bytes);
+        EXPECT_TRUE(problems.empty()) << Listed(problems);
+
+        const std::string dumped = Dump(kind.dump, bytes);
+        const Built second = Build(kind.build, dumped);
+        ASSERT_TRUE(second.errors.empty()) << dumped << second.AllErrors();
+        ASSERT_EQ(second.files.count(kind.file), 1u) << dumped;
+        EXPECT_EQ(second.files.at(kind.file), bytes) << dumped;
+    }
+}
+
+TEST(ConfigKinds, FilesOfEmptySlotsDumpToASetUpThatMakesThemAgain) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.file);
+        const std::string zeros(kind.size, '\0');
+        const std::string dumped = Dump(kind.dump, zeros);
+        const Built again = Build(kind.build, dumped);
+        ASSERT_TRUE(again.errors.empty()) << dumped << again.AllErrors();
+        ASSERT_EQ(again.files.count(kind.file), 1u) << dumped;
+        EXPECT_EQ(again.files.at(kind.file), zeros) << dumped;
+    }
+}
+
+TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
+    std::string all;
+    for (const Kind& kind : kKinds) all += Dump(kind.dump, Build(kind.build, kind.toml).files.at(kind.file));
+    const char* expected[] = {
+        "latitude = 62.2\n",  // the shortest text of the same Float48, not 62.20000000000073
+        "antenna_threshold_degrees = 2.6\n",
+        "unused_18 = 0.1\n",
+        "rit_beep = 2\n",  // a flag byte other than 0 and 1 is kept as the byte
+        "az_lock = true\n",
+        "el_lock = false\n",
+        "name = \"Jyväskylä \\\"Q\\\"\"\n",
+        "start_station_automatically = true\n",
+        "{ start = \"01-01 12:00\", end = \"12-02 12:00\", mark = \"*\" }",
+        // 2 December of a leap year is day 337: 3 December as a common year counts it
+        "{ start = \"12-03 12:00\", end_day = 337.623456789, mark = \"-\" }",
+        "phase_count = 2\n",
+        "unused_69 = [\"ab\", \"\", \"wxyz\"]\n",
+        "unused_0 = [1, 255]\n",
+    };
+    for (const char* text : expected) EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
+}
+
+// ---- what a build writes -----------------------------------------------------------
+
+TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
+    const Built zad = Build(BuildStations, kStations);
+    ASSERT_TRUE(zad.errors.empty()) << zad.AllErrors();
+    const std::string& stations = zad.files.at("ZAD.DTA");
+    const char* names[] = {"Jyv\x84skyl\x84 \"Q\"", "Oulu", "",
+                           "Helsinki-Vantaa",       "",     ""};  // slot 3 left empty
+    for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(DecodeStationRecord(Record(stations, 34, k)).Name, names[k]);
+    EXPECT_EQ(DecodeStationRecord(Record(stations, 34, 1)).Height, 0.0);
+    EXPECT_EQ(DecodeStationRecord(Record(stations, 34, 2)), StationRecord{});
+
+    const Built liikenne = Build(BuildTransponder, kTransponder);
+    ASSERT_TRUE(liikenne.errors.empty()) << liikenne.AllErrors();
+    const std::string& schedules = liikenne.files.at("LIIKENNE.DTA");
+    EXPECT_EQ(schedules[2], 1);  // the start-up command
+    const ScheduleRecord ao10 = DecodeScheduleRecord(Record(schedules, 789, 0));
+    EXPECT_EQ(ao10.SatelliteName, "AO-10");
+    EXPECT_EQ(ao10.PhaseCount, 3);
+    EXPECT_EQ(ao10.PhaseStart[2], 240);
+    EXPECT_EQ(ao10.PhaseEnd[2], 30);
+    const ScheduleRecord fo20 = DecodeScheduleRecord(Record(schedules, 789, 6));
+    EXPECT_EQ(fo20.SatelliteName, "FO-20");
+    EXPECT_EQ(fo20.StartCommand, 3);
+    EXPECT_EQ(fo20.PeriodCount, 3);
+    EXPECT_EQ(fo20.PeriodStart[0], 1.5);  // 1 January 12:00 UTC
+    EXPECT_EQ(fo20.PeriodEnd[0], 336.5);  // 2 December of a common year
+    EXPECT_EQ(fo20.PeriodStart[1], 337.5);
+    EXPECT_NEAR(fo20.PeriodEnd[1], 337.623456789, 1e-9);
+    EXPECT_EQ(fo20.PeriodEnd[2], 60.25);  // 29 February 06:00
+    EXPECT_EQ(fo20.PeriodMark[1], "-");
+    for (std::size_t k = 1; k < 6; ++k)
+        EXPECT_EQ(DecodeScheduleRecord(Record(schedules, 789, k)), ScheduleRecord{});
+
+    const Built parival = Build(BuildPairs, kPairs);
+    ASSERT_TRUE(parival.errors.empty()) << parival.AllErrors();
+    const std::string& pairs = parival.files.at("PARIVAL.DTA");
+    EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 0)), PairRecord{});
+    EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 1)), (PairRecord{1, "AO-10", "FO-20"}));
+    EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 2)), (PairRecord{2, "UO-11", "UO-14"}));
+    EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 5)), (PairRecord{5, "AO-13", "RS-10/11"}));
+
+    const Built aaltolue = Build(BuildFrequencies, kFrequencies);
+    ASSERT_TRUE(aaltolue.errors.empty()) << aaltolue.AllErrors();
+    const FrequencyRecord uo14 = DecodeFrequencyRecord(Record(aaltolue.files.at("AALTOLUE.DTA"), 41, 20));
+    EXPECT_EQ(uo14.SatelliteName, "UO-14");
+    EXPECT_EQ(uo14.Fsk, 1);
+    EXPECT_EQ(uo14.Uplink, 0.0);
+    EXPECT_EQ(uo14.Correction, 0.0);
+
+    const Built asetus = Build(BuildConfiguration, kConfiguration);
+    ASSERT_TRUE(asetus.errors.empty()) << asetus.AllErrors();
+    const ConfigurationRecord c = DecodeConfigurationRecord(Record(asetus.files.at("ASETUS.DTA"), 39, 0));
+    EXPECT_EQ(c.TimeDifference, -3);
+    EXPECT_EQ(c.AzSupervisionTime, 90.0);  // seconds, as stored
+    EXPECT_EQ(c.RitBeep, 2);
+    EXPECT_EQ(c.ElLock, 0);
+}
+
+TEST(ConfigKinds, AbsentSectionsMakeNoFileAndABareTransponderSectionMakesEmptySlots) {
+    for (const Kind& kind : kKinds) EXPECT_TRUE(Build(kind.build, "").files.empty()) << kind.file;
+    const Built bare = Build(BuildTransponder, "[transponder]\n");
+    ASSERT_TRUE(bare.errors.empty()) << bare.AllErrors();
+    EXPECT_EQ(bare.files.at("LIIKENNE.DTA"), std::string(7 * 789, '\0'));
+}
+
+// ---- build errors -------------------------------------------------------------------
+
+const char kConfigurationLines[] =
+    "[configuration]\nport = 1\ncontrol_pulse_ms = 50\npulse_step = 10\ntime_difference_hours = 2\n"
+    "antenna_threshold_degrees = 2.5\n";  // map_colour goes on line 7
+
+std::string Repeated(const std::string& text, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += text;
+    return s;
+}
+
+struct ErrorCase {
+    BuildFn build;
+    std::string toml;
+    int line;
+    const char* message;
+};
+
+TEST(ConfigKinds, BuildErrorsNameTheKeyAtItsLineAndNothingIsWritten) {
+    const std::string config = kConfigurationLines;
+    const ErrorCase cases[] = {
+        {BuildConfiguration, config + "map_colour = 16\n", 7,
+         "configuration.map_colour: 16 is outside 0..15"},
+        {BuildConfiguration, config + "map_color = 2\n", 7, "unknown key \"map_color\""},
+        {BuildConfiguration, config, 1, "configuration.map_colour is missing"},
+        {BuildConfiguration, config + "map_colour = 2\nrit_beep = \"yes\"\n", 8,
+         "rit_beep: must be true, false"},
+        {BuildConfiguration, config + "map_colour = 2.0\n", 7, "map_colour: must be a whole number"},
+        {BuildConfiguration, config + "map_colour = 2\nunused_2 = 40000\n", 8,
+         "40000 is outside -32768..32767"},
+        {BuildConfiguration, config + "map_colour = 2\naz_supervision_seconds = 1e39\n", 8,
+         "Float48 cannot hold"},
+        {BuildConfiguration, "configuration = 3\n", 1, "configuration must be a table"},
+        {BuildStations, "[[station]]\nname = \"Oulu\"\nlatitude = 95\nlongitude = 25\n", 3,
+         "station[1].latitude: 95 is outside -90..90"},
+        {BuildStations, "[[station]]\nname = \"Sixteen chars ..\"\nlatitude = 0\nlongitude = 0\n", 2,
+         "is 16 characters; the field holds 15"},
+        {BuildStations, "[[station]]\nname = \"Tōkyō\"\nlatitude = 0\nlongitude = 0\n", 2,
+         "character outside code page 437"},
+        {BuildStations, "[[station]]\nslot = 7\nname = \"Oulu\"\nlatitude = 0\nlongitude = 0\n", 2,
+         "slot: 7 is outside 1..6"},
+        {BuildStations,
+         "[[station]]\nslot = 2\nname = \"AB\"\nlatitude = 0\nlongitude = 0\n"
+         "[[station]]\nslot = 2\nname = \"CD\"\nlatitude = 0\nlongitude = 0\n",
+         7, "station[2].slot: 2 is given twice"},
+        {BuildStations, Repeated("[[station]]\nname = \"AB\"\nlatitude = 0\nlongitude = 0\n", 7), 25,
+         "station[7]: no free slot left"},
+        {BuildStations, "[station]\nname = \"Oulu\"\n", 1, "station must be an array of tables"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"phase\"\n"
+         "modes = [{ name = \"B\", start = 0, end = 100 },\n  { name = \"L\", start = 256, end = 30 }]\n",
+         6, "transponder.satellite[1].modes[2].start: 256 is outside 0..255"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"phase\"\nmodes = [\n" +
+             Repeated("{ name = \"B\", start = 0, end = 1 },\n", 7) + "]\n",
+         5, "modes: 7 entries; the record holds 6"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
+         "periods = [{ start = \"13-01 00:00\", end_day = 20 }]\n",
+         5, "periods[1].start: \"13-01 00:00\" has no month 13"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
+         "periods = [{ start = \"02-29 12:00\", end_day = 70 }]\n",
+         5, "give the year"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
+         "periods = [{ start = \"02-28 12:00\", start_day = 59.5, end_day = 70 }]\n",
+         5, "start_day: give start or start_day, not both"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
+         "periods = [{ start = \"02-28 12:00\", mark = \"--\" }]\n",
+         5, "end (or end_day) is missing"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\nunused_2 = 1\n", 5,
+         "byte 2 of record 0 is the start-up command"},
+        {BuildTransponder, "[transponder]\nstart_station_automaticaly = true\n", 2, "unknown key"},
+        {BuildTransponder, "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"phases\"\n",
+         4, "\"phases\" is 6 characters; the field holds 5"},
+        {BuildPairs, "[[pair]]\nfirst = \"AO-10\"\nsecond = \"FO-20\"\nnumber = 40000\n", 4,
+         "pair[1].number"},
+        {BuildPairs, "[[pair]]\nrecord = 26\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
+         "record: 26 is outside 0..25"},
+        {BuildPairs, "[[pair]]\nfirst = \"AO-10\"\nsecond = \"FO-20 and more\"\n", 3, "pair[1].second"},
+        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\nuplink_mhz = -435.1\n", 3,
+         "frequency[1].uplink_mhz: -435.1 is below 0"},
+        {BuildFrequencies, "[[frequency]]\ndownlink_mhz = 145.9\n", 1, "frequency[1].name is missing"},
+        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\ndownlink_mhz = \"145.9\"\n", 3,
+         "must be a number"},
+        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\nunused_0 = [1, 256]\n", 3, "bytes 0..255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toml);
+        const Built b = Build(c.build, c.toml);
+        EXPECT_TRUE(b.files.empty());
+        bool found = false;
+        for (const auto& e : b.errors)
+            found = found || (e.line == c.line && e.message.find(c.message) != std::string::npos);
+        EXPECT_TRUE(found) << "wanted line " << c.line << ": " << c.message << "\n" << b.AllErrors();
+    }
+}
+
+// What the tracker handles in a defined way builds, with a warning at the line.
+TEST(ConfigKinds, SoftFaultsBuildWithAWarningAtTheirLine) {
+    const ErrorCase cases[] = {
+        {BuildStations, "[[station]]\nname = \"A\"\nlatitude = 0\nlongitude = 0\n", 2,
+         "fewer than 2 characters: the tracker takes the slot as empty"},
+        {BuildPairs, "[[pair]]\nfirst = \"\"\nsecond = \"FO-20\"\n", 2, "the pair is incomplete"},
+        {BuildPairs, "[[pair]]\nnumber = 7\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
+         "shows pair number 7, but the start-up parameter 1 selects this pair"},
+        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\n[[frequency]]\nslot = 5\nname = \"AO-10\"\n", 5,
+         "is also in slot 1: the tracker uses the first"},
+        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\ntuning_mhz = 5\n", 3,
+         "not above 10 MHz: receiver frequency control stays off"},
+        {BuildTransponder, "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"Phase\"\n",
+         4, "is neither \"phase\" nor \"time\""},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nslot = 3\nname = \"AO-10\"\nkind = \"time\"\n"
+         "periods = [{ start_day = 2, end_day = 3 }]\n"
+         "[[transponder.satellite]]\nslot = 2\nname = \"AO-10\"\nkind = \"time\"\n"
+         "periods = [{ start_day = 2, end_day = 3 }]\n",
+         9, "has another schedule in slot 3: the tracker uses the later slot"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
+         "periods = [{ start = \"03-02 00:00\", end = \"03-01 00:00\" }]\n",
+         5, "ends before it starts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toml);
+        const Built b = Build(c.build, c.toml);
+        EXPECT_TRUE(b.errors.empty()) << b.AllErrors();
+        EXPECT_EQ(b.files.size(), 1u);
+        const std::string at = "station.toml:" + std::to_string(c.line) + ": ";
+        bool found = false;
+        for (const auto& w : b.warnings)
+            found = found || (w.rfind(at, 0) == 0 && w.find(c.message) != std::string::npos);
+        EXPECT_TRUE(found) << "wanted " << at << c.message << "\n" << b.AllWarnings();
+    }
+}
+
+// ---- check ----------------------------------------------------------------------------
+
+std::string Stations(std::vector<StationRecord> slots) {
+    slots.resize(6);
+    return File(slots, EncodeStationRecord);
+}
+
+std::string Schedules(std::vector<ScheduleRecord> slots) {
+    slots.resize(7);
+    return File(slots, EncodeScheduleRecord);
+}
+
+ScheduleRecord PhaseSchedule(const std::string& name, int16_t count) {
+    ScheduleRecord s;
+    s.SatelliteName = name;
+    s.Kind = "phase";
+    s.PhaseCount = count;
+    s.PhaseName = {"B", "L", "B", "", "", ""};
+    s.PhaseStart = {0, 101, 131, 0, 0, 0};
+    s.PhaseEnd = {100, 130, 255, 0, 0, 0};
+    return s;
+}
+
+ScheduleRecord TimeSchedule(const std::string& kind, double start, double end) {
+    ScheduleRecord s;
+    s.SatelliteName = "FO-20";
+    s.Kind = kind;
+    s.PeriodCount = 2;
+    s.PeriodStart = {10.0, start};
+    s.PeriodEnd = {11.0, end};
+    return s;
+}
+
+std::string Pairs(std::vector<PairRecord> records) {
+    if (records.size() < 26) records.resize(26);
+    return File(records, EncodePairRecord);
+}
+
+std::string Frequencies(std::vector<FrequencyRecord> records, std::size_t count = 21) {
+    records.resize(count);
+    return File(records, EncodeFrequencyRecord);
+}
+
+FrequencyRecord Frequency(const std::string& name, double downlink, double tuning) {
+    FrequencyRecord f;
+    f.SatelliteName = name;
+    f.Downlink = downlink;
+    f.InitialTuning = tuning;
+    return f;
+}
+
+struct CheckCase {
+    const char* title;
+    CheckFn check;
+    std::string bytes;
+    int record;
+    const char* field;
+    const char* what;
+};
+
+TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
+    ConfigurationRecord colour16;
+    colour16.MapColour = 16;
+    ConfigurationRecord hours30;
+    hours30.TimeDifference = 30;
+    const std::string config = File(std::vector{ConfigurationRecord{}}, EncodeConfigurationRecord);
+    const StationRecord oulu{"Oulu", 65.0, 25.5, 15.0};
+    ScheduleRecord phase300 = PhaseSchedule("AO-10", 3);
+    phase300.PhaseEnd[1] = 300;
+    const PairRecord ok{1, "AO-10", "FO-20"};
+
+    const CheckCase cases[] = {
+        {"an empty configuration file", CheckConfiguration, "", -1, "",
+         "holds 0 whole records; the tracker reads 1"},
+        {"a configuration record cut short", CheckConfiguration, config.substr(0, 30), 0, "",
+         "partial record of 30"},
+        {"map colour 16", CheckConfiguration, File(std::vector{colour16}, EncodeConfigurationRecord), 0,
+         "map_colour", "16 is not a colour 0..15"},
+        {"time difference 30", CheckConfiguration, File(std::vector{hours30}, EncodeConfigurationRecord), 0,
+         "time_difference_hours", "outside -23..23"},
+        {"a truncated station file", CheckStations, Stations({oulu}).substr(0, 6 * 34 - 10), 5, "",
+         "partial record of 24 bytes"},
+        {"a station file of five records", CheckStations, Stations({oulu}).substr(0, 5 * 34), -1, "",
+         "holds 5 whole records; the tracker reads 6"},
+        {"latitude 95", CheckStations, Stations({oulu, {"Pole", 95.0, 0, 0}}), 1, "latitude",
+         "95 is outside -90..90"},
+        {"longitude -180.5", CheckStations, Stations({{"West", 0, -180.5, 0}}), 0, "longitude",
+         "outside -180..180"},
+        {"a one-character name", CheckStations, Stations({oulu, {"X", 60, 25, 0}}), 1, "name",
+         "counts as an empty slot"},
+        {"no named station", CheckStations, Stations({{"X", 60, 25, 0}}), -1, "", "lists none"},
+        {"phase count 7", CheckTransponder, Schedules({PhaseSchedule("AO-10", 7)}), 0, "phase_count",
+         "7 phase entries; a schedule has 1..6"},
+        {"phase count 0", CheckTransponder, Schedules({{}, PhaseSchedule("AO-10", 0)}), 1, "phase_count",
+         "0 phase"},
+        {"a phase limit of 300", CheckTransponder, Schedules({phase300}), 0, "modes[2].end",
+         "300 is outside 0..255"},
+        {"a period that ends before it starts", CheckTransponder,
+         Schedules({TimeSchedule("time", 20.5, 20.25)}), 0, "periods[2].end", "never runs"},
+        {"a kind that is not phase", CheckTransponder, Schedules({TimeSchedule("Phase", 20, 21)}), 0, "kind",
+         "the tracker takes it as \"time\""},
+        {"two schedules for one satellite", CheckTransponder,
+         Schedules({PhaseSchedule("AO-10", 3), {}, PhaseSchedule("AO-10", 3)}), 0, "name",
+         "record 2 has the same satellite \"AO-10\": the tracker uses the later record"},
+        {"a transponder file of six records", CheckTransponder, Schedules({}).substr(0, 6 * 789), -1, "",
+         "holds 6 whole records; the tracker reads 7"},
+        {"a pair file of 25 records", CheckPairs, Pairs({{}, ok}).substr(0, 25 * 30), -1, "",
+         "the tracker reads 26"},
+        {"an incomplete pair", CheckPairs, Pairs({{}, ok, {2, "AO-13", ""}}), 2, "second", "incomplete"},
+        {"a pair number that is not its record", CheckPairs, Pairs({{}, ok, {0, "AO-13", "RS-12"}}), 2,
+         "number", "shows pair number 0, but the start-up parameter 2"},
+        {"no complete pair", CheckPairs, Pairs({{}, {1, "AO-10", ""}}), -1, "", "the F6 browser offers none"},
+        {"a frequency list of 20 records", CheckFrequencies, Frequencies({}, 20), -1, "",
+         "the tracker reads 21"},
+        {"a negative down-link", CheckFrequencies, Frequencies({Frequency("AO-10", -145.9, 0)}), 0,
+         "downlink_mhz", "below 0"},
+        {"a tuning frequency of 5 MHz", CheckFrequencies, Frequencies({Frequency("AO-10", 145.9, 5)}), 0,
+         "tuning_mhz", "frequency control stays off"},
+        {"a satellite listed twice", CheckFrequencies,
+         Frequencies({Frequency("AO-10", 145.9, 0), {}, Frequency("AO-10", 145.8, 0)}), 2, "name",
+         "record 0 has the same satellite \"AO-10\": the tracker uses the first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto problems = Check(c.check, c.bytes);
+        bool found = false;
+        for (const auto& p : problems)
+            found = found ||
+                    (p.record == c.record && p.field == c.field && p.what.find(c.what) != std::string::npos);
+        EXPECT_TRUE(found) << "wanted record " << c.record << " field " << c.field << ": " << c.what << "\n"
+                           << Listed(problems);
+    }
+}
+
+// Slots the tracker never reads as a station or schedule are not faults.
+TEST(ConfigKinds, CheckLeavesUnusedSlotsAlone) {
+    ScheduleRecord unnamed = PhaseSchedule("", 9);
+    unnamed.PhaseStart[0] = 999;
+    EXPECT_TRUE(Check(CheckTransponder, Schedules({{}, unnamed})).empty());
+    EXPECT_TRUE(Check(CheckStations, Stations({{"Oulu", 65, 25, 0}, {"", 95, 500, 0}})).empty());
+    EXPECT_TRUE(Check(CheckPairs, Pairs({{0, "X", ""}, {1, "AO-10", "FO-20"}, {}, {99, "", ""}})).empty());
+}
+
+}  // namespace
+}  // namespace kiertola::data

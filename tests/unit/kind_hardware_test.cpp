@@ -1,0 +1,428 @@
+// kiertola-data's station-hardware kinds: calibration, RIT table, transmitter
+// data, table index and world map.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "antenna/calibration_file.h"
+#include "data/kinds.h"
+#include "map/map_file.h"
+
+namespace kiertola::data {
+namespace {
+
+namespace fs = std::filesystem;
+using BuildFn = void (*)(BuildContext&, FileSet&);
+using DumpFn = std::string (*)(std::string_view, DumpContext&);
+using CheckFn = void (*)(std::string_view, std::vector<Problem>&);
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+struct Built {
+    FileSet files;
+    std::vector<Diagnostic> errors;
+    std::vector<std::string> warnings;
+    std::string AllErrors() const {
+        std::string s;
+        for (const auto& e : errors) s += e.file + ":" + std::to_string(e.line) + ": " + e.message + "\n";
+        return s;
+    }
+};
+
+class HardwareKinds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        dir_ = fs::temp_directory_path() /
+               ("kiertola-hardware-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Put(const fs::path& path, const std::string& bytes) const {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    Built Build(BuildFn build, const std::string& toml, const fs::path& setupPath) const {
+        Built b;
+        const toml::table setup = toml::parse(toml, setupPath.string());
+        BuildContext ctx{setup, setupPath, b.errors, b.warnings};
+        build(ctx, b.files);
+        return b;
+    }
+    Built Build(BuildFn build, const std::string& toml) const { return Build(build, toml, Setup()); }
+    fs::path Setup() const { return dir_ / "station.toml"; }
+    void PutDemoMap() const {
+        Put(dir_ / "land-runs.txt", ReadFile(fs::path(KIERTOLA_SOURCE_DIR) / "demo/land-runs.txt"));
+    }
+
+    fs::path dir_;
+};
+
+bool Has(const std::vector<Problem>& problems, int record, const std::string& field,
+         const std::string& what) {
+    for (const auto& p : problems)
+        if (p.record == record && p.field == field && p.what.find(what) != std::string::npos) return true;
+    return false;
+}
+
+std::string Listed(const std::vector<Problem>& problems) {
+    std::string s;
+    for (const auto& p : problems)
+        s += p.file + " record " + std::to_string(p.record) + " field " + p.field + ": " + p.what + "\n";
+    return s;
+}
+
+// ---- build -> dump -> build ---------------------------------------------------------
+
+struct Kind {
+    const char* section;
+    const char* file;
+    BuildFn build;
+    DumpFn dump;
+    CheckFn check;
+    const char* toml;
+};
+
+const Kind kKinds[] = {
+    {"azimuth_calibration", "SUUNTINA.DTA", BuildAzimuthCalibration, DumpAzimuthCalibration,
+     CheckAzimuthCalibration,
+     "[azimuth_calibration]\nlow = 10\nhigh = 250.0\nunits_per_degree = 0.6\nazimuth_at_low = 180\n"
+     "margin = 3\nunused_0 = 7\nunused_26 = 1.5\n"},
+    {"elevation_calibration", "SUUNTINE.DTA", BuildElevationCalibration, DumpElevationCalibration,
+     CheckElevationCalibration,
+     "[elevation_calibration]\ncontrol_from = 5.5\nmax_elevation = 90\nzero = 20\nunits_per_degree = 2.1\n"},
+    {"rit", "ARVOT.TXT", BuildRitTable, DumpRitTable, CheckRitTable,
+     "[rit]\nrows = [[99.95, 1.25], [99.5, 1.3125], [99, 1.4], [98.0, 1.5]]\n"},
+    {"transmitter", "TXTAAJ.TXT", BuildTransmitter, DumpTransmitter, CheckTransmitter,
+     "[[transmitter.satellite]]\nname = \"AO-1\"\ndata = 5\n"
+     "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n"
+     "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 255\n"},
+    {"tables", "LOCSATS.DTA", BuildTables, DumpTables, CheckTables,
+     "[tables]\npage_height = 20\nrecords = 3\n"},
+    {"map", "KARPISTE.DTA", BuildMap, DumpMap, CheckMap, "[map]\nruns = \"land-runs.txt\"\n"},
+};
+
+TEST_F(HardwareKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
+    PutDemoMap();
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.section);
+        const Built first = Build(kind.build, kind.toml);
+        ASSERT_TRUE(first.errors.empty()) << first.AllErrors();
+        ASSERT_EQ(first.files.size(), 1u);
+        const std::string& bytes = first.files.at(kind.file);
+
+        std::vector<Problem> problems;
+        kind.check(bytes, problems);
+        EXPECT_TRUE(problems.empty()) << Listed(problems);
+
+        FileSet sideFiles;
+        DumpContext ctx{sideFiles};
+        const std::string dumped = kind.dump(bytes, ctx);
+        const fs::path again = dir_ / "dumped" / kind.section / "station.toml";
+        for (const auto& [name, text] : sideFiles) Put(again.parent_path() / name, text);
+        Put(again, dumped);
+        const Built second = Build(kind.build, dumped, again);
+        ASSERT_TRUE(second.errors.empty()) << dumped << second.AllErrors();
+        ASSERT_EQ(second.files.count(kind.file), 1u) << dumped;
+        EXPECT_EQ(second.files.at(kind.file), bytes) << dumped;
+    }
+}
+
+TEST_F(HardwareKinds, TheDemoMapDumpsBackToItsLandRunsText) {
+    PutDemoMap();
+    const Built b = Build(BuildMap, "[map]\nruns = \"land-runs.txt\"\n");
+    ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
+    EXPECT_EQ(b.files.at("KARPISTE.DTA").size(), 1232u * 8);
+    FileSet side;
+    DumpContext ctx{side};
+    DumpMap(b.files.at("KARPISTE.DTA"), ctx);
+    EXPECT_EQ(side.at("land-runs.txt"), ReadFile(dir_ / "land-runs.txt"));
+}
+
+TEST_F(HardwareKinds, BuiltBytesAndTexts) {
+    const Built az = Build(BuildAzimuthCalibration,
+                           "[azimuth_calibration]\nlow = 0.5\nhigh = 250\nunits_per_degree = 0.6\n"
+                           "azimuth_at_low = 180\nmargin = 0.1\n");
+    ASSERT_TRUE(az.errors.empty()) << az.AllErrors();
+    const std::string& a = az.files.at("SUUNTINA.DTA");
+    ASSERT_EQ(a.size(), 38u);
+    EXPECT_EQ(a.substr(0, 8), std::string("\0\0\x80\0\0\0\0\0", 8));
+    EXPECT_EQ(a.substr(32, 6), "\x7D\xCD\xCC\xCC\xCC\x4C");
+
+    const Built tables = Build(BuildTables, "[tables]\npage_height = 22\n");
+    ASSERT_TRUE(tables.errors.empty()) << tables.AllErrors();
+    std::string expected(44, '\0');
+    expected[22 + 18] = 19;
+    EXPECT_EQ(tables.files.at("LOCSATS.DTA"), expected);
+
+    const Built rit = Build(BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\n");
+    ASSERT_TRUE(rit.errors.empty()) << rit.AllErrors();
+    EXPECT_EQ(rit.files.at("ARVOT.TXT"), "184.6    10.250\r\n183.1    10.500\r\n");
+
+    // Longer names first, so that AO-1, whose name begins AO-10, is matched by its own line last.
+    const Built tx = Build(BuildTransmitter,
+                           "[transmitter]\n[[transmitter.satellite]]\nname = \"AO-1\"\ndata = 5\n"
+                           "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n"
+                           "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 3\n");
+    ASSERT_TRUE(tx.errors.empty()) << tx.AllErrors();
+    EXPECT_EQ(tx.files.at("TXTAAJ.TXT"),
+              "AO-10           17\r\nAO-1             5\r\nRS44             3\r\n");
+    const Built none = Build(BuildTransmitter, "[transmitter]\n");
+    EXPECT_EQ(none.files.at("TXTAAJ.TXT"), "");
+
+    Put(dir_ / "maps" / "two.txt", "100 320 330\n24 32 40\n");
+    const Built map = Build(BuildMap, "[map]\nruns = \"maps/two.txt\"\n");
+    ASSERT_TRUE(map.errors.empty()) << map.AllErrors();
+    EXPECT_EQ(map.files.at("KARPISTE.DTA"),
+              std::string("\0\0\x64\0\x40\x01\x4A\x01\0\0\x18\0\x20\0\x28\0", 16));
+    Put(dir_ / "empty.txt", "");
+    EXPECT_EQ(Build(BuildMap, "[map]\nruns = \"empty.txt\"\n").files.at("KARPISTE.DTA"), "");
+
+    EXPECT_TRUE(Build(BuildMap, "[rit]\nrows = []\n").files.empty());  // an absent section makes no file
+}
+
+TEST_F(HardwareKinds, ANameWithSmallLettersIsWrittenInCapitalsWithAWarning) {
+    const Built b = Build(BuildTransmitter, "[[transmitter.satellite]]\nname = \"ao 10\"\ndata = 1\n");
+    ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
+    EXPECT_EQ(b.files.at("TXTAAJ.TXT"), "AO10             1\r\n");
+    ASSERT_EQ(b.warnings.size(), 1u);
+    EXPECT_NE(b.warnings[0].find(":2: "), std::string::npos) << b.warnings[0];
+    EXPECT_NE(b.warnings[0].find("small letters"), std::string::npos) << b.warnings[0];
+}
+
+// ---- build errors --------------------------------------------------------------------
+
+constexpr char kAzimuth[] =
+    "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 0.6\n";  // lines 1..4
+
+TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
+    struct Case {
+        BuildFn build;
+        std::string toml;
+        int line;
+        const char* message;
+    };
+    const std::string az = kAzimuth;
+    const std::string el = "[elevation_calibration]\ncontrol_from = 0\nmax_elevation = 90\nzero = 20\n";
+    const std::string tx = "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n";
+    const Case cases[] = {
+        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\n", 1, "azimuth_calibration.margin is missing"},
+        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = \"3\"\n", 6,
+         "azimuth_calibration.margin: expected a number, found a string"},
+        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = 3\nmargn = 3\n", 7,
+         "unknown key \"margn\""},
+        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = 1e39\n", 6,
+         "azimuth_calibration.margin"},
+        {BuildAzimuthCalibration,
+         "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 0\nazimuth_at_low = 0\nmargin = "
+         "3\n",
+         4, "AzPerDegree 0 must be above 0"},
+        {BuildAzimuthCalibration,
+         "[azimuth_calibration]\nlow = 10\nhigh = 5\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = 0\n",
+         3, "AzHigh 5 must be above AzLow 10"},
+        {BuildAzimuthCalibration,
+         "[azimuth_calibration]\nlow = 10\nhigh = 300\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = "
+         "0\n",
+         3, "not a converter value 0..255"},
+        {BuildAzimuthCalibration,
+         "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = "
+         "60\n",
+         6, "leaves no range"},
+        {BuildAzimuthCalibration, "azimuth_calibration = 5\n", 1, "expected a table"},
+        {BuildElevationCalibration, el + "units_per_degree = 0\n", 5, "ElPerDegree must not be 0"},
+        {BuildElevationCalibration, el + "units_per_degree = 4\n", 3, "converter value at ElMax 90 is 380"},
+        {BuildRitTable, "[rit]\nrows = [[184.6, 10.25]]\n", 2, "at least 2 rows, it has 1"},
+        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.25],\n]\n", 4, "divides by zero"},
+        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [\"183.1\", 10.5],\n]\n", 4,
+         "expected a number, found a string"},
+        {BuildRitTable, "[rit]\nrows = [\n  [1234.5, 10.25],\n  [183.1, 10.5],\n]\n", 3,
+         "shift 1234.5 does not fit in 5 columns"},
+        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.5, 1],\n]\n", 4,
+         "expected [shift kHz, voltage V]"},
+        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.75],\n  [183.0, 10.5],\n]\n", 4,
+         "converter value 510 is outside 0..255"},
+        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [185.1, 10.3],\n  [183.0, 10.5],\n]\n", 4,
+         "must fall from the first row to the last"},
+        {BuildRitTable, "[rit]\nrows = 5\n", 2, "rit.rows: expected an array"},
+        {BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\nrow = []\n", 3,
+         "unknown key \"row\""},
+        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 256\n", 3,
+         "256 is outside 0..255"},
+        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 1.5\n", 3,
+         "expected a whole number"},
+        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"ABCDEFGHIJKLMN\"\ndata = 1\n", 2,
+         "longer than 13 characters"},
+        {BuildTransmitter, tx + tx, 5, "AO-10 is also on line 2"},
+        {BuildTransmitter, tx + "power = 5\n", 4, "unknown key \"power\""},
+        {BuildTransmitter, "[transmitter]\nsatellite = 5\n", 2, "expected [[transmitter.satellite]] tables"},
+        {BuildTables, "[tables]\npage_height = 30\n", 2, "tables.page_height: 30 is outside 2..22"},
+        {BuildTables, "[tables]\n", 1, "tables.page_height is missing"},
+        {BuildTables, "[tables]\npage_height = 22\nrecords = 1\n", 3, "tables.records: 1 is outside 2.."},
+        {BuildMap, "[map]\nruns = \"nowhere.txt\"\n", 2, "cannot read the land-runs file"},
+        {BuildMap, "[map]\nruns = 5\n", 2, "map.runs: expected a string, found an integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toml);
+        const Built b = Build(c.build, c.toml);
+        ASSERT_EQ(b.errors.size(), 1u) << b.AllErrors();
+        EXPECT_EQ(b.errors[0].file, Setup().string());
+        EXPECT_EQ(b.errors[0].line, c.line) << b.AllErrors();
+        EXPECT_NE(b.errors[0].message.find(c.message), std::string::npos) << b.AllErrors();
+        EXPECT_TRUE(b.files.empty());
+    }
+}
+
+TEST_F(HardwareKinds, LandRunsErrorsNameTheRunsFileAndLine) {
+    Put(dir_ / "runs.txt", "100 320 330\n100 600 620\n24 32\n# a comment\n23 40 50\n100 50 40\n");
+    const Built b = Build(BuildMap, "[map]\nruns = \"runs.txt\"\n");
+    const std::string runs = (dir_ / "runs.txt").string();
+    ASSERT_EQ(b.errors.size(), 4u) << b.AllErrors();
+    EXPECT_EQ(b.errors[0].file, runs);
+    EXPECT_EQ(b.errors[0].line, 3);  // the text's own errors come first
+    EXPECT_EQ(b.errors[1].line, 2);
+    EXPECT_NE(b.errors[1].message.find("a map run outside 32..608"), std::string::npos) << b.AllErrors();
+    EXPECT_EQ(b.errors[2].line, 5);
+    EXPECT_EQ(b.errors[3].line, 6);
+    EXPECT_TRUE(b.files.empty());
+}
+
+// 153 rows of 11 runs: more than the 1600 runs the map holds, without any split.
+std::vector<MapRun> TooManyRuns() {
+    std::vector<MapRun> runs;
+    for (int16_t row = kMapFirstRow; row <= kMapLastRow; ++row)
+        for (int16_t k = 0; k < 11; ++k)
+            runs.push_back({0, row, static_cast<int16_t>(40 + 50 * k), static_cast<int16_t>(45 + 50 * k)});
+    return runs;
+}
+
+TEST_F(HardwareKinds, AMapThatOverflowsTheStoreIsRefused) {
+    Put(dir_ / "many.txt", FormatLandRuns(TooManyRuns()));
+    const Built b = Build(BuildMap, "[map]\nruns = \"many.txt\"\n");
+    ASSERT_EQ(b.errors.size(), 1u) << b.AllErrors();
+    EXPECT_EQ(b.errors[0].line, 2);
+    EXPECT_NE(b.errors[0].message.find("the tracker's map holds 1600"), std::string::npos)
+        << b.errors[0].message;
+    EXPECT_TRUE(b.files.empty());
+}
+
+// ---- check ------------------------------------------------------------------------------
+
+TEST(HardwareCheck, CalibrationFaults) {
+    AzimuthCalibration az{0, 10, 250, 0, 180, 0, 3};
+    const std::string azBytes = Text(EncodeAzimuthCalibration(az).bytes);
+    std::vector<Problem> p;
+    CheckAzimuthCalibration(azBytes.substr(0, 37), p);
+    EXPECT_TRUE(Has(p, 0, "", "tracker reads record 0")) << Listed(p);
+    EXPECT_TRUE(Has(p, 0, "", "37 bytes after the last whole record")) << Listed(p);
+    p.clear();
+    CheckAzimuthCalibration(azBytes + "12345", p);
+    EXPECT_TRUE(Has(p, 1, "", "5 bytes after the last whole record")) << Listed(p);
+    EXPECT_TRUE(Has(p, 0, "units_per_degree", "AzPerDegree 0 must be above 0")) << Listed(p);
+    EXPECT_EQ(p.size(), 2u) << Listed(p);
+
+    ElevationCalibration el{0, 0, 90, 20, 0};
+    p.clear();
+    CheckElevationCalibration(Text(EncodeElevationCalibration(el).bytes), p);
+    EXPECT_TRUE(Has(p, 0, "units_per_degree", "ElPerDegree must not be 0")) << Listed(p);
+    p.clear();
+    CheckElevationCalibration("", p);
+    EXPECT_TRUE(Has(p, 0, "", "holds 0 whole records")) << Listed(p);
+}
+
+TEST(HardwareCheck, RitTableFaults) {
+    struct Case {
+        const char* text;
+        int record;
+        const char* field;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"184.6    10.250\r\n183.1    10.250\r\n", 2, "voltage", "divides by zero"},
+        {"184.6    10.250\r\n", -1, "", "at least 2 rows, it has 1"},
+        {"", -1, "", "at least 2 rows, it has 0"},
+        {"8x.6     10.250\r\n183.1    10.500\r\n", 1, "shift",
+         "hold \"8x.6\", not a number: the tracker reads 0"},
+        {"184.6\r\n\r\n183.1    10.500\r\n", 1, "voltage", "columns 10..15 are empty"},
+        {"184.6    10.250\r\n184.0    11.000\r\n183.1    10.500\r\n", 2, "voltage", "converter value 765"},
+        {"184.6    10.250\r\n185.0    10.300\r\n183.1    10.500\r\n", 2, "shift", "must fall"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Problem> p;
+        CheckRitTable(c.text, p);
+        EXPECT_TRUE(Has(p, c.record, c.field, c.what)) << c.text << Listed(p);
+    }
+    std::string big;
+    for (int k = 0; k < 101; ++k) big += std::to_string(200 - k) + "        " + std::to_string(k) + "\r\n";
+    std::vector<Problem> p;
+    CheckRitTable(big, p);
+    EXPECT_TRUE(Has(p, -1, "", "1 rows after the 100th")) << Listed(p);
+}
+
+TEST(HardwareCheck, TransmitterFaults) {
+    std::vector<Problem> p;
+    CheckTransmitter("AO-1             5\r\nAO-10           17\r\nAB 12         300\r\nFO-29         x\r\n",
+                     p);
+    EXPECT_TRUE(Has(p, 2, "name", "also matches AO-1 of line 1 and comes after it: AO-1 gets data 17"))
+        << Listed(p);
+    EXPECT_TRUE(Has(p, 3, "name", "holds a blank")) << Listed(p);
+    EXPECT_TRUE(Has(p, 3, "data", "300 is outside 0..255: the tracker sends its low eight bits, 44"))
+        << Listed(p);
+    EXPECT_TRUE(Has(p, 4, "data", "not a whole number: the tracker sends 0")) << Listed(p);
+    EXPECT_EQ(p.size(), 4u) << Listed(p);
+    p.clear();
+    CheckTransmitter("AO-10           17\r\nAO-1             5\r\n", p);  // the order the tool writes
+    EXPECT_TRUE(p.empty()) << Listed(p);
+}
+
+TEST(HardwareCheck, TableIndexFaults) {
+    std::vector<Problem> p;
+    CheckTables(std::string(22, '\0'), p);
+    EXPECT_TRUE(Has(p, 1, "", "tracker reads record 1")) << Listed(p);
+    p.clear();
+    std::string file(44, '\0');
+    file[22 + 18] = 37;
+    CheckTables(file + "x", p);
+    EXPECT_TRUE(Has(p, 1, "page_height", "page height 40 (stored 37 + 3) is outside 2..22")) << Listed(p);
+    EXPECT_TRUE(Has(p, 2, "", "1 bytes after the last whole record")) << Listed(p);
+}
+
+TEST(HardwareCheck, MapFaults) {
+    const std::vector<MapRun> runs = {{0, 100, 40, 50}, {0, 100, 20, 50}, {0, 20, 40, 50}};
+    std::vector<Problem> p;
+    CheckMap(EncodeMapFile(runs) + "xyz", p);
+    EXPECT_TRUE(Has(p, 1, "first", "a map run outside 32..608")) << Listed(p);
+    EXPECT_TRUE(Has(p, 2, "row", "outside the map rows 24..176")) << Listed(p);
+    EXPECT_TRUE(Has(p, 3, "", "3 bytes after the last whole run")) << Listed(p);
+    EXPECT_EQ(p.size(), 3u) << Listed(p);
+
+    p.clear();
+    CheckMap(EncodeMapFile(TooManyRuns()), p);
+    EXPECT_TRUE(Has(p, -1, "", "the tracker's map holds 1600")) << Listed(p);
+
+    p.clear();
+    CheckMap("", p);  // an empty map is a map of sea
+    EXPECT_TRUE(p.empty()) << Listed(p);
+}
+
+}  // namespace
+}  // namespace kiertola::data

@@ -1,0 +1,44 @@
+#include "config/station_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kiertola {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes At(const Bytes& record, std::size_t offset, std::size_t size) {
+    return {record.begin() + static_cast<std::ptrdiff_t>(offset),
+            record.begin() + static_cast<std::ptrdiff_t>(offset + size)};
+}
+
+TEST(StationRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
+    const StationRecord s{"OH2AAA Espoo 15", 60.0, -0.5, 45.0};
+    const EncodedRecord r = EncodeStationRecord(s);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.bytes.size(), kStationRecordSize);
+    EXPECT_EQ(r.bytes[0], 15);
+    EXPECT_EQ(std::string(r.bytes.begin() + 1, r.bytes.begin() + 16), "OH2AAA Espoo 15");
+    EXPECT_EQ(At(r.bytes, 16, 6), (Bytes{0x86, 0, 0, 0, 0, 0x70}));  // 60
+    EXPECT_EQ(At(r.bytes, 22, 6), (Bytes{0x80, 0, 0, 0, 0, 0x80}));  // -0.5
+    EXPECT_EQ(At(r.bytes, 28, 6), (Bytes{0x86, 0, 0, 0, 0, 0x34}));  // 45
+    EXPECT_EQ(DecodeStationRecord(r.bytes), s);
+}
+
+TEST(StationRecord, StaleCharactersAfterTheNameAreNotPartOfIt) {
+    EncodedRecord r = EncodeStationRecord({"Oulu", 65.0, 25.5, 15.0});
+    ASSERT_TRUE(r.ok);
+    for (std::size_t i = 5; i <= kStationNameCapacity; ++i) r.bytes[i] = 'x';
+    EXPECT_EQ(DecodeStationRecord(r.bytes).Name, "Oulu");
+}
+
+TEST(StationRecord, ANameBeyondFifteenCharactersIsRefused) {
+    EXPECT_FALSE(EncodeStationRecord({std::string(16, 'A'), 0, 0, 0}).ok);
+}
+
+}  // namespace
+}  // namespace kiertola

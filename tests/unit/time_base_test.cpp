@@ -1,0 +1,353 @@
+#include "orbit/time_base.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/headless/headless.h"
+#include "platform/port_io.h"
+#include "platform/screen.h"
+
+namespace kiertola {
+namespace {
+
+ElementSet EpochOf(int twoDigitYear, double epochDay) {
+    ElementsRecord r;
+    r.name = "TEST";
+    r.EpochYear = static_cast<int16_t>(twoDigitYear);
+    r.EpochDay = epochDay;
+    r.MeanMotion = 14;
+    return ElementSetFromRecord(r);
+}
+
+LocalDateTime At(int year, int month, int day, int hour, int minute, int second) {
+    return {year, month, day, hour, minute, second, 0};
+}
+
+struct ClockStepCase {
+    const char* what;
+    LocalDateTime local;
+    int timeDifference;
+    UtcDate utc;  // day, month, two-digit year, day of year
+    int leap;
+    double utcHours;
+    const char* utcText;
+};
+
+TEST(ReadClock, UtcDateFromLocalTimeStepsBothWays) {
+    const ClockStepCase cases[] = {
+        {"same day", At(2026, 7, 15, 14, 5, 9), 2, {15, 7, 26, 196}, 0, 12 + 5 / 60.0 + 9 / 3600.0, " 12.05.09 "},
+        // February counts 28 days when stepping back, and the leap day is not
+        // added in February: 28 February, day of year 59.
+        {"back into February", At(2024, 3, 1, 1, 30, 0), 2, {28, 2, 24, 59}, 1, 23.5, " 23.30.00 "},
+        {"forward into February", At(1995, 1, 31, 20, 0, 0), -5, {1, 2, 95, 32}, 0, 1, " 01.00.00 "},
+        {"back over New Year", At(1995, 1, 1, 1, 0, 0), 2, {31, 12, 94, 365}, 0, 23, " 23.00.00 "},
+        {"back over New Year into a leap year", At(1997, 1, 1, 1, 0, 0), 2, {31, 12, 96, 366}, 1, 23,
+         " 23.00.00 "},
+        {"back over the century", At(2000, 1, 1, 0, 59, 59), 1, {31, 12, 99, 365}, 0, 23 + 59 / 60.0 + 59 / 3600.0,
+         " 23.59.59 "},
+        {"forward over New Year", At(2026, 12, 31, 22, 0, 0), -3, {1, 1, 27, 1}, 0, 1, " 01.00.00 "},
+        {"forward into April of a leap year", At(2024, 3, 31, 20, 0, 0), -5, {1, 4, 24, 92}, 1, 1, " 01.00.00 "},
+        {"clock hour 1 with difference 2", At(2026, 5, 10, 1, 0, 0), 2, {9, 5, 26, 129}, 0, 23, " 23.00.00 "},
+        {"clock hour 22 with difference -3", At(2026, 5, 10, 22, 0, 0), -3, {11, 5, 26, 131}, 0, 1, " 01.00.00 "},
+    };
+    for (const ClockStepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeBase time;
+        ReadClockAt(time, c.local, {c.timeDifference, 0}, EpochOf(c.utc.Year, 1), 0, false);
+        EXPECT_EQ(time.Utc.Day, c.utc.Day);
+        EXPECT_EQ(time.Utc.Month, c.utc.Month);
+        EXPECT_EQ(time.Utc.Year, c.utc.Year);
+        EXPECT_EQ(time.Utc.DayOfYear, c.utc.DayOfYear);
+        EXPECT_EQ(time.Leap, c.leap);
+        EXPECT_NEAR(time.UtcHours, c.utcHours, 1e-12);
+        EXPECT_EQ(time.UtcTimeText, c.utcText);
+    }
+}
+
+TEST(ReadClock, StartUpCountsDaysFromTheEpochYear) {
+    struct Case {
+        int epochYear;
+        LocalDateTime local;
+        double dayBase, startDay, epochYearOffset;
+    };
+    const Case cases[] = {
+        {26, At(2026, 11, 25, 6, 0, 0), 329, 329.25, 0},
+        {94, At(1995, 1, 10, 12, 0, 0), 365 + 10, 375.5, 365},
+        {96, At(1997, 1, 10, 18, 0, 0), 366 + 10, 376.75, 366},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.epochYear);
+        TimeBase time;
+        ReadClockAt(time, c.local, {}, EpochOf(c.epochYear, 300), 0, true);
+        EXPECT_EQ(time.DayBase, c.dayBase);
+        EXPECT_DOUBLE_EQ(time.StartDay, c.startDay);
+        EXPECT_EQ(time.PreviousHours, time.UtcHours);
+        EXPECT_EQ(time.EpochYearOffset, c.epochYearOffset);
+
+        // Later readings leave the day base to AdvanceDay.
+        LocalDateTime later = c.local;
+        later.day += 1;
+        ReadClockAt(time, later, {}, EpochOf(c.epochYear, 300), 0, false);
+        EXPECT_EQ(time.DayBase, c.dayBase);
+        EXPECT_EQ(time.EpochYearOffset, c.epochYearOffset);
+    }
+}
+
+TEST(ReadClock, TestModeOffsetGrowsPerClockSecondOrPerReadingBelowTheHorizon) {
+    const ElementSet elements = EpochOf(26, 1);
+    const ClockSettings test{0, 10};
+
+    // ElevationWhole -3: the step counts once per new clock second.
+    TimeBase time;
+    ReadClockAt(time, At(2026, 6, 1, 12, 0, 0), test, elements, -3, false);
+    ReadClockAt(time, At(2026, 6, 1, 12, 0, 0), test, elements, -3, false);
+    EXPECT_EQ(time.Test.Seconds, 10);
+    ReadClockAt(time, At(2026, 6, 1, 12, 0, 1), test, elements, -3, false);
+    EXPECT_EQ(time.Test.Seconds, 20);
+    EXPECT_EQ(time.UtcTimeText, " 12.00.21 ");
+
+    // ElevationWhole -20: 5 × step at every reading, carried into minutes.
+    TimeBase racing;
+    for (int i = 0; i < 3; ++i) ReadClockAt(racing, At(2026, 6, 1, 12, 0, 0), test, elements, -20, false);
+    EXPECT_EQ(racing.Test.Seconds, 30);
+    EXPECT_EQ(racing.Test.Minutes, 2);
+    EXPECT_EQ(racing.UtcTimeText, " 12.02.30 ");
+
+    // The offset's seconds and minutes carry into the clock's minute and hour.
+    TimeBase carry;
+    carry.Test = {50, 59, 1, -1};
+    ReadClockAt(carry, At(2026, 6, 1, 12, 59, 30), test, elements, 0, false);
+    EXPECT_EQ(carry.Test.Seconds, 0);
+    EXPECT_EQ(carry.Test.Minutes, 0);
+    EXPECT_EQ(carry.Test.Hours, 2);
+    EXPECT_EQ(carry.UtcTimeText, " 14.59.30 ");
+
+    // A whole day of offset is dropped: the hour of day runs on and the date
+    // of the reading is the next day once, then today again.
+    TimeBase day;
+    day.Test = {55, 59, 23, -1};
+    ReadClockAt(day, At(2026, 6, 1, 12, 0, 0), test, elements, 0, false);
+    EXPECT_EQ(day.Test.Hours, 0);
+    EXPECT_EQ(day.Utc.Day, 2);
+    EXPECT_NEAR(day.UtcHours, 12 + 5 / 3600.0, 1e-12);
+
+    // Real time: no offset at all.
+    TimeBase real;
+    ReadClockAt(real, At(2026, 6, 1, 12, 0, 0), {0, 0}, elements, -20, false);
+    EXPECT_EQ(real.Test.Seconds, 0);
+    EXPECT_EQ(real.UtcTimeText, " 12.00.00 ");
+}
+
+TEST(AdvanceDay, CurrentDayRunsOnOverUtcMidnight) {
+    const ElementSet elements = EpochOf(26, 100);
+    TimeBase time;
+    ReadClockAt(time, At(2026, 4, 20, 23, 59, 56), {}, elements, 0, true);
+    time.CurrentDay = time.StartDay;
+    const double before = time.CurrentDay;
+    ReadClockAt(time, At(2026, 4, 20, 23, 59, 58), {}, elements, 0, false);
+    AdvanceDay(time);
+    EXPECT_NEAR(time.CurrentDay - before, 2 / 86400.0, 1e-9);
+    ReadClockAt(time, At(2026, 4, 21, 0, 0, 1), {}, elements, 0, false);
+    AdvanceDay(time);
+    EXPECT_EQ(time.DayBase, 111);
+    EXPECT_EQ(time.PreviousHours, 0);
+    EXPECT_NEAR(time.CurrentDay - before, 5 / 86400.0, 1e-9);
+    ReadClockAt(time, At(2026, 4, 21, 0, 0, 2), {}, elements, 0, false);
+    AdvanceDay(time);
+    EXPECT_EQ(time.DayBase, 111);
+    EXPECT_NEAR(time.CurrentDay - before, 6 / 86400.0, 1e-9);
+}
+
+TEST(DisplayClock, RoundsMinutesAndRollsTheDateEarly) {
+    TimeBase time;
+    time.ClockDayBase = 200;
+    time.Clock = {19, 7, 26};
+
+    time.CurrentDay = 200 + (23 + 45 / 60.0 + 36 / 3600.0) / 24;  // 0.99 day
+    PrepareInstant(time);
+    UpdateDisplayClock(time);
+    EXPECT_EQ(time.ClockHHMM, 2346);
+    EXPECT_EQ(time.ClockHHMMText, "2346");
+    EXPECT_EQ(time.ClockDateText, "19.07.");
+
+    // At 23:59:40 the rounded minutes reach 60: the date rolls and the clock shows 0000.
+    time.CurrentDay = 200 + (23 + 59 / 60.0 + 40 / 3600.0) / 24;
+    PrepareInstant(time);
+    UpdateDisplayClock(time);
+    EXPECT_EQ(time.ClockHHMM, 0);
+    EXPECT_EQ(time.ClockHHMMText, "0000");
+    EXPECT_EQ(time.ClockDayBase, 201);
+    EXPECT_EQ(time.ClockDateText, "20.07.");
+
+    // Until real time reaches midnight positions are computed for 00:00:00.
+    time.CurrentDay = 200 + (23 + 59 / 60.0 + 50 / 3600.0) / 24;
+    PrepareInstant(time);
+    EXPECT_EQ(time.CurrentDay, 201);
+    UpdateDisplayClock(time);
+    EXPECT_EQ(time.ClockHHMM, 0);
+    EXPECT_EQ(time.ClockDateText, "20.07.");
+
+    time.CurrentDay = 201 + (12 + 34 / 60.0 + 10 / 3600.0) / 24;
+    PrepareInstant(time);
+    UpdateDisplayClock(time);
+    EXPECT_EQ(time.ClockHHMM, 1234);
+    EXPECT_EQ(time.ClockDayBase, 201);
+}
+
+TEST(DisplayClock, DateRollOverMonthEnds) {
+    struct Case {
+        ClockDate from;
+        int leap;
+        ClockDate to;
+        int leapAfter;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{19, 7, 26}, 0, {20, 7, 26}, 0, "20.07."},  {{31, 1, 26}, 0, {1, 2, 26}, 0, "01.02."},
+        {{28, 2, 26}, 0, {1, 3, 26}, 0, "01.03."},   {{28, 2, 28}, 1, {29, 2, 28}, 1, "29.02."},
+        {{29, 2, 28}, 1, {1, 3, 28}, 1, "01.03."},   {{30, 4, 26}, 0, {1, 5, 26}, 0, "01.05."},
+        {{30, 11, 26}, 0, {1, 12, 26}, 0, "01.12."}, {{31, 12, 26}, 0, {1, 1, 27}, 0, "01.01."},
+        {{31, 12, 27}, 0, {1, 1, 28}, 1, "01.01."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TimeBase time;
+        time.ClockDayBase = 10;
+        time.Clock = c.from;
+        time.Leap = c.leap;
+        time.CurrentDay = 11.25;
+        UpdateDisplayClock(time);
+        EXPECT_EQ(time.Clock.Day, c.to.Day);
+        EXPECT_EQ(time.Clock.Month, c.to.Month);
+        EXPECT_EQ(time.Clock.Year, c.to.Year);
+        EXPECT_EQ(time.Leap, c.leapAfter);
+        EXPECT_EQ(time.ClockDateText, c.text);
+        EXPECT_EQ(time.ClockDayBase, 11);
+        EXPECT_EQ(time.ClockHHMMText, "0600");
+    }
+}
+
+// The Earth angle at the reference instant of 1989 and a day later: D counts
+// from 0 January, so D = 1 (1 January 00:00) is a day's turn past it.
+TEST(EarthAngle, TakesTheDayNumberAsItIs) {
+    struct Case {
+        int year;
+        double day, degrees;
+    };
+    const Case cases[] = {{1989, 0, 99.6367}, {1989, 1, 100.6223}, {1989, 2, 101.6079}, {2026, 0, 99.6752}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        EXPECT_NEAR(EarthAngle(c.day, YearStartAngle(c.year)) * 180 / std::numbers::pi, c.degrees, 1e-3);
+    }
+    // Many turns later the angle is still in 0..2π.
+    const double late = EarthAngle(731.999, YearStartAngle(2026));
+    EXPECT_GE(late, 0);
+    EXPECT_LT(late, 2 * std::numbers::pi);
+}
+
+TEST(DayToCalendar, GivesMonthDayAndClockValue) {
+    struct Case {
+        double day;
+        int month, dayOfMonth, hours, minutes;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.0, 1, 1, 0, 0, 0, "0000"},          {31.5, 1, 31, 12, 0, 1200, "1200"},
+        {32.0, 2, 1, 0, 0, 0, "0000"},          {59.5, 2, 28, 12, 0, 1200, "1200"},
+        {60.0, 3, 1, 0, 0, 0, "0000"},          {365.25, 12, 31, 6, 0, 600, "0600"},
+        {100.0 + 9.5 / 24, 4, 10, 9, 30, 930, "0930"},
+        {200.0 + 5 / 1440.0, 7, 19, 0, 5, 5, "0005"},
+        // minutes rounded up to 60 carry into the hour
+        {150.0 + 0.99999, 5, 30, 24, 0, 2400, "2400"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        const CalendarTime t = DayToCalendar(c.day);
+        EXPECT_EQ(t.Month, c.month);
+        EXPECT_EQ(t.Day, c.dayOfMonth);
+        EXPECT_EQ(t.Hours, c.hours);
+        EXPECT_EQ(t.Minutes, c.minutes);
+        EXPECT_EQ(t.Value, c.value);
+        EXPECT_EQ(t.Text, c.text);
+    }
+}
+
+TEST(HHMMText, FourDigitsWithLeadingZeros) {
+    EXPECT_EQ(HHMMText(5), "0005");
+    EXPECT_EQ(HHMMText(930), "0930");
+    EXPECT_EQ(HHMMText(0), "0000");
+    EXPECT_EQ(HHMMText(2359), "2359");
+}
+
+// StartTime on the headless front end, whose clock starts where the test says.
+struct StartRig {
+    Screen screen;
+    HeadlessFrontEnd front;
+    Files files{std::filesystem::temp_directory_path()};
+    NonePort port;
+    Platform platform{screen, front, files, port};
+
+    explicit StartRig(LocalDateTime clock) : front(screen, Settings(clock)) { screen.SetBell(&front); }
+    static HeadlessSettings Settings(LocalDateTime clock) {
+        HeadlessSettings s;
+        s.clockStart = clock;
+        return s;
+    }
+};
+
+TEST(StartTime, AcceptsTheEpochInstantAndSetsTheDisplayClock) {
+    // Epoch 100.5 of 2028 is 9 April 12:00 UTC; the PC clock keeps local time, two hours ahead.
+    StartRig rig(At(2028, 4, 9, 14, 0, 0));
+    TimeBase time;
+    StartTime(time, rig.platform, {2, 0}, EpochOf(28, 100.5), 0);
+    EXPECT_EQ(time.CurrentDay, 100.5);
+    EXPECT_EQ(time.ClockDayBase, 100);
+    EXPECT_EQ(time.Clock.Day, 9);
+    EXPECT_EQ(time.Clock.Month, 4);
+    EXPECT_EQ(time.Clock.Year, 28);
+    EXPECT_EQ(time.StartLeap, 1);
+
+    // 26 s before midnight the display clock already counts from the next day.
+    StartRig late(At(2028, 4, 9, 23, 59, 40));
+    StartTime(time, late.platform, {0, 0}, EpochOf(28, 100.5), 0);
+    EXPECT_EQ(time.ClockDayBase, 101);
+}
+
+TEST(StartTime, StartBeforeTheEpochIsReportedAndEndsTheProgram) {
+    StartRig rig(At(2028, 4, 9, 13, 59, 59));  // one second before the epoch
+    rig.screen.EnterGraphics();
+    TimeBase time;
+    std::optional<ProgramExit> exit;
+    try {
+        StartTime(time, rig.platform, {2, 0}, EpochOf(28, 100.5), 0);
+    } catch (const ProgramExit& e) {
+        exit = e;
+    }
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(exit->code, 0);
+
+    const Screen& s = rig.screen;
+    EXPECT_EQ(s.mode(), Screen::Mode::Text);
+    const std::string first = "Aloitusaika on aikaisempi kuin ratatietojen Epoch time !";
+    const std::string second = "         Virhe joko mikron ajassa (DD.MM.YY ?) tai ratatiedoissa";
+    EXPECT_EQ(s.RowText(12), std::string(9, ' ') + first + std::string(80 - 9 - first.size(), ' '));
+    EXPECT_EQ(s.RowText(13), std::string(80, ' '));
+    EXPECT_EQ(s.RowText(14), second + std::string(80 - second.size(), ' '));
+    EXPECT_EQ(s.Cell(10, 12).fg, 12);
+    EXPECT_EQ(s.Cell(65, 12).fg, 12);
+    EXPECT_EQ(s.Cell(10, 14).fg, 14);
+    EXPECT_EQ(s.Cell(64, 14).fg, 14);
+    for (int row : {1, 11, 15, 25}) EXPECT_EQ(s.RowText(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(s.WhereX(), 79);
+    EXPECT_EQ(s.WhereY(), 24);
+    ASSERT_EQ(rig.front.Tones().size(), 1u);  // the bell
+}
+
+}  // namespace
+}  // namespace kiertola
