@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 . scripts/deps.sh
 kiertola_deps
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIERTOLA_TESTS=OFF -DKIERTOLA_BENCH=OFF >/dev/null
-cmake --build build --target kiertola
-mkdir -p build/demo
+cmake --build build --target kiertola demo
 cd build/demo
-exec ../kiertola "$@"
+# The demo's element sets are of 24-25 November 2026: its clock starts a few
+# hours after them, so that the predictions are meaningful without fresh data.
+exec ../kiertola --clock "2026-11-25 16:00:00" "$@"

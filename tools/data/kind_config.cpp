@@ -72,7 +72,6 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -132,23 +131,6 @@ const char* TypeName(const toml::node& node) {
         default:
             return "a date or time";
     }
-}
-
-// The shortest decimal that reads back as the same Float48: a latitude stored
-// from 60.2 dumps as 60.2, not as the 60.200000000000728 the record holds.
-std::string Float48Number(double value) {
-    const Float48Encoding target = EncodeFloat48(value);
-    if (!target) return ExactNumber(value);
-    if (target.bytes == Float48Bytes{}) return "0.0";
-    for (int digits = 1; digits <= 17; ++digits) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.*g", digits, value);
-        double back = 0;
-        std::from_chars(text, text + std::strlen(text), back);
-        const Float48Encoding again = EncodeFloat48(back);
-        if (again && again.bytes == target.bytes) return ExactNumber(back);
-    }
-    return ExactNumber(value);
 }
 
 // A number in a message: 95, not the 95.0 a set-up needs for a real.
@@ -511,16 +493,37 @@ double PeriodDay(int dayOfYear, int minuteOfDay) {
 
 // "MM-DD HH:MM" (a common year) or "YYYY-MM-DD HH:MM" (that year), UTC.
 std::optional<double> ParsePeriodTime(const std::string& text, std::string& why) {
-    static const std::regex form(R"(^(?:(\d{4})-)?(\d{1,2})-(\d{1,2})[ T](\d{1,2}):(\d{2})$)");
-    std::smatch m;
-    if (!std::regex_match(text, m, form)) {
+    // [YYYY-]M[M]-D[D] H[H]:MM, with a space or a T between date and time.
+    auto digits = [&](std::size_t& i, std::size_t lo, std::size_t hi, int& out) {
+        std::size_t n = 0;
+        out = 0;
+        while (i < text.size() && n < hi && text[i] >= '0' && text[i] <= '9') out = out * 10 + (text[i++] - '0'), ++n;
+        return n >= lo;
+    };
+    auto expect = [&](std::size_t& i, const char* set) {
+        if (i >= text.size() || !std::strchr(set, text[i])) return false;
+        ++i;
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    bool hasYear = false;
+    std::size_t i = 0;
+    bool ok = false;
+    {
+        std::size_t j = 0;
+        int first = 0;
+        if (digits(j, 1, 4, first) && j == 4 && expect(j, "-")) {
+            hasYear = true;
+            year = first;
+            i = j;
+        }
+        ok = digits(i, 1, 2, month) && expect(i, "-") && digits(i, 1, 2, day) && expect(i, " T") &&
+             digits(i, 1, 2, hour) && expect(i, ":") && digits(i, 2, 2, minute) && i == text.size();
+    }
+    if (!ok) {
         why = "is not \"MM-DD HH:MM\" or \"YYYY-MM-DD HH:MM\" (UTC)";
         return std::nullopt;
     }
-    const bool hasYear = m[1].matched;
-    const int year = hasYear ? std::stoi(m[1]) : 0;
-    const int month = std::stoi(m[2]), day = std::stoi(m[3]), hour = std::stoi(m[4]),
-              minute = std::stoi(m[5]);
     if (month < 1 || month > 12) {
         why = "has no month " + std::to_string(month);
         return std::nullopt;
@@ -534,7 +537,7 @@ std::optional<double> ParsePeriodTime(const std::string& text, std::string& why)
         return std::nullopt;
     }
     if (hour > 23 || minute > 59) {
-        why = "has no time " + m[4].str() + ":" + m[5].str();
+        why = "has no time " + std::to_string(hour) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
         return std::nullopt;
     }
     const int dayOfYear = kDaysBefore[month] + day + (leap && month > 2 ? 1 : 0);

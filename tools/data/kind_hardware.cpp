@@ -328,14 +328,14 @@ std::string DumpAzimuthCalibration(std::string_view bytes, DumpContext&) {
     const AzimuthCalibration c =
         DecodeAzimuthCalibration(AsBytes(bytes.substr(0, kAzimuthCalibrationRecordSize)));
     std::string s = SizeNotes(bytes, kAzimuthCalibrationRecordSize, 1) + "[azimuth_calibration]\n";
-    s += DumpLine("low = " + ExactNumber(c.AzLow), "AzLow: converter units at the start of the range");
-    s += DumpLine("high = " + ExactNumber(c.AzHigh), "AzHigh: converter units at the far end");
-    s += DumpLine("units_per_degree = " + ExactNumber(c.AzPerDegree), "AzPerDegree");
-    s += DumpLine("azimuth_at_low = " + ExactNumber(c.AzAtLow),
+    s += DumpLine("low = " + Float48Number(c.AzLow), "AzLow: converter units at the start of the range");
+    s += DumpLine("high = " + Float48Number(c.AzHigh), "AzHigh: converter units at the far end");
+    s += DumpLine("units_per_degree = " + Float48Number(c.AzPerDegree), "AzPerDegree");
+    s += DumpLine("azimuth_at_low = " + Float48Number(c.AzAtLow),
                   "AzAtLow: degrees where the rotator stands at AzLow");
-    s += DumpLine("margin = " + ExactNumber(c.AzMargin), "AzMargin: converter units at both ends");
+    s += DumpLine("margin = " + Float48Number(c.AzMargin), "AzMargin: converter units at both ends");
     if (c.unused0 != 0) s += DumpLine("unused_0 = " + std::to_string(c.unused0), "not read by the tracker");
-    if (c.unused26 != 0) s += DumpLine("unused_26 = " + ExactNumber(c.unused26), "not read by the tracker");
+    if (c.unused26 != 0) s += DumpLine("unused_26 = " + Float48Number(c.unused26), "not read by the tracker");
     return s;
 }
 
@@ -373,11 +373,11 @@ std::string DumpElevationCalibration(std::string_view bytes, DumpContext&) {
     const ElevationCalibration c =
         DecodeElevationCalibration(AsBytes(bytes.substr(0, kElevationCalibrationRecordSize)));
     std::string s = SizeNotes(bytes, kElevationCalibrationRecordSize, 1) + "[elevation_calibration]\n";
-    s += DumpLine("control_from = " + ExactNumber(c.ElControlFrom),
+    s += DumpLine("control_from = " + Float48Number(c.ElControlFrom),
                   "ElControlFrom: degrees, steered above it");
-    s += DumpLine("max_elevation = " + ExactNumber(c.ElMax), "ElMax: degrees, the highest commanded");
-    s += DumpLine("zero = " + ExactNumber(c.ElZero), "ElZero: converter units at 0 degrees");
-    s += DumpLine("units_per_degree = " + ExactNumber(c.ElPerDegree), "ElPerDegree");
+    s += DumpLine("max_elevation = " + Float48Number(c.ElMax), "ElMax: degrees, the highest commanded");
+    s += DumpLine("zero = " + Float48Number(c.ElZero), "ElZero: converter units at 0 degrees");
+    s += DumpLine("units_per_degree = " + Float48Number(c.ElPerDegree), "ElPerDegree");
     if (c.unused0 != 0) s += DumpLine("unused_0 = " + std::to_string(c.unused0), "not read by the tracker");
     return s;
 }

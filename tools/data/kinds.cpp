@@ -1,8 +1,11 @@
 #include "data/kinds.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 
+#include "core/encodings.h"
 #include "platform/cp437.h"
 
 namespace kiertola::data {
@@ -35,6 +38,21 @@ std::string ExactNumber(double value) {
     // TOML needs a point or an exponent to read the number as a float.
     if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
     return s;
+}
+
+std::string Float48Number(double value) {
+    const Float48Encoding target = EncodeFloat48(value);
+    if (!target) return ExactNumber(value);
+    if (target.bytes == Float48Bytes{}) return "0.0";
+    for (int digits = 1; digits <= 17; ++digits) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        double back = 0;
+        std::from_chars(text, text + std::strlen(text), back);
+        const Float48Encoding again = EncodeFloat48(back);
+        if (again && again.bytes == target.bytes) return ExactNumber(back);
+    }
+    return ExactNumber(value);
 }
 
 std::string TomlString(std::string_view cp437) {

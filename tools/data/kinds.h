@@ -125,6 +125,9 @@ void CheckElements(std::string_view, std::vector<Problem>&);
 // Shared formatting for dumps: a double written so that it reads back as the
 // same double (and so encodes to the same Float48 bytes).
 std::string ExactNumber(double value);
+// The shortest decimal that encodes to the same Float48 bytes as the value
+// (0.6, not 0.6000000000003638), for dumps of Float48 fields.
+std::string Float48Number(double value);
 // A TOML basic string for a CP437 value (shown as UTF-8).
 std::string TomlString(std::string_view cp437);
 
