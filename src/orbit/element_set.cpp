@@ -1,5 +1,6 @@
 #include "orbit/element_set.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/number_format.h"
@@ -60,16 +61,18 @@ bool OrbitUsable(const ElementSet& set) {
            std::isfinite(set.MeanMotion) && set.MeanMotion > 0;
 }
 
+// The calendar date of the epoch's day of year (1 January 00:00 UTC = 1.0):
+// 45.5 is 14 February, 31.0 is 31 January, and in a leap year 60.5 is
+// 29 February.
 EpochCalendarDate EpochDate(double epochYear, double epochDay) {
-    const double leap = (std::floor(epochYear / 4) == epochYear / 4 && epochDay >= 60) ? 1 : 0;
-    const double day = epochDay - leap;
-    int k = 0;
-    while (k < 13 && kDaysBeforeMonth[k] < day) ++k;
-    const int month = kDaysBeforeMonth[k] == day ? k : k - 1;
-    EpochCalendarDate date;
-    date.month = month;
-    date.day = std::trunc(epochDay + 1 - leap) - kDaysBeforeMonth[month < 0 ? 0 : month];
-    return date;
+    const bool leapYear = std::floor(epochYear / 4) == epochYear / 4;
+    int dayOfYear = static_cast<int>(std::floor(std::clamp(epochDay, 1.0, 366.99)));
+    if (leapYear && dayOfYear == 60) return {2, 29};
+    if (leapYear && dayOfYear > 60) --dayOfYear;
+    dayOfYear = std::min(dayOfYear, 365);
+    int month = 12;
+    while (month > 1 && kDaysBeforeMonth[month] >= dayOfYear) --month;
+    return {static_cast<double>(month), static_cast<double>(dayOfYear - kDaysBeforeMonth[month])};
 }
 
 std::string EpochLineText(std::string_view name, const ElementSet& set) {

@@ -59,14 +59,15 @@ void LookAngles(SatelliteState& state, const SatelliteConstants& constants, cons
     state.North = l.z * station.CosLat - horizontal * station.SinLat;
     state.East = l.y * station.CosLon - l.x * station.SinLon;
     state.Up = horizontal * station.CosLat + l.z * station.SinLat;
-    const double sinEl = state.Up / state.Range;
-    const double cos2El = 1 - sinEl * sinEl;
-    // Straight up is 90; straight down (never above the horizon) keeps its sign.
-    state.Elevation = cos2El > 0  ? std::atan(sinEl / std::sqrt(cos2El)) * kDegreesPerRadian
-                      : sinEl < 0 ? -90
-                                  : 90;
+    // arctan(sin el / cos el) with sin el = U / Range and cos el = the
+    // horizontal part of the line of sight / Range: the same angle without
+    // waiting for the range. Straight up is 90; straight down keeps its sign.
+    const double horizontalRange = std::sqrt(state.North * state.North + state.East * state.East);
+    state.Elevation = horizontalRange > 0 ? std::atan(state.Up / horizontalRange) * kDegreesPerRadian
+                      : state.Up < 0      ? -90
+                                          : 90;
     state.Azimuth = AzimuthFromNorthEast(state.North, state.East);
-    state.AzimuthWhole = std::trunc(kDegreesPerRadian * state.Azimuth + 0.5);
+    state.AzimuthWhole = WholeDegrees(kDegreesPerRadian * state.Azimuth);
     state.ElevationWhole = WholeDegrees(state.Elevation);
 }
 

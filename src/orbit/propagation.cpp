@@ -75,35 +75,62 @@ void OrientOrbit(OrbitOrientation& orientation, const ElementSet& elements,
     }
 }
 
+namespace {
+
+// sin(x + d) and cos(x + d) from sin x and cos x for a small d, by the series
+// of sin d and cos d; for |d| < 0.01 the terms left out are far below the
+// double's resolution. Saves the sine and cosine of the near-circular orbits'
+// start value and of every last Newton step.
+[[gnu::always_inline]] inline bool TurnBySmallAngle(double d, double& s, double& c) {
+    if (!(std::fabs(d) < 0.01)) return false;
+    const double d2 = d * d;
+    double sinD, cosD;
+    if (d2 < 1e-8) {
+        sinD = d * (1 - d2 * (1.0 / 6));
+        cosD = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12));
+    } else {
+        sinD = d * (1 - d2 * (1.0 / 6) * (1 - d2 * (1.0 / 20) * (1 - d2 * (1.0 / 42))));
+        cosD = 1 - d2 * 0.5 * (1 - d2 * (1.0 / 12) * (1 - d2 * (1.0 / 30) * (1 - d2 * (1.0 / 56))));
+    }
+    const double s0 = s;
+    s = s0 * cosD + c * sinD;
+    c = c * cosD - s0 * sinD;
+    return true;
+}
+
+}  // namespace
+
 KeplerSolution SolveKepler(double meanAnomaly, double eccentricity) {
     const double m = meanAnomaly, e = eccentricity;
     const double sinM = std::sin(m), cosM = std::cos(m);
     KeplerSolution k;
     double E = m + e * sinM + e * e * sinM * cosM;  // M + e sin M + e²/2 sin 2M
-    double s = 0, c = 1, f = 0, step = 0;
-    do {
+    double s = sinM, c = cosM;
+    if (!TurnBySmallAngle(E - m, s, c)) {
         s = std::sin(E);
         c = std::cos(E);
+    }
+    double f = 0, step = 0;
+    for (;;) {
         f = E - e * s - m;
         step = f / (1 - e * c);
         E -= step;
         ++k.Iterations;
-    } while (!(std::fabs(f) < 1e-6) && k.Iterations < kKeplerIterationLimit);
+        if (std::fabs(f) < 1e-6 || k.Iterations >= kKeplerIterationLimit) break;
+        if (!TurnBySmallAngle(-step, s, c)) {
+            s = std::sin(E);
+            c = std::cos(E);
+        }
+    }
     k.Converged = std::fabs(f) < 1e-6;
     k.E = E;
     k.LastF = f;
-    if (std::fabs(step) < 1e-3) {
-        // sin and cos of E - step from those of E: the series is exact far below
-        // the double's resolution for the small last steps of a converged solution.
-        const double step2 = step * step;
-        const double sinStep = step * (1 - step2 / 6 * (1 - step2 / 20));
-        const double cosStep = 1 - step2 / 2 * (1 - step2 / 12);
-        k.SinE = s * cosStep - c * sinStep;
-        k.CosE = c * cosStep + s * sinStep;
-    } else {
-        k.SinE = std::sin(E);
-        k.CosE = std::cos(E);
+    if (!TurnBySmallAngle(-step, s, c)) {
+        s = std::sin(E);
+        c = std::cos(E);
     }
+    k.SinE = s;
+    k.CosE = c;
     return k;
 }
 
@@ -111,19 +138,21 @@ void Propagate(SatelliteState& state, const ElementSet& elements, const Satellit
                const OrbitOrientation& orientation, double currentDay) {
     const double e = elements.Eccentricity;
     const double a = elements.SemiMajorAxis;
+    // The Earth angle first: its sine and cosine need nothing of the orbit.
+    const double theta = EarthAngle(currentDay, elements.YearStartAngle);
+    const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
     const double m = (state.OrbitCount - orientation.OrbitNumber) * 6.2831853;
     const KeplerSolution k = SolveKepler(m, e);
+    const double x = a * (k.CosE - e);
+    const double y = a * constants.SqrtOneMinusE2 * k.SinE;
+    const Vec3 inertial = x * orientation.AxisP + y * orientation.AxisQ;
     state.MeanAnomaly = m;
     state.EccentricAnomaly = k.E;
     state.RadiusFactor = 1 - e * k.CosE;
     state.OrbitPhase = std::trunc(40.743665 * m + 0.5);
-    const double x = a * (k.CosE - e);
-    const double y = a * constants.SqrtOneMinusE2 * k.SinE;
-    state.SatInertial = x * orientation.AxisP + y * orientation.AxisQ;
-    state.Height = Length(state.SatInertial) - kEarthRadiusKm;
-    const double theta = EarthAngle(currentDay, elements.YearStartAngle);
-    const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
-    state.SatEarthFixed = ToEarthFixed(state.SatInertial, cosTheta, sinTheta);
+    state.SatInertial = inertial;
+    state.SatEarthFixed = ToEarthFixed(inertial, cosTheta, sinTheta);
+    state.Height = Length(inertial) - kEarthRadiusKm;
     if (constants.AttitudeMode) {
         const Vec3 aim = ToEarthFixed(orientation.Aim, cosTheta, sinTheta);
         state.AimEarthFixed = (1 / Length(aim)) * aim;

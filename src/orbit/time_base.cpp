@@ -14,8 +14,17 @@ double Frac(double x) {
     return x - std::trunc(x);
 }
 
-// One day back on the UTC date of a reading; February counts 28 days here and
-// the leap day is added afterwards, as for every reading.
+int LeapFlag(int twoDigitYear);
+
+// February of a leap year has 29 days in the date steps of a reading too, so
+// that a reading on either side of 29 February in the small hours gets the
+// right date and day of year.
+int DaysInMonthOf(const UtcDate& date) {
+    return kDaysInMonth[date.Month] + (date.Month == 2 ? LeapFlag(date.Year) : 0);
+}
+
+// One day back on the UTC date of a reading; for months after February the
+// leap day is added afterwards, as for every reading.
 void StepDateBack(UtcDate& date) {
     --date.DayOfYear;
     --date.Day;
@@ -28,14 +37,14 @@ void StepDateBack(UtcDate& date) {
         return;
     }
     --date.Month;
-    date.Day = kDaysInMonth[date.Month];
-    date.DayOfYear = kDaysBeforeMonth[date.Month + 1];
+    date.Day = DaysInMonthOf(date);
+    date.DayOfYear = kDaysBeforeMonth[date.Month + 1] + (date.Month == 2 ? LeapFlag(date.Year) : 0);
 }
 
 void StepDateForward(UtcDate& date) {
     ++date.DayOfYear;
     ++date.Day;
-    if (date.Day <= kDaysInMonth[date.Month]) return;
+    if (date.Day <= DaysInMonthOf(date)) return;
     if (date.Month == 12) {
         date.Day = 1;
         date.Month = 1;
@@ -46,6 +55,18 @@ void StepDateForward(UtcDate& date) {
     ++date.Month;
     date.Day = 1;
     date.DayOfYear = kDaysBeforeMonth[date.Month] + 1;
+}
+
+// Whether text holds exactly the digits of value (with leading zeros) at offset.
+bool ShowsDigits(const std::string& text, std::size_t offset, std::size_t width, double value) {
+    if (text.size() < offset + width || value < 0) return false;
+    double shown = 0;
+    for (std::size_t i = offset; i < offset + width; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') return false;
+        shown = shown * 10 + (c - '0');
+    }
+    return shown == value;
 }
 
 int LeapFlag(int twoDigitYear) {
@@ -214,8 +235,13 @@ void UpdateDisplayClock(TimeBase& time) {
         t -= 24 * days;
     }
     time.ClockHHMM = std::trunc(t) * 100 + minutes;
-    time.ClockHHMMText = HHMMText(time.ClockHHMM);
-    time.ClockDateText = TwoDigitText(time.Clock.Day) + "." + TwoDigitText(time.Clock.Month) + ".";
+    // The texts change once a minute and once a day; the pass search runs this
+    // in every step, so they are written only when they would read otherwise.
+    if (time.ClockHHMMText.size() != 4 || !ShowsDigits(time.ClockHHMMText, 0, 4, time.ClockHHMM))
+        time.ClockHHMMText = HHMMText(time.ClockHHMM);
+    if (time.ClockDateText.size() != 6 || !ShowsDigits(time.ClockDateText, 0, 2, time.Clock.Day) ||
+        !ShowsDigits(time.ClockDateText, 3, 2, time.Clock.Month))
+        time.ClockDateText = TwoDigitText(time.Clock.Day) + "." + TwoDigitText(time.Clock.Month) + ".";
 }
 
 double EarthAngle(double day, double yearStartAngle) {

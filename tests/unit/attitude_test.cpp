@@ -31,7 +31,8 @@ public:
     struct Shown {
         std::string row1, row2, row3;
     };
-    RecordingFrontEnd(Screen& screen, HeadlessSettings settings) : HeadlessFrontEnd(screen, std::move(settings)), screen_(screen) {}
+    RecordingFrontEnd(Screen& screen, HeadlessSettings settings)
+        : HeadlessFrontEnd(screen, std::move(settings)), screen_(screen) {}
     void Wait(int milliseconds) override {
         waits.push_back(milliseconds);
         atWaits.push_back(Note());

@@ -106,8 +106,12 @@ TEST(ElementSet, OnlyEllipsesAreUsable) {
         double eccentricity;
         bool usable;
     };
-    const Case cases[] = {{0, true},      {0.5964937, true}, {0.9999, true},
-                          {1.0, false},   {1.2, false},      {-0.01, false},
+    const Case cases[] = {{0, true},
+                          {0.5964937, true},
+                          {0.9999, true},
+                          {1.0, false},
+                          {1.2, false},
+                          {-0.01, false},
                           {std::numeric_limits<double>::quiet_NaN(), false}};
     for (const Case& c : cases) {
         ElementSet set = ElementSetFromRecord(Slot(26, 100, 14, 0));
@@ -122,8 +126,10 @@ TEST(EpochDate, MonthAndDayOfTheEpoch) {
         double month, dayOfMonth;
     };
     const Case cases[] = {
-        {93, 45.5, 2, 15}, {93, 31.0, 2, 1},  {92, 59.5, 3, 1},   {92, 60.5, 3, 1},
-        {93, 1.25, 1, 2},  {93, 59.0, 3, 1},  {92, 365.5, 12, 31}, {26, 328.55633844, 11, 25},
+        // The epoch's own date: 1 January 00:00 UTC is day 1.0.
+        {93, 45.5, 2, 14},  {93, 31.0, 1, 31}, {92, 59.5, 2, 28},   {92, 60.5, 2, 29},  {92, 61.0, 3, 1},
+        {93, 1.25, 1, 1},   {93, 60.0, 3, 1},  {92, 366.5, 12, 31}, {93, 365.9, 12, 31},
+        {26, 328.55633844, 11, 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
@@ -134,10 +140,10 @@ TEST(EpochDate, MonthAndDayOfTheEpoch) {
 }
 
 TEST(EpochDate, EpochLineShowsDayMonthAndTwoDigitYear) {
-    ElementSet set = ElementSetFromRecord(Slot(94, 63.25, 2.05871, 0));
+    ElementSet set = ElementSetFromRecord(Slot(94, 64.25, 2.05871, 0));  // 5 March 1994 06:00
     EXPECT_EQ(EpochLineText("AO-10", set), "AO-10  Ratatiedot 05.03.94");
-    set = ElementSetFromRecord(Slot(5, 300.5, 2.05871, 0));
-    EXPECT_EQ(EpochLineText(cp437("Ärrä").str(), set), cp437("Ärrä  Ratatiedot 28.10. 5").str());
+    set = ElementSetFromRecord(Slot(5, 300.5, 2.05871, 0));  // 27 October 2005
+    EXPECT_EQ(EpochLineText(cp437("Ärrä").str(), set), cp437("Ärrä  Ratatiedot 27.10. 5").str());
 }
 
 }  // namespace

@@ -34,14 +34,8 @@ TEST(AzimuthFromNorthEast, Quadrants) {
         double north, east, azimuth;
     };
     const Case cases[] = {
-        {1, 0, 0},
-        {1, 1, kPi / 4},
-        {0, 1, 1.5707963},
-        {-1, 1, 3 * kPi / 4},
-        {-1, 0, kPi},
-        {-1, -1, 5 * kPi / 4},
-        {0, -1, 4.7123889},
-        {1, -1, 7 * kPi / 4},
+        {1, 0, 0},         {1, 1, kPi / 4},       {0, 1, 1.5707963},  {-1, 1, 3 * kPi / 4},
+        {-1, 0, kPi},      {-1, -1, 5 * kPi / 4}, {0, -1, 4.7123889}, {1, -1, 7 * kPi / 4},
         {0, 0, 1.5707963},  // no quotient formed
     };
     for (const Case& c : cases) {
@@ -62,8 +56,9 @@ SatelliteState Seen(const StationGeometry& s, double azDeg, double elDeg, double
     const Vec3 east = {-s.SinLon, s.CosLon, 0};
     const Vec3 up = {s.CosLat * s.CosLon, s.CosLat * s.SinLon, s.SinLat};
     SatelliteState state;
-    state.SatEarthFixed = constants.StationVector + range * (std::cos(el) * std::cos(az) * north +
-                                                             std::cos(el) * std::sin(az) * east + std::sin(el) * up);
+    state.SatEarthFixed =
+        constants.StationVector + range * (std::cos(el) * std::cos(az) * north +
+                                           std::cos(el) * std::sin(az) * east + std::sin(el) * up);
     return state;
 }
 
@@ -73,10 +68,9 @@ TEST(LookAngles, AzimuthElevationRangeAndWholeDegrees) {
         double azimuthWhole, elevationWhole;
     };
     const Case cases[] = {
-        {0.3, 45, 0, 45},        {30, 10, 30, 10},         {120, 5, 120, 5},
-        {180, 0.2, 180, 0},      {210, 60, 210, 60},       {300, 20, 300, 20},
-        {359.6, 10, 360, 10},    {359.4, 10, 359, 10},     {45.5001, 0.5001, 46, 1},
-        {90, -0.7, 90, 0},       {270, -1.4, 270, 0},      {270, -1.5001, 270, -1},
+        {0.3, 45, 0, 45},           {30, 10, 30, 10},        {120, 5, 120, 5},     {180, 0.2, 180, 0},
+        {210, 60, 210, 60},         {300, 20, 300, 20},      {359.6, 10, 360, 10}, {359.4, 10, 359, 10},
+        {45.5001, 0.5001, 46, 1},   {90, -0.7, 90, 0},       {270, -1.4, 270, 0},  {270, -1.5001, 270, -1},
         {200.4999, 0.4999, 200, 0}, {123, 89.5001, 123, 90},
     };
     const StationGeometry station = MakeStationGeometry(60.1699, 24.9384, 0.030);

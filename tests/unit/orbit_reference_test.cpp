@@ -37,7 +37,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 double Columns(const std::string& line, int first, int last) {
-    return std::stod(line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+    return std::stod(
+        line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
 }
 
 // A TLE set as the data tool stores it: two-digit year, angles in degrees,
@@ -122,7 +123,8 @@ struct Misses {
 Misses RunAgainstReference(const ElementSet& elements, const std::vector<LookRow>& reference) {
     AttitudeState attitude;
     attitude.AttitudeMode = elements.Eccentricity > 0.2;  // E answered: Alon 180, Alat 0
-    const SatelliteConstants constants = PrepareSatellite(elements, elements.EpochDay, kDemoStation, attitude);
+    const SatelliteConstants constants =
+        PrepareSatellite(elements, elements.EpochDay, kDemoStation, attitude);
     OrbitOrientation orientation;
     ResetOrbitNumber(orientation);
     SatelliteState state;
@@ -173,11 +175,13 @@ const std::map<std::string, Limits> kLimits = {
 };
 
 void PrintMisses(const std::string& label, const std::string& name, const Misses& m) {
-    std::cout << std::fixed << std::setprecision(3) << label << std::left << std::setw(24) << name << std::right
-              << " n=" << std::setw(5) << m.count << "  az*cos(el) median " << std::setw(7) << m.medianAzimuth
-              << " worst " << std::setw(7) << m.worstAzimuth << "  range median " << std::setw(8) << m.medianRange
-              << " worst " << std::setw(8) << m.worstRange << "  el median " << std::setw(6) << m.medianElevation
-              << " worst " << std::setw(6) << m.worstElevation << "\n";
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(3) << label << std::left << std::setw(24) << name << std::right
+        << " n=" << std::setw(5) << m.count << "  az*cos(el) median " << std::setw(7) << m.medianAzimuth
+        << " worst " << std::setw(7) << m.worstAzimuth << "  range median " << std::setw(8) << m.medianRange
+        << " worst " << std::setw(8) << m.worstRange << "  el median " << std::setw(6) << m.medianElevation
+        << " worst " << std::setw(6) << m.worstElevation << "\n";
+    std::cout << out.str();
 }
 
 TEST(OrbitReference, LookAnglesFollowSgp4ForEveryDemoSatellite) {
@@ -258,7 +262,8 @@ TEST(OrbitReference, EarthAngleFollowsSiderealTimeFrom1957To2056) {
         EXPECT_LT(miss, 0.002) << c.year << " day " << c.day;
         worst = std::max(worst, miss);
     }
-    std::cout << "Earth angle: worst miss " << std::setprecision(5) << worst << " degrees\n";
+    std::cout << "Earth angle: worst miss " << std::fixed << std::setprecision(5) << worst << " degrees\n"
+              << std::defaultfloat;
 }
 
 // Past the end of the epoch year D runs on from the epoch year's start, so the

@@ -14,8 +14,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // An element set in degrees as a slot stores it.
-ElementSet Elements(double inclination, double node, double perigee, double eccentricity, double semiMajorAxis,
-                    double meanAnomaly = 0, double epochOrbit = 0, double meanMotion = 0) {
+ElementSet Elements(double inclination, double node, double perigee, double eccentricity,
+                    double semiMajorAxis, double meanAnomaly = 0, double epochOrbit = 0,
+                    double meanMotion = 0) {
     ElementsRecord r;
     r.name = "TEST";
     r.EpochYear = 26;
@@ -105,10 +106,10 @@ TEST(OrientOrbit, NodeAndPerigeeDriftByInclination) {
         int nodeSign, perigeeSign;  // direction of the drift over 10 days
     };
     const Case cases[] = {
-        {90, 0, -1},        // polar: the node stands still
-        {63.4349, -1, 0},   // cos² i = 0.2: the perigee stands still
-        {51.6318, -1, 1},   // prograde below that inclination
-        {98.5, 1, -1},      // retrograde: the node advances
+        {90, 0, -1},       // polar: the node stands still
+        {63.4349, -1, 0},  // cos² i = 0.2: the perigee stands still
+        {51.6318, -1, 1},  // prograde below that inclination
+        {98.5, 1, -1},     // retrograde: the node advances
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inclination);
@@ -132,7 +133,8 @@ TEST(OrientOrbit, AxesSpanTheOrbitPlane) {
     struct Case {
         double inclination, node, perigee;
     };
-    const Case cases[] = {{0, 0, 0}, {51.6, 223.6, 62.9}, {98.5, 155.6, 39.8}, {26.0, 193.6, 159.3}, {90, 300, 270}};
+    const Case cases[] = {
+        {0, 0, 0}, {51.6, 223.6, 62.9}, {98.5, 155.6, 39.8}, {26.0, 193.6, 159.3}, {90, 300, 270}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);
         const ElementSet set = Elements(c.inclination, c.node, c.perigee, 0.01, 7000);
@@ -264,10 +266,8 @@ TEST(ComputeSatellite, ResetOrientsEvenInRevolutionZero) {
     };
     const Case cases[] = {
         {false, 0, 0.3, true},  // after the reset, also when Int(OrbitCount) is 0
-        {true, 0, 0.3, false},
-        {true, 0, 1.2, true},
-        {true, 1234, 1234.999, false},
-        {true, 1234, 1235.0, true},
+        {true, 0, 0.3, false},         {true, 0, 1.2, true},
+        {true, 1234, 1234.999, false}, {true, 1234, 1235.0, true},
     };
     for (const Case& c : cases) {
         OrbitOrientation o;

@@ -28,6 +28,10 @@ LocalDateTime At(int year, int month, int day, int hour, int minute, int second)
     return {year, month, day, hour, minute, second, 0};
 }
 
+constexpr double Hours(int h, int m, int s) {
+    return h + m / 60.0 + s / 3600.0;
+}
+
 struct ClockStepCase {
     const char* what;
     LocalDateTime local;
@@ -40,20 +44,20 @@ struct ClockStepCase {
 
 TEST(ReadClock, UtcDateFromLocalTimeStepsBothWays) {
     const ClockStepCase cases[] = {
-        {"same day", At(2026, 7, 15, 14, 5, 9), 2, {15, 7, 26, 196}, 0, 12 + 5 / 60.0 + 9 / 3600.0, " 12.05.09 "},
-        // February counts 28 days when stepping back, and the leap day is not
-        // added in February: 28 February, day of year 59.
-        {"back into February", At(2024, 3, 1, 1, 30, 0), 2, {28, 2, 24, 59}, 1, 23.5, " 23.30.00 "},
+        {"same day", At(2026, 7, 15, 14, 5, 9), 2, {15, 7, 26, 196}, 0, Hours(12, 5, 9), " 12.05.09 "},
+        // A leap year's February has 29 days in the steps too: 29 February, day 60.
+        {"back into a leap February", At(2024, 3, 1, 1, 30, 0), 2, {29, 2, 24, 60}, 1, 23.5, " 23.30.00 "},
+        {"back into a common February", At(2026, 3, 1, 1, 30, 0), 2, {28, 2, 26, 59}, 0, 23.5, " 23.30.00 "},
+        {"forward onto the leap day", At(2024, 2, 28, 22, 0, 0), -3, {29, 2, 24, 60}, 1, 1, " 01.00.00 "},
+        {"forward off the leap day", At(2024, 2, 29, 22, 0, 0), -3, {1, 3, 24, 61}, 1, 1, " 01.00.00 "},
         {"forward into February", At(1995, 1, 31, 20, 0, 0), -5, {1, 2, 95, 32}, 0, 1, " 01.00.00 "},
         {"back over New Year", At(1995, 1, 1, 1, 0, 0), 2, {31, 12, 94, 365}, 0, 23, " 23.00.00 "},
-        {"back over New Year into a leap year", At(1997, 1, 1, 1, 0, 0), 2, {31, 12, 96, 366}, 1, 23,
-         " 23.00.00 "},
-        {"back over the century", At(2000, 1, 1, 0, 59, 59), 1, {31, 12, 99, 365}, 0, 23 + 59 / 60.0 + 59 / 3600.0,
-         " 23.59.59 "},
+        {"back into a leap year", At(1997, 1, 1, 1, 0, 0), 2, {31, 12, 96, 366}, 1, 23, " 23.00.00 "},
+        {"century", At(2000, 1, 1, 0, 59, 59), 1, {31, 12, 99, 365}, 0, Hours(23, 59, 59), " 23.59.59 "},
         {"forward over New Year", At(2026, 12, 31, 22, 0, 0), -3, {1, 1, 27, 1}, 0, 1, " 01.00.00 "},
-        {"forward into April of a leap year", At(2024, 3, 31, 20, 0, 0), -5, {1, 4, 24, 92}, 1, 1, " 01.00.00 "},
-        {"clock hour 1 with difference 2", At(2026, 5, 10, 1, 0, 0), 2, {9, 5, 26, 129}, 0, 23, " 23.00.00 "},
-        {"clock hour 22 with difference -3", At(2026, 5, 10, 22, 0, 0), -3, {11, 5, 26, 131}, 0, 1, " 01.00.00 "},
+        {"forward into April", At(2024, 3, 31, 20, 0, 0), -5, {1, 4, 24, 92}, 1, 1, " 01.00.00 "},
+        {"clock hour 1, difference 2", At(2026, 5, 10, 1, 0, 0), 2, {9, 5, 26, 129}, 0, 23, " 23.00.00 "},
+        {"clock hour 22, difference -3", At(2026, 5, 10, 22, 0, 0), -3, {11, 5, 26, 131}, 0, 1, " 01.00.00 "},
     };
     for (const ClockStepCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,9 +262,12 @@ TEST(DayToCalendar, GivesMonthDayAndClockValue) {
         const char* text;
     };
     const Case cases[] = {
-        {1.0, 1, 1, 0, 0, 0, "0000"},          {31.5, 1, 31, 12, 0, 1200, "1200"},
-        {32.0, 2, 1, 0, 0, 0, "0000"},          {59.5, 2, 28, 12, 0, 1200, "1200"},
-        {60.0, 3, 1, 0, 0, 0, "0000"},          {365.25, 12, 31, 6, 0, 600, "0600"},
+        {1.0, 1, 1, 0, 0, 0, "0000"},
+        {31.5, 1, 31, 12, 0, 1200, "1200"},
+        {32.0, 2, 1, 0, 0, 0, "0000"},
+        {59.5, 2, 28, 12, 0, 1200, "1200"},
+        {60.0, 3, 1, 0, 0, 0, "0000"},
+        {365.25, 12, 31, 6, 0, 600, "0600"},
         {100.0 + 9.5 / 24, 4, 10, 9, 30, 930, "0930"},
         {200.0 + 5 / 1440.0, 7, 19, 0, 5, 5, "0005"},
         // minutes rounded up to 60 carry into the hour

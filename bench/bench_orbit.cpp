@@ -1,0 +1,130 @@
+// Cost of the orbit model per loop pass (one Propagate and LookAngles), of the
+// whole position step of a pass, and of the once-per-revolution OrientOrbit,
+// for a low orbit, the elliptical AO-10 with its squint, and the slow
+// geostationary orbit.
+#include <benchmark/benchmark.h>
+
+#include "orbit/element_set.h"
+#include "orbit/geometry.h"
+#include "orbit/propagation.h"
+#include "orbit/time_base.h"
+
+namespace {
+
+using namespace kiertola;
+
+ElementSet Elements(int which) {
+    ElementsRecord r;
+    r.name = "BENCH";
+    r.EpochYear = 26;
+    switch (which) {
+        case 0:  // ISS
+            r.EpochDay = 329.13827942;
+            r.Inclination = 51.6318;
+            r.Node = 223.5847;
+            r.Eccentricity = 0.0007441;
+            r.Perigee = 62.8824;
+            r.MeanAnomalyAtEpoch = 297.2922;
+            r.MeanMotion = 15.49581740;
+            r.Decay = 0.00005490;
+            r.EpochOrbit = 59670;
+            break;
+        case 1:  // AO-10
+            r.EpochDay = 328.07876512;
+            r.Inclination = 26.0103;
+            r.Node = 193.6298;
+            r.Eccentricity = 0.5964937;
+            r.Perigee = 159.2832;
+            r.MeanAnomalyAtEpoch = 241.9464;
+            r.MeanMotion = 2.05871;
+            r.EpochOrbit = 29878;
+            break;
+        default:  // ES'HAIL 2
+            r.EpochDay = 329.41103604;
+            r.Inclination = 0.0164;
+            r.Node = 279.5023;
+            r.Eccentricity = 0.0001964;
+            r.Perigee = 3.0940;
+            r.MeanAnomalyAtEpoch = 315.5310;
+            r.MeanMotion = 1.00269280;
+            r.EpochOrbit = 2929;
+            break;
+    }
+    return ElementSetFromRecord(r);
+}
+
+const char* const kNames[] = {"ISS", "AO-10 with squint", "geostationary"};
+
+struct Model {
+    ElementSet elements;
+    StationGeometry station = MakeStationGeometry(60.1699, 24.9384, 0.030);
+    AttitudeState attitude;
+    SatelliteConstants constants;
+    OrbitOrientation orientation;
+    SatelliteState state;
+
+    explicit Model(int which) : elements(Elements(which)) {
+        attitude.AttitudeMode = elements.Eccentricity > 0.2;
+        constants = PrepareSatellite(elements, elements.EpochDay + 0.5, station, attitude);
+    }
+};
+
+// A loop pass at 20 passes per second moves CurrentDay by 1/1728000 day; a
+// search step moves it further. Here each call takes a new instant.
+constexpr double kStep = 1.0 / 1728000;
+
+void PropagateAndLookAngles(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    double day = m.elements.EpochDay + 0.5;
+    m.state.OrbitCount = OrbitCountAt(m.elements, m.constants, day);
+    OrientOrbit(m.orientation, m.elements, m.constants, m.state.OrbitCount, day);
+    const double orbitNumber = m.orientation.OrbitNumber;
+    for (auto _ : bench) {
+        day += kStep;
+        m.state.OrbitCount = OrbitCountAt(m.elements, m.constants, day);
+        if (m.state.OrbitCount - orbitNumber >= 1) {  // stay in the revolution oriented above
+            day = m.elements.EpochDay + 0.5;
+            m.state.OrbitCount = OrbitCountAt(m.elements, m.constants, day);
+        }
+        Propagate(m.state, m.elements, m.constants, m.orientation, day);
+        LookAngles(m.state, m.constants, m.station);
+        benchmark::DoNotOptimize(m.state.Azimuth);
+        benchmark::DoNotOptimize(m.state.Range);
+    }
+    bench.SetLabel(kNames[which]);
+}
+BENCHMARK(PropagateAndLookAngles)->DenseRange(0, 2);
+
+// The whole position step of a pass: PrepareInstant, the orbit count and its
+// revolution check, Propagate, LookAngles and the display clock.
+void PassPositionStep(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    TimeBase time;
+    time.CurrentDay = m.elements.EpochDay + 0.5;
+    time.ClockDayBase = std::trunc(time.CurrentDay);
+    for (auto _ : bench) {
+        time.CurrentDay += kStep;
+        ComputeSatellite(time, m.elements, m.constants, m.orientation, m.state, m.station);
+        benchmark::DoNotOptimize(m.state.Azimuth);
+    }
+    bench.SetLabel(kNames[which]);
+}
+BENCHMARK(PassPositionStep)->DenseRange(0, 2);
+
+void OrientOrbitOnce(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    double day = m.elements.EpochDay + 0.5;
+    for (auto _ : bench) {
+        day += kStep;
+        OrientOrbit(m.orientation, m.elements, m.constants, 1234.5, day);
+        benchmark::DoNotOptimize(m.orientation.AxisP.x);
+        benchmark::DoNotOptimize(m.orientation.Aim.x);
+    }
+    bench.SetLabel(kNames[which]);
+}
+BENCHMARK(OrientOrbitOnce)->DenseRange(0, 1);
+
+}  // namespace
