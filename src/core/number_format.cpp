@@ -35,7 +35,10 @@ std::string FormatFixed(double value, int width, int decimals) {
     }
     const std::size_t intDigits = kept.size() - static_cast<std::size_t>(decimals);
     std::string text = kept.substr(0, intDigits);
-    if (decimals > 0) text += "." + kept.substr(intDigits);
+    if (decimals > 0) {
+        text += '.';
+        text += kept.substr(intDigits);
+    }
     const bool zero = kept.find_first_not_of('0') == std::string::npos;
     if (std::signbit(value) && !zero) text.insert(text.begin(), '-');
     if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');

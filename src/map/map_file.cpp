@@ -93,8 +93,10 @@ LandRuns ParseLandRuns(std::string_view text) {
             const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
             if (ec != std::errc{} || ptr != w.data() + w.size() || v < std::numeric_limits<int16_t>::min() ||
                 v > std::numeric_limits<int16_t>::max()) {
-                out.errors.push_back(
-                    {lineNumber, "\"" + std::string(w) + "\" is not a whole number of the map"});
+                std::string message = "\"";
+                message += w;
+                message += "\" is not a whole number of the map";
+                out.errors.push_back({lineNumber, message});
                 ok = false;
             } else {
                 values[k] = static_cast<int16_t>(v);

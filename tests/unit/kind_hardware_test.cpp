@@ -228,7 +228,7 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
     const Case cases[] = {
         {BuildAzimuthCalibration, az + "azimuth_at_low = 180\n", 1, "azimuth_calibration.margin is missing"},
         {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = \"3\"\n", 6,
-         "azimuth_calibration.margin: expected a number, found a string"},
+         "azimuth_calibration.margin: must be a number, not a string"},
         {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = 3\nmargn = 3\n", 7,
          "unknown key \"margn\""},
         {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = 1e39\n", 6,
@@ -248,7 +248,8 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
          "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = "
          "60\n",
          6, "leaves no range"},
-        {BuildAzimuthCalibration, "azimuth_calibration = 5\n", 1, "expected a table"},
+        {BuildAzimuthCalibration, "azimuth_calibration = 5\n", 1,
+         "azimuth_calibration must be a table, not a whole number"},
         {BuildElevationCalibration, el + "units_per_degree = 0\n", 5, "ElPerDegree must not be 0"},
         {BuildElevationCalibration, el + "units_per_degree = 4\n", 3, "converter value at ElMax 90 is 380"},
         {BuildRitTable, "[rit]\nrows = [[184.6, 10.25]]\n", 2, "at least 2 rows, it has 1"},
@@ -265,21 +266,21 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
          "must fall from the first row to the last"},
         {BuildRitTable, "[rit]\nrows = 5\n", 2, "rit.rows: expected an array"},
         {BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\nrow = []\n", 3,
-         "unknown key \"row\""},
+         "rit: unknown key \"row\" (known: rows)"},
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 256\n", 3,
          "256 is outside 0..255"},
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 1.5\n", 3,
-         "expected a whole number"},
+         "data: must be a whole number, not a real number"},
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"ABCDEFGHIJKLMN\"\ndata = 1\n", 2,
          "longer than 13 characters"},
         {BuildTransmitter, tx + tx, 5, "AO-10 is also on line 2"},
-        {BuildTransmitter, tx + "power = 5\n", 4, "unknown key \"power\""},
+        {BuildTransmitter, tx + "power = 5\n", 4, "unknown key \"power\" (known: name, data)"},
         {BuildTransmitter, "[transmitter]\nsatellite = 5\n", 2, "expected [[transmitter.satellite]] tables"},
         {BuildTables, "[tables]\npage_height = 30\n", 2, "tables.page_height: 30 is outside 2..22"},
         {BuildTables, "[tables]\n", 1, "tables.page_height is missing"},
         {BuildTables, "[tables]\npage_height = 22\nrecords = 1\n", 3, "tables.records: 1 is outside 2.."},
         {BuildMap, "[map]\nruns = \"nowhere.txt\"\n", 2, "cannot read the land-runs file"},
-        {BuildMap, "[map]\nruns = 5\n", 2, "map.runs: expected a string, found an integer"},
+        {BuildMap, "[map]\nruns = 5\n", 2, "map.runs: must be a string, not a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toml);
@@ -332,11 +333,11 @@ TEST(HardwareCheck, CalibrationFaults) {
     const std::string azBytes = Text(EncodeAzimuthCalibration(az).bytes);
     std::vector<Problem> p;
     CheckAzimuthCalibration(azBytes.substr(0, 37), p);
-    EXPECT_TRUE(Has(p, 0, "", "tracker reads record 0")) << Listed(p);
-    EXPECT_TRUE(Has(p, 0, "", "37 bytes after the last whole record")) << Listed(p);
+    EXPECT_TRUE(Has(p, -1, "", "holds 0 whole records; the tracker reads 1")) << Listed(p);
+    EXPECT_TRUE(Has(p, 0, "", "a partial record of 37 bytes")) << Listed(p);
     p.clear();
     CheckAzimuthCalibration(azBytes + "12345", p);
-    EXPECT_TRUE(Has(p, 1, "", "5 bytes after the last whole record")) << Listed(p);
+    EXPECT_TRUE(Has(p, 1, "", "a partial record of 5 bytes")) << Listed(p);
     EXPECT_TRUE(Has(p, 0, "units_per_degree", "AzPerDegree 0 must be above 0")) << Listed(p);
     EXPECT_EQ(p.size(), 2u) << Listed(p);
 
@@ -346,7 +347,7 @@ TEST(HardwareCheck, CalibrationFaults) {
     EXPECT_TRUE(Has(p, 0, "units_per_degree", "ElPerDegree must not be 0")) << Listed(p);
     p.clear();
     CheckElevationCalibration("", p);
-    EXPECT_TRUE(Has(p, 0, "", "holds 0 whole records")) << Listed(p);
+    EXPECT_TRUE(Has(p, -1, "", "holds 0 whole records")) << Listed(p);
 }
 
 TEST(HardwareCheck, RitTableFaults) {
@@ -397,13 +398,13 @@ TEST(HardwareCheck, TransmitterFaults) {
 TEST(HardwareCheck, TableIndexFaults) {
     std::vector<Problem> p;
     CheckTables(std::string(22, '\0'), p);
-    EXPECT_TRUE(Has(p, 1, "", "tracker reads record 1")) << Listed(p);
+    EXPECT_TRUE(Has(p, -1, "", "holds 1 whole records; the tracker reads 2")) << Listed(p);
     p.clear();
     std::string file(44, '\0');
     file[22 + 18] = 37;
     CheckTables(file + "x", p);
     EXPECT_TRUE(Has(p, 1, "page_height", "page height 40 (stored 37 + 3) is outside 2..22")) << Listed(p);
-    EXPECT_TRUE(Has(p, 2, "", "1 bytes after the last whole record")) << Listed(p);
+    EXPECT_TRUE(Has(p, 2, "", "a partial record of 1 bytes")) << Listed(p);
 }
 
 TEST(HardwareCheck, MapFaults) {

@@ -70,7 +70,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <set>
 #include <span>
@@ -81,233 +80,23 @@
 #include "config/station_file.h"
 #include "core/pair_file.h"
 #include "data/kinds.h"
-#include "data/tool.h"
+#include "data/setup_reader.h"
 #include "orbit/transponder_file.h"
-#include "platform/cp437.h"
 #include "radio/frequency_list.h"
 
 namespace kiertola::data {
 
 namespace {
 
-constexpr long long kInt16Min = std::numeric_limits<int16_t>::min();
-constexpr long long kInt16Max = std::numeric_limits<int16_t>::max();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr int kMaxTimeDifference = 23;  // the clock brings the UTC hour into 0..23 with one step of 24
 constexpr int kMapColours = 16;
 constexpr char kDefaultPeriodMark[] = "-";
-
-std::span<const uint8_t> AsBytes(std::string_view s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-std::string AsText(const std::vector<uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
-// A stored CP437 text as the set-up shows it (UTF-8, quoted), for messages.
-std::string Shown(std::string_view cp437) {
-    return Quoted(Cp437ToUtf8(cp437));
-}
-
-const char* TypeName(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::string:
-            return "a string";
-        case toml::node_type::integer:
-            return "a whole number";
-        case toml::node_type::floating_point:
-            return "a real number";
-        case toml::node_type::boolean:
-            return "true or false";
-        case toml::node_type::table:
-            return "a table";
-        case toml::node_type::array:
-            return "an array";
-        default:
-            return "a date or time";
-    }
-}
-
-// A number in a message: 95, not the 95.0 a set-up needs for a real.
-std::string Plain(double value) {
-    std::string s = Float48Number(value);
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    return s;
-}
-
-std::string Range(double low, double high) {
-    return Plain(low) + ".." + Plain(high);
-}
 
 std::string FlagText(uint8_t value) {
     return value == 0 ? "false" : value == 1 ? "true" : std::to_string(value);
 }
 
 // ---- reading the set-up -----------------------------------------------------------
-
-// A warning at a node of the set-up: "FILE:LINE: MESSAGE", as errors are reported.
-void Warn(const BuildContext& ctx, const toml::node* node, const std::string& message) {
-    ctx.warnings.push_back(FormatDiagnostic({ctx.setupPath.string(), node ? ctx.LineOf(*node) : 0, message}));
-}
-
-// Reads the keys of one TOML table by name and type; errors name the key by
-// its path ("station[2].latitude") at its line. A key outside `known` is an
-// error as soon as the table is opened.
-class Keys {
-public:
-    Keys(BuildContext& ctx, const toml::table& table, std::string where,
-         std::initializer_list<const char*> known)
-        : ctx_(ctx), table_(table), where_(std::move(where)) {
-        std::string list;
-        for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-        for (const auto& [key, node] : table_) {
-            const bool ok =
-                std::any_of(known.begin(), known.end(), [&](const char* k) { return key.str() == k; });
-            if (!ok) Error(&node, "unknown key " + Quoted(key.str()) + " (known: " + list + ")");
-        }
-    }
-
-    const toml::table& Table() const { return table_; }
-    std::string Path(std::string_view key) const { return where_ + "." + std::string(key); }
-    const toml::node* Get(std::string_view key) const { return table_.get(key); }
-    // The key's node, or the table when the key is absent: where an error about it goes.
-    const toml::node* At(std::string_view key) const {
-        const toml::node* node = table_.get(key);
-        return node ? node : &table_;
-    }
-
-    void Error(std::string_view key, const std::string& message) {
-        ctx_.Error(At(key), Path(key) + ": " + message);
-        failed_ = true;
-    }
-    void Error(const toml::node* node, const std::string& message) {
-        ctx_.Error(node, where_ + ": " + message);
-        failed_ = true;
-    }
-    void Warn(std::string_view key, const std::string& message) {
-        data::Warn(ctx_, At(key), Path(key) + ": " + message);
-    }
-
-    // A whole number in low..high.
-    long long Whole(std::string_view key, long long low, long long high, std::optional<long long> fallback) {
-        const toml::node* node = Get(key);
-        if (!node) return Missing(key, fallback);
-        const auto* i = node->as_integer();
-        if (!i) return WrongType(key, *node, "a whole number"), 0;
-        if (i->get() < low || i->get() > high) {
-            Error(key, std::to_string(i->get()) + " is outside " + std::to_string(low) + ".." +
-                           std::to_string(high));
-            return 0;
-        }
-        return i->get();
-    }
-    int16_t Int16(std::string_view key, long long low, long long high, std::optional<long long> fallback) {
-        return static_cast<int16_t>(
-            Whole(key, std::max(low, kInt16Min), std::min(high, kInt16Max), fallback));
-    }
-    std::optional<int> Slot(std::string_view key, int low, int high) {
-        if (!Get(key)) return std::nullopt;
-        return static_cast<int>(Whole(key, low, high, 0));
-    }
-
-    // A number a Float48 holds, in low..high; whole numbers are taken as reals.
-    double Real(std::string_view key, std::optional<double> fallback, double low = -kInfinity,
-                double high = kInfinity) {
-        const toml::node* node = Get(key);
-        if (!node) return Missing(key, fallback);
-        double value = 0;
-        if (const auto* i = node->as_integer())
-            value = static_cast<double>(i->get());
-        else if (const auto* f = node->as_floating_point())
-            value = f->get();
-        else
-            return WrongType(key, *node, "a number"), 0;
-        if (const Float48Encoding e = EncodeFloat48(value); !e) return Error(key, e.error), 0;
-        if (value < low || value > high) {
-            Error(key, Plain(value) + (high == kInfinity ? " is below " + Plain(low)
-                                                         : " is outside " + Range(low, high)));
-            return 0;
-        }
-        return value;
-    }
-
-    // A Bool8 or Byte flag: true / false, or the stored byte itself.
-    uint8_t Flag(std::string_view key, std::optional<uint8_t> fallback) {
-        const toml::node* node = Get(key);
-        if (!node) return Missing(key, fallback);
-        if (const auto* b = node->as_boolean()) return b->get() ? 1 : 0;
-        if (node->is_integer()) return static_cast<uint8_t>(Whole(key, 0, 255, 0));
-        return WrongType(key, *node, "true, false or a byte 0..255"), 0;
-    }
-
-    // A text in code page 437 of at most `capacity` characters, as CP437 bytes.
-    std::string Text(std::string_view key, std::size_t capacity, std::optional<std::string> fallback) {
-        const toml::node* node = Get(key);
-        if (!node) return Missing(key, fallback);
-        return TextOf(key, *node, capacity);
-    }
-    std::string TextOf(std::string_view key, const toml::node& node, std::size_t capacity) {
-        const auto* s = node.as_string();
-        if (!s) return WrongType(key, node, "a string"), std::string();
-        const auto cp = Utf8ToCp437(s->get());
-        if (!cp)
-            return Error(key, Quoted(s->get()) + " has a character outside code page 437"), std::string();
-        if (cp->size() > capacity) {
-            Error(key, Quoted(s->get()) + " is " + std::to_string(cp->size()) +
-                           " characters; the field holds " + std::to_string(capacity));
-            return {};
-        }
-        return *cp;
-    }
-
-    // An array of at most `capacity` elements; nothing when absent.
-    const toml::array* Array(std::string_view key, std::size_t capacity) {
-        const toml::node* node = Get(key);
-        if (!node) return nullptr;
-        const auto* a = node->as_array();
-        if (!a) return WrongType(key, *node, "an array"), nullptr;
-        if (a->size() > capacity) {
-            Error(key, std::to_string(a->size()) + " entries; the record holds " + std::to_string(capacity));
-            return nullptr;
-        }
-        return a;
-    }
-
-    bool Failed() const { return failed_; }
-
-private:
-    template <class T>
-    T Missing(std::string_view key, std::optional<T> fallback) {
-        if (fallback) return *fallback;
-        ctx_.Error(&table_, Path(key) + " is missing");
-        failed_ = true;
-        return T{};
-    }
-    void WrongType(std::string_view key, const toml::node& node, const char* wanted) {
-        Error(key, std::string("must be ") + wanted + ", not " + TypeName(node));
-    }
-
-    BuildContext& ctx_;
-    const toml::table& table_;
-    std::string where_;
-    bool failed_ = false;
-};
-
-// The table of a section, or nothing when it is absent or (an error) not a table.
-const toml::table* SectionTable(BuildContext& ctx, const char* section) {
-    const toml::node* node = ctx.setup.get(section);
-    if (!node) return nullptr;
-    if (!node->is_table()) {
-        ctx.Error(node, std::string(section) + " must be a table: write [" + section + "]");
-        return nullptr;
-    }
-    return node->as_table();
-}
 
 // The tables of an array-of-tables section ([[station]]); empty when absent.
 std::vector<const toml::table*> SectionEntries(BuildContext& ctx, const toml::node* node,
@@ -413,40 +202,7 @@ std::vector<Rec> DecodeAll(std::string_view bytes, std::size_t size, std::size_t
     return records;
 }
 
-// Dump notes on a file's size: a trailing partial record, records the tracker does not read.
-std::string SizeNotes(std::string_view bytes, std::size_t recordSize, std::size_t recordsRead) {
-    std::string notes;
-    const std::size_t whole = bytes.size() / recordSize, tail = bytes.size() % recordSize;
-    if (tail) notes += "# " + std::to_string(tail) + " bytes after the last whole record are not dumped\n";
-    if (whole > recordsRead)
-        notes += "# records " + std::to_string(recordsRead) + ".." + std::to_string(whole - 1) +
-                 " are not read by the tracker and not dumped\n";
-    if (whole < recordsRead)
-        notes += "# the file holds " + std::to_string(whole) + " of the " + std::to_string(recordsRead) +
-                 " records the tracker reads\n";
-    return notes;
-}
-
-void CheckSize(std::string_view bytes, const char* file, std::size_t recordSize, std::size_t recordsNeeded,
-               std::vector<Problem>& problems) {
-    const std::size_t whole = bytes.size() / recordSize, tail = bytes.size() % recordSize;
-    if (tail)
-        problems.push_back({file, static_cast<int>(whole), "",
-                            "a partial record of " + std::to_string(tail) +
-                                " bytes at the end (records are " + std::to_string(recordSize) + " bytes)"});
-    if (whole < recordsNeeded)
-        problems.push_back({file, -1, "",
-                            "holds " + std::to_string(whole) + " whole records; the tracker reads " +
-                                std::to_string(recordsNeeded)});
-}
-
 // ---- ASETUS.DTA ---------------------------------------------------------------------
-
-// A fault of a stored value, by the set-up key that holds it.
-struct FieldFault {
-    std::string key;
-    std::string what;
-};
 
 std::vector<FieldFault> ConfigurationFaults(const ConfigurationRecord& r) {
     std::vector<FieldFault> faults;
@@ -497,7 +253,8 @@ std::optional<double> ParsePeriodTime(const std::string& text, std::string& why)
     auto digits = [&](std::size_t& i, std::size_t lo, std::size_t hi, int& out) {
         std::size_t n = 0;
         out = 0;
-        while (i < text.size() && n < hi && text[i] >= '0' && text[i] <= '9') out = out * 10 + (text[i++] - '0'), ++n;
+        while (i < text.size() && n < hi && text[i] >= '0' && text[i] <= '9')
+            out = out * 10 + (text[i++] - '0'), ++n;
         return n >= lo;
     };
     auto expect = [&](std::size_t& i, const char* set) {

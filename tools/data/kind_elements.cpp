@@ -62,6 +62,7 @@
 #include <system_error>
 
 #include "data/kinds.h"
+#include "data/setup_reader.h"
 #include "orbit/elements_file.h"
 #include "orbit/tle.h"
 #include "platform/cp437.h"
@@ -73,10 +74,6 @@ namespace {
 constexpr const char* kFileName = "RADAT.SAT";
 constexpr const char* kDumpTle = "elements.tle";
 constexpr int kSlots = static_cast<int>(kElementsSlots);
-
-std::string Shown(std::string_view cp437) {
-    return "\"" + Cp437ToUtf8(cp437) + "\"";
-}
 
 // The shortest decimal that stores as the same Float48: RADAT.SAT keeps 39
 // bits of mantissa, so 42164.17 rather than 42164.17000001669.
@@ -108,13 +105,8 @@ std::string Upper(std::string_view s) {
 }
 
 // The rules a used slot must meet for the tracker to predict from it.
-struct ValueFault {
-    std::string field;
-    std::string what;
-};
-
-std::vector<ValueFault> ValueFaults(const ElementsRecord& r) {
-    std::vector<ValueFault> faults;
+std::vector<FieldFault> ValueFaults(const ElementsRecord& r) {
+    std::vector<FieldFault> faults;
     if (r.EpochYear < 0 || r.EpochYear > 99)
         faults.push_back(
             {"EpochYear", "EpochYear " + std::to_string(r.EpochYear) + " is not two digits (0..99)"});
@@ -626,13 +618,8 @@ std::string RecordTable(const ElementsRecord& r) {
 }  // namespace
 
 void BuildElements(BuildContext& ctx, FileSet& out) {
-    const toml::node* node = ctx.setup.get("elements");
-    if (!node) return;  // no RADAT.SAT; check reports it missing
-    const toml::table* section = node->as_table();
-    if (!section) {
-        ctx.Error(node, "[elements] must be a table");
-        return;
-    }
+    const toml::table* section = SectionTable(ctx, "elements");
+    if (!section) return;  // absent: no RADAT.SAT, and check reports it missing
     ElementsBuild(ctx, *section).Run(out);
 }
 
@@ -707,7 +694,7 @@ void CheckElements(std::string_view bytes, std::vector<Problem>& problems) {
             problem(k, "name",
                     Shown(r.name) + " has " + std::to_string(r.name.size()) +
                         " characters: the catalogue lists 13 and the tracker cannot load it");
-        for (const auto& f : ValueFaults(r)) problem(k, f.field, f.what);
+        for (const auto& f : ValueFaults(r)) problem(k, f.key, f.what);
         const std::string listed = r.name.substr(0, kCatalogueNameLength);
         const auto [it, fresh] = byName.emplace(listed, k);
         if (!fresh) {

@@ -37,14 +37,13 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <set>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "antenna/calibration_file.h"
 #include "data/kinds.h"
+#include "data/setup_reader.h"
 #include "map/map_file.h"
 #include "map/map_runs.h"
 #include "platform/cp437.h"
@@ -57,162 +56,12 @@ namespace kiertola::data {
 
 namespace {
 
-std::span<const uint8_t> AsBytes(std::string_view s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-std::string AsText(const std::vector<uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
-std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 std::string Number(double value) {
     std::ostringstream s;
     s.precision(12);
     s << value;
     return s.str();
 }
-
-const char* TypeName(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::string:
-            return "a string";
-        case toml::node_type::integer:
-            return "an integer";
-        case toml::node_type::floating_point:
-            return "a float";
-        case toml::node_type::boolean:
-            return "a boolean";
-        case toml::node_type::table:
-            return "a table";
-        case toml::node_type::array:
-            return "an array";
-        case toml::node_type::date:
-        case toml::node_type::time:
-        case toml::node_type::date_time:
-            return "a date or time";
-        default:
-            return "nothing";
-    }
-}
-
-// The table of a section, or nothing when it is absent or (an error) not a table.
-const toml::table* SectionTable(BuildContext& ctx, const char* section) {
-    const toml::node* node = ctx.setup.get(section);
-    if (!node) return nullptr;
-    if (!node->is_table()) {
-        ctx.Error(node,
-                  std::string(section) + ": expected a table [" + section + "], found " + TypeName(*node));
-        return nullptr;
-    }
-    return node->as_table();
-}
-
-// Reads the keys of one TOML table by name and type; errors name the key
-// ("rit.rows") at its line. Finish() reports the keys nobody asked for.
-class Keys {
-public:
-    Keys(BuildContext& ctx, const toml::table& table, std::string where)
-        : ctx_(ctx), table_(table), where_(std::move(where)) {}
-
-    const toml::node* Get(std::string_view key) {
-        asked_.emplace(key);
-        return table_.get(key);
-    }
-    // The key's node, or the table when the key is absent: where an error about it goes.
-    const toml::node* At(std::string_view key) const {
-        const toml::node* node = table_.get(key);
-        return node ? node : &table_;
-    }
-    std::string Name(std::string_view key) const { return where_ + "." + std::string(key); }
-
-    void Error(std::string_view key, const std::string& message) {
-        ctx_.Error(At(key), Name(key) + ": " + message);
-        failed_ = true;
-    }
-    void Error(const toml::node* node, const std::string& message) {
-        ctx_.Error(node, where_ + ": " + message);
-        failed_ = true;
-    }
-
-    // An integer or a float; `fallback` when absent, else an error.
-    std::optional<double> Real(std::string_view key, std::optional<double> fallback = std::nullopt) {
-        const toml::node* node = Get(key);
-        if (!node) return Missing(key, fallback);
-        if (const auto* i = node->as_integer()) return static_cast<double>(i->get());
-        if (const auto* f = node->as_floating_point()) return f->get();
-        Error(key, std::string("expected a number, found ") + TypeName(*node));
-        return std::nullopt;
-    }
-    // A real that a Float48 field can hold.
-    std::optional<double> Float48(std::string_view key, std::optional<double> fallback = std::nullopt) {
-        const auto value = Real(key, fallback);
-        if (!value) return value;
-        const Float48Encoding e = EncodeFloat48(*value);
-        if (!e) {
-            Error(key, e.error);
-            return std::nullopt;
-        }
-        return value;
-    }
-    std::optional<long long> Whole(std::string_view key, long long low, long long high,
-                                   std::optional<long long> fallback = std::nullopt) {
-        const toml::node* node = Get(key);
-        if (!node) return Missing(key, fallback);
-        const auto* i = node->as_integer();
-        if (!i) {
-            Error(key, std::string("expected a whole number, found ") + TypeName(*node));
-            return std::nullopt;
-        }
-        if (i->get() < low || i->get() > high) {
-            Error(key, std::to_string(i->get()) + " is outside " + std::to_string(low) + ".." +
-                           std::to_string(high));
-            return std::nullopt;
-        }
-        return i->get();
-    }
-    std::optional<std::string> Text(std::string_view key) {
-        const toml::node* node = Get(key);
-        if (!node) return Missing(key, std::optional<std::string>{});
-        const auto* s = node->as_string();
-        if (!s) {
-            Error(key, std::string("expected a string, found ") + TypeName(*node));
-            return std::nullopt;
-        }
-        return s->get();
-    }
-
-    void Finish() {
-        for (const auto& [key, node] : table_)
-            if (!asked_.count(std::string(key.str()))) Error(&node, "unknown key " + Quoted(key.str()));
-    }
-    bool Failed() const { return failed_; }
-
-private:
-    template <class T>
-    std::optional<T> Missing(std::string_view key, std::optional<T> fallback) {
-        if (!fallback) {
-            ctx_.Error(&table_, Name(key) + " is missing");
-            failed_ = true;
-        }
-        return fallback;
-    }
-
-    BuildContext& ctx_;
-    const toml::table& table_;
-    std::string where_;
-    std::set<std::string> asked_;
-    bool failed_ = false;
-};
-
-// A fault of a value, by the set-up key that holds it.
-struct FieldFault {
-    const char* key;
-    std::string what;
-};
 
 // "key = value" with a comment after it, the comments in one column.
 std::string DumpLine(const std::string& assignment, std::string_view comment) {
@@ -222,32 +71,6 @@ std::string DumpLine(const std::string& assignment, std::string_view comment) {
         line += "  # " + std::string(comment);
     }
     return line + "\n";
-}
-
-// The notes of a typed file's size: no record 0 at all, a trailing partial record.
-std::string SizeNotes(std::string_view bytes, std::size_t recordSize, std::size_t recordsRead) {
-    std::string notes;
-    const std::size_t whole = bytes.size() / recordSize, tail = bytes.size() % recordSize;
-    if (tail) notes += "# " + std::to_string(tail) + " bytes after the last whole record are not dumped\n";
-    if (whole > recordsRead)
-        notes += "# records " + std::to_string(recordsRead) + ".." + std::to_string(whole - 1) +
-                 " are not read by the tracker and not dumped\n";
-    return notes;
-}
-
-void CheckSize(std::string_view bytes, const char* file, std::size_t recordSize, std::size_t recordsNeeded,
-               std::vector<Problem>& problems) {
-    const std::size_t whole = bytes.size() / recordSize, tail = bytes.size() % recordSize;
-    if (tail)
-        problems.push_back({file, static_cast<int>(whole), "",
-                            std::to_string(tail) +
-                                " bytes after the last whole record: a partial record of " +
-                                std::to_string(recordSize) + " bytes"});
-    if (whole < recordsNeeded)
-        problems.push_back({file, static_cast<int>(recordsNeeded - 1), "",
-                            "missing: the file holds " + std::to_string(whole) +
-                                " whole records and the tracker reads record " +
-                                std::to_string(recordsNeeded - 1)});
 }
 
 bool ConverterValue(double v) {
@@ -304,16 +127,16 @@ void CheckFaults(const char* file, const std::vector<FieldFault>& faults, std::v
 void BuildAzimuthCalibration(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "azimuth_calibration");
     if (!table) return;
-    Keys keys(ctx, *table, "azimuth_calibration");
+    Keys keys(ctx, *table, "azimuth_calibration",
+              {"low", "high", "units_per_degree", "azimuth_at_low", "margin", "unused_0", "unused_26"});
     AzimuthCalibration c;
-    c.unused0 = static_cast<int16_t>(keys.Whole("unused_0", -32768, 32767, 0).value_or(0));
-    c.AzLow = keys.Float48("low").value_or(0);
-    c.AzHigh = keys.Float48("high").value_or(0);
-    c.AzPerDegree = keys.Float48("units_per_degree").value_or(0);
-    c.AzAtLow = keys.Float48("azimuth_at_low").value_or(0);
-    c.unused26 = keys.Float48("unused_26", 0.0).value_or(0);
-    c.AzMargin = keys.Float48("margin").value_or(0);
-    keys.Finish();
+    c.unused0 = keys.Int16("unused_0", kInt16Min, kInt16Max, 0);
+    c.AzLow = keys.Real("low", std::nullopt);
+    c.AzHigh = keys.Real("high", std::nullopt);
+    c.AzPerDegree = keys.Real("units_per_degree", std::nullopt);
+    c.AzAtLow = keys.Real("azimuth_at_low", std::nullopt);
+    c.unused26 = keys.Real("unused_26", 0.0);
+    c.AzMargin = keys.Real("margin", std::nullopt);
     if (keys.Failed()) return;
     ReportFaults(keys, AzimuthFaults(c));
     if (keys.Failed()) return;
@@ -351,14 +174,14 @@ void CheckAzimuthCalibration(std::string_view bytes, std::vector<Problem>& probl
 void BuildElevationCalibration(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "elevation_calibration");
     if (!table) return;
-    Keys keys(ctx, *table, "elevation_calibration");
+    Keys keys(ctx, *table, "elevation_calibration",
+              {"control_from", "max_elevation", "zero", "units_per_degree", "unused_0"});
     ElevationCalibration c;
-    c.unused0 = static_cast<int16_t>(keys.Whole("unused_0", -32768, 32767, 0).value_or(0));
-    c.ElControlFrom = keys.Float48("control_from").value_or(0);
-    c.ElMax = keys.Float48("max_elevation").value_or(0);
-    c.ElZero = keys.Float48("zero").value_or(0);
-    c.ElPerDegree = keys.Float48("units_per_degree").value_or(0);
-    keys.Finish();
+    c.unused0 = keys.Int16("unused_0", kInt16Min, kInt16Max, 0);
+    c.ElControlFrom = keys.Real("control_from", std::nullopt);
+    c.ElMax = keys.Real("max_elevation", std::nullopt);
+    c.ElZero = keys.Real("zero", std::nullopt);
+    c.ElPerDegree = keys.Real("units_per_degree", std::nullopt);
     if (keys.Failed()) return;
     ReportFaults(keys, ElevationFaults(c));
     if (keys.Failed()) return;
@@ -444,9 +267,8 @@ std::vector<RowFault> RitTableFaults(const std::vector<RitRow>& rows) {
 void BuildRitTable(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "rit");
     if (!table) return;
-    Keys keys(ctx, *table, "rit");
+    Keys keys(ctx, *table, "rit", {"rows"});
     const toml::node* rowsNode = keys.Get("rows");
-    keys.Finish();
     if (!rowsNode) return keys.Error("rows", "missing; expected [[shift kHz, voltage V], ...]");
     const toml::array* array = rowsNode->as_array();
     if (!array)
@@ -566,9 +388,8 @@ bool LineMatches(std::string_view lineName, std::string_view satellite) {
 void BuildTransmitter(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "transmitter");
     if (!table) return;
-    Keys keys(ctx, *table, "transmitter");
+    Keys keys(ctx, *table, "transmitter", {"satellite"});
     const toml::node* list = keys.Get("satellite");
-    keys.Finish();
     struct Entry {
         std::string name;
         int data;
@@ -583,36 +404,35 @@ void BuildTransmitter(BuildContext& ctx, FileSet& out) {
                                                std::string(TypeName(*list)));
         for (std::size_t k = 0; k < array->size(); ++k) {
             const toml::table& satellite = *array->get(k)->as_table();
-            Keys item(ctx, satellite, "transmitter.satellite[" + std::to_string(k) + "]");
-            const auto utf8 = item.Text("name");
-            const auto data = item.Whole("data", 0, 255);
-            item.Finish();
+            Keys item(ctx, satellite, "transmitter.satellite[" + std::to_string(k) + "]", {"name", "data"});
+            const std::size_t errorsBefore = ctx.errors.size();  // after any unknown keys
+            const std::string utf8 = item.String("name", std::nullopt);
+            const auto data = item.Whole("data", 0, 255, std::nullopt);
             failed = failed || item.Failed();
-            if (!utf8 || !data) continue;
-            const auto cp437 = Utf8ToCp437(*utf8);
+            if (ctx.errors.size() != errorsBefore) continue;  // no name or no data to check further
+            const auto cp437 = Utf8ToCp437(utf8);
             if (!cp437) {
-                item.Error("name", Quoted(*utf8) + " has a character outside code page 437");
+                item.Error("name", Quoted(utf8) + " has a character outside code page 437");
                 failed = true;
                 continue;
             }
             const std::string name = TransmitterName(*cp437);
             std::string error;
-            if (!FormatTransmitterLine(name, static_cast<int>(*data), &error)) {
+            if (!FormatTransmitterLine(name, static_cast<int>(data), &error)) {
                 item.Error("name", error);
                 failed = true;
                 continue;
             }
             if (cp437->find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
-                ctx.warnings.push_back(
-                    ctx.setupPath.string() + ":" + std::to_string(ctx.LineOf(*item.At("name"))) +
-                    ": transmitter.satellite[" + std::to_string(k) + "].name " + Quoted(*utf8) +
-                    " has small letters: written as " + name +
-                    "; the tracker matches it only when the elements file spells the name in capitals");
+                Warn(ctx, item.At("name"),
+                     "transmitter.satellite[" + std::to_string(k) + "].name " + Quoted(utf8) +
+                         " has small letters: written as " + name +
+                         "; the tracker matches it only when the elements file spells the name in capitals");
             for (const Entry& other : entries)
                 if (other.name == name)
                     item.Error("name", name + " is also on line " + std::to_string(ctx.LineOf(*other.node)));
             failed = failed || item.Failed();
-            entries.push_back({name, static_cast<int>(*data), item.At("name")});
+            entries.push_back({name, static_cast<int>(data), item.At("name")});
         }
     }
     if (failed) return;
@@ -694,16 +514,15 @@ bool PageHeightFits(int height) {
 void BuildTables(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "tables");
     if (!table) return;
-    Keys keys(ctx, *table, "tables");
-    const auto height = keys.Whole("page_height", kLowestPageHeight, kHighestPageHeight);
-    const auto records = keys.Whole("records", 2, 10000, 2);
-    keys.Finish();
-    if (keys.Failed() || !height || !records) return;
+    Keys keys(ctx, *table, "tables", {"page_height", "records"});
+    const long long height = keys.Whole("page_height", kLowestPageHeight, kHighestPageHeight, std::nullopt);
+    const long long records = keys.Whole("records", 2, 10000, 2);
+    if (keys.Failed()) return;
     std::string file;
-    for (long long k = 0; k < *records; ++k) {
+    for (long long k = 0; k < records; ++k) {
         TableIndexRecord record;
         if (k == static_cast<long long>(kPageHeightRecord))
-            record.pageHeightLess3 = static_cast<int16_t>(*height - kPageHeightAdded);
+            record.pageHeightLess3 = static_cast<int16_t>(height - kPageHeightAdded);
         file += AsText(EncodeTableIndexRecord(record).bytes);
     }
     out[kTableIndexFile] = file;
@@ -766,11 +585,10 @@ std::string OverflowText(const WorstSplit& worst) {
 void BuildMap(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "map");
     if (!table) return;
-    Keys keys(ctx, *table, "map");
-    const auto name = keys.Text("runs");
-    keys.Finish();
-    if (keys.Failed() || !name) return;
-    const std::filesystem::path path = ctx.SourcePath(*name);
+    Keys keys(ctx, *table, "map", {"runs"});
+    const std::string name = keys.String("runs", std::nullopt);
+    if (keys.Failed()) return;
+    const std::filesystem::path path = ctx.SourcePath(name);
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     if (in) text << in.rdbuf();
