@@ -3,13 +3,23 @@
 namespace kiertola {
 
 namespace {
-uint16_t Data(const PortCard& c) { return c.PortBase; }
-uint16_t Status(const PortCard& c) { return static_cast<uint16_t>(c.PortBase + 1); }
-uint16_t Control(const PortCard& c) { return static_cast<uint16_t>(c.PortBase + 2); }
-uint8_t Byte(int v) { return static_cast<uint8_t>(v & 0xFF); }
+uint16_t Data(const PortCard& c) {
+    return c.PortBase;
+}
+uint16_t Status(const PortCard& c) {
+    return static_cast<uint16_t>(c.PortBase + 1);
+}
+uint16_t Control(const PortCard& c) {
+    return static_cast<uint16_t>(c.PortBase + 2);
+}
+uint8_t Byte(int v) {
+    return static_cast<uint8_t>(v & 0xFF);
+}
 }  // namespace
 
-uint16_t PortBaseFor(int portNumber) { return portNumber == 1 ? 0x378 : 0x278; }
+uint16_t PortBaseFor(int portNumber) {
+    return portNumber == 1 ? 0x378 : 0x278;
+}
 
 void InitPortCard(PortCard& card, Platform& p, int portNumber) {
     card.PortBase = PortBaseFor(portNumber);
@@ -32,9 +42,15 @@ void WriteAxisConverter(PortCard& card, Platform& p, int axis, int value) {
     p.port.Out(Control(card), static_cast<uint8_t>(c & ~0x01));
 }
 
-bool AxisConnected(PortCard& card, Platform& p) { return (p.port.In(Status(card)) & 0x80) != 0; }
-bool AxisAtValue(PortCard& card, Platform& p) { return (p.port.In(Status(card)) & 0x10) != 0; }
-bool AxisManual(PortCard& card, Platform& p) { return (p.port.In(Status(card)) & 0x08) != 0; }
+bool AxisConnected(PortCard& card, Platform& p) {
+    return (p.port.In(Status(card)) & 0x80) != 0;
+}
+bool AxisAtValue(PortCard& card, Platform& p) {
+    return (p.port.In(Status(card)) & 0x10) != 0;
+}
+bool AxisManual(PortCard& card, Platform& p) {
+    return (p.port.In(Status(card)) & 0x08) != 0;
+}
 
 Measurement MeasureAxis(PortCard& card, Platform& p) {
     if (AxisManual(card, p)) return {};

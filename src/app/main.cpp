@@ -44,16 +44,16 @@ int main(int argc, char** argv) {
         text << in.rdbuf();
         auto result = ParseKeyScript(text.str());
         if (auto* error = std::get_if<ScriptError>(&result)) {
-            std::cerr << "kiertola: key script " << options.keys << " line " << error->line << ": " << error->message
-                      << "\n";
+            std::cerr << "kiertola: key script " << options.keys << " line " << error->line << ": "
+                      << error->message << "\n";
             return kExitUsage;
         }
         script = std::get<KeyScript>(result);
     }
 
     std::error_code ec;
-    const std::filesystem::path dir =
-        options.directory.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(options.directory);
+    const std::filesystem::path dir = options.directory.empty() ? std::filesystem::current_path(ec)
+                                                                : std::filesystem::path(options.directory);
     if (!std::filesystem::is_directory(dir, ec)) {
         std::cerr << "kiertola: the working directory " << dir.string() << " does not exist\n";
         return kExitUsage;
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<TracePort> trace;
     PortIo* port = &none;
     if (!options.portTrace.empty()) {
-        trace = std::make_unique<TracePort>(*port, [&front] { return front->ElapsedMicros(); }, options.portTrace);
+        trace = std::make_unique<TracePort>(
+            *port, [&front] { return front->ElapsedMicros(); }, options.portTrace);
         port = trace.get();
     }
 

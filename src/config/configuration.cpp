@@ -57,9 +57,10 @@ void ShowConfigurationSummary(Screen& s, const Configuration& c) {
             std::string(cp437("Antennien ohjauskynnys ")) + FormatWhole(c.AntennaThreshold, 2) +
                 std::string(cp437(" astetta")));
     WriteAt(s, 14, 7,
-            std::string(cp437("Aikaero ")) + FormatWhole(c.TimeDifference, 2) + std::string(cp437(" H * Lpt")) +
-                FormatWhole(c.PortNumber, 1) + std::string(cp437(" * ohjauspulssi ")) +
-                FormatWhole(c.ControlPulseMs, 3) + std::string(cp437(" ms * väri=")) + FormatWhole(c.MapColour, 2));
+            std::string(cp437("Aikaero ")) + FormatWhole(c.TimeDifference, 2) +
+                std::string(cp437(" H * Lpt")) + FormatWhole(c.PortNumber, 1) +
+                std::string(cp437(" * ohjauspulssi ")) + FormatWhole(c.ControlPulseMs, 3) +
+                std::string(cp437(" ms * väri=")) + FormatWhole(c.MapColour, 2));
     WriteAt(s, 18, 10,
             c.RitBeep ? std::string_view(cp437(" Antaa RIT-taajuutta ohjattaessa äänimerkin"))
                       : std::string_view(cp437("Ei anna RIT-taajuutta ohjattaessa äänimerkkiä")));

@@ -10,7 +10,7 @@ struct Configuration {
     int PortNumber = 0;
     int ControlPulseMs = 0;
     int PulseStep = 0;
-    int TimeDifference = 0;  // hours the PC clock is ahead of UTC
+    int TimeDifference = 0;       // hours the PC clock is ahead of UTC
     double AntennaThreshold = 0;  // degrees
     bool RitBeep = false;
     double AzSupervisionTime = 0;  // hours for a full turn (stored in seconds)

@@ -7,13 +7,15 @@
 
 namespace kiertola {
 
-void ReportMissingFile(Platform& p, std::string_view fileName, std::string_view programName, ReportMode mode) {
+void ReportMissingFile(Platform& p, std::string_view fileName, std::string_view programName,
+                       ReportMode mode) {
     Screen& s = p.screen;
     if (mode == ReportMode::LeaveGraphics) s.TextMode();
     s.ClrScr();
     s.TextColor(12);
     s.GotoXY(10, 12);
-    s.Write(std::string(cp437("\aTiedosto ")) + std::string(fileName) + std::string(cp437(" puuttuu tai on virheellinen")));
+    s.Write(std::string(cp437("\aTiedosto ")) + std::string(fileName) +
+            std::string(cp437(" puuttuu tai on virheellinen")));
     s.WriteLn();
     s.TextColor(14);
     s.WriteLn();

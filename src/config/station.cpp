@@ -79,7 +79,8 @@ int ChooseSlot(Platform& p, TypedFile& file) {
     int listed = 0;
     for (int r = 0; r < kStationSlots; ++r) {
         std::array<uint8_t, kStationRecordSize> bytes{};
-        if (file.Read(static_cast<std::size_t>(r), bytes) != ReadStatus::Ok) break;  // a short file lists fewer
+        if (file.Read(static_cast<std::size_t>(r), bytes) != ReadStatus::Ok)
+            break;  // a short file lists fewer
         const StationRecord rec = DecodeStationRecord(bytes);
         if (IsEmptySlot(rec)) continue;
         s.Write(std::to_string(r + 1) + " ");
@@ -108,7 +109,8 @@ int ChooseSlot(Platform& p, TypedFile& file) {
 
 }  // namespace
 
-Station LoadStation(Platform& p, const std::string& startMode, bool autoStation, const FileDateText& elementsDate) {
+Station LoadStation(Platform& p, const std::string& startMode, bool autoStation,
+                    const FileDateText& elementsDate) {
     Screen& s = p.screen;
     TypedFile file = p.files.OpenTyped(kStationFile, kStationRecordSize);
     if (!file.IsOpen()) ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");

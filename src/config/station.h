@@ -32,6 +32,7 @@ struct FileDateText {
 
 // Chooses and loads the station, shows the start-up summary and, unless started
 // with "k", "s" or "e", asks "Jatkan k/e ?". startMode is the first parameter as typed.
-Station LoadStation(Platform& p, const std::string& startMode, bool autoStation, const FileDateText& elementsDate);
+Station LoadStation(Platform& p, const std::string& startMode, bool autoStation,
+                    const FileDateText& elementsDate);
 
 }  // namespace kiertola

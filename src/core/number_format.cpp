@@ -5,11 +5,14 @@
 
 namespace kiertola {
 
-long long RoundHalfAway(double value) { return std::llround(value); }
+long long RoundHalfAway(double value) {
+    return std::llround(value);
+}
 
 std::string FormatFixed(double value, int width, int decimals) {
     if (decimals < 0) decimals = 0;
-    if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width > 3 ? width - 3 : 0), ' ') + "NaN";
+    if (!std::isfinite(value))
+        return std::string(static_cast<std::size_t>(width > 3 ? width - 3 : 0), ' ') + "NaN";
     // Round half away from zero at the decimal digit, on the decimal text of the
     // value: 0.125 with 2 decimals gives 0.13, which printf's binary rounding may not.
     char exact[512];
@@ -19,7 +22,8 @@ std::string FormatFixed(double value, int width, int decimals) {
     std::string intPart = digits.substr(0, point);
     std::string frac = point == std::string::npos ? std::string() : digits.substr(point + 1);
     // Decide on the first dropped digit; %.(d+3)f has already rounded far below it.
-    const bool up = frac.size() > static_cast<std::size_t>(decimals) && frac[static_cast<std::size_t>(decimals)] >= '5';
+    const bool up =
+        frac.size() > static_cast<std::size_t>(decimals) && frac[static_cast<std::size_t>(decimals)] >= '5';
     std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
     if (up) {
         int i = static_cast<int>(kept.size()) - 1;
@@ -41,12 +45,17 @@ std::string FormatFixed(double value, int width, int decimals) {
     }
     const bool zero = kept.find_first_not_of('0') == std::string::npos;
     if (std::signbit(value) && !zero) text.insert(text.begin(), '-');
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
 
-std::string FormatWhole(double value, int width) { return FormatFixed(value, width, 0); }
+std::string FormatWhole(double value, int width) {
+    return FormatFixed(value, width, 0);
+}
 
-int WholeDegrees(double degrees) { return static_cast<int>(std::trunc(degrees + 0.5)); }
+int WholeDegrees(double degrees) {
+    return static_cast<int>(std::trunc(degrees + 0.5));
+}
 
 }  // namespace kiertola

@@ -47,7 +47,8 @@ struct RunOutcome {
 };
 
 // demoScreens: show the display check of --demo-screens instead of the program.
-RunOutcome RunKiertola(Platform& platform, const std::vector<std::string>& parameters, bool demoScreens = false);
+RunOutcome RunKiertola(Platform& platform, const std::vector<std::string>& parameters,
+                       bool demoScreens = false);
 
 // "Runtime error N at WHERE"
 std::string RuntimeErrorText(const RuntimeError& e);

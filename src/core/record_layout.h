@@ -38,8 +38,10 @@ EncodedRecord EncodeRecord(const Rec& record, std::size_t size, FieldsFn fields)
     Rec copy = record;
     fields(out, copy);
     if (out.Failed()) return {false, {}, out.Error()};
-    if (!out.AtEnd()) return {false, {}, "layout covers " + std::to_string(out.Offset()) + " of " +
-                                              std::to_string(size) + " bytes"};
+    if (!out.AtEnd())
+        return {false,
+                {},
+                "layout covers " + std::to_string(out.Offset()) + " of " + std::to_string(size) + " bytes"};
     return {true, out.ToVector(), {}};
 }
 

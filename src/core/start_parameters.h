@@ -17,6 +17,8 @@ struct StartParameters {
 // Only the first two characters of each parameter count; "R" and "X" become "r" and "x".
 StartParameters ReadStartParameters(const std::vector<std::string>& parameters);
 
-inline bool IsDirectStartMode(const std::string& mode) { return mode == "k" || mode == "s" || mode == "e"; }
+inline bool IsDirectStartMode(const std::string& mode) {
+    return mode == "k" || mode == "s" || mode == "e";
+}
 
 }  // namespace kiertola

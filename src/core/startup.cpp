@@ -41,7 +41,8 @@ void StartUpScreen(const Program& program, Screen& s) {
     WriteAt(s, 12, 15, 14, cp437("Yksittäisten satelliittien valinta <F5>  PARIVAL.DTA  <F6>"));
     WriteAt(s, 13, 16, 11, cp437("Paluu käynnistettäessä valittuun satelliittipariin <F7>"));
     WriteAt(s, 4, 17, 10, cp437("Kahden satelliitin seuranta voidaan valita itsetoimivasti vuorottelevaksi"));
-    WriteAt(s, 3, 18, 10, cp437("Samanaikaisesti kuultavista  satelliiteista on prioriteetti ensin valitulla"));
+    WriteAt(s, 3, 18, 10,
+            cp437("Samanaikaisesti kuultavista  satelliiteista on prioriteetti ensin valitulla"));
 }
 
 [[noreturn]] void RefuseAdapter(Screen& s) {
@@ -88,8 +89,9 @@ void TestModeQuestion(Program& program, Platform& p) {
         s.ClrEol();
         s.WriteLn(cp437("Jos haluat testata, anna aika-askeleen lisäys, joka on suurempi kuin nolla"));
         s.WriteLn(std::string(25, ' ') + std::string(cp437("Laskenta-ajan muutos nopeutuu")));
-        s.WriteLn(std::string(4, ' ') +
-                  std::string(cp437("Taajuuspulssien anto hidastuu <F3> painettuna, nopeutuu <F2> painettuna")));
+        s.WriteLn(
+            std::string(4, ' ') +
+            std::string(cp437("Taajuuspulssien anto hidastuu <F3> painettuna, nopeutuu <F2> painettuna")));
         NumberRead typed;
         do {
             s.GotoXY(25, 22);
@@ -152,7 +154,8 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24) ReadStartPair(program, p);
     // 8: the station, with the first parameter as typed.
     program.AutoStation = ReadAutoStation(p);
-    program.station = LoadStation(p, program.start.StartMode, program.AutoStation, program.catalogue.ElementsFileDate);
+    program.station =
+        LoadStation(p, program.start.StartMode, program.AutoStation, program.catalogue.ElementsFileDate);
     // 9, 10: run state and the port card.
     program.rows.Set(5, 7, 18);
     s.ClrScr();

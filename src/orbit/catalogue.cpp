@@ -50,7 +50,8 @@ std::optional<std::string> ElementsFault(const ElementSet& set) {
     return std::nullopt;
 }
 
-ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& name, const MessageRows& rows) {
+ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& name,
+                          const MessageRows& rows) {
     const auto slots = ReadElementSlots(p);
     if (!slots) ReportMissingFile(p, "RADAT.SAT", "RATAVIE.COM", ReportMode::LeaveGraphics);
     for (std::size_t k = 0; k < slots->size(); ++k)

@@ -51,7 +51,8 @@ enum class ElementsLoad {
 // Loads the elements of the satellite with this full stored name: the last
 // slot of that name wins; with none, the remembered slot is loaded again.
 // RADAT.SAT gone since the start is reported as at start-up and ends the program.
-ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& name, const MessageRows& rows);
+ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& name,
+                          const MessageRows& rows);
 
 // Why a slot's values cannot be used, or nothing when they can.
 std::optional<std::string> ElementsFault(const ElementSet& set);

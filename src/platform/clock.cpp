@@ -15,7 +15,9 @@ int64_t DaysFromCivil(int year, int month, int day) {
 }
 
 namespace {
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
@@ -63,7 +65,8 @@ std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
         return std::nullopt;
     for (char c : s)
         if (!(c == '-' || c == ':' || c == ' ' || (c >= '0' && c <= '9'))) return std::nullopt;
-    if (sep[0] != '-' || sep[1] != '-' || sep[2] != ' ' || sep[3] != ':' || sep[4] != ':') return std::nullopt;
+    if (sep[0] != '-' || sep[1] != '-' || sep[2] != ' ' || sep[3] != ':' || sep[4] != ':')
+        return std::nullopt;
     if (t.year < 1980 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 ||
         t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
         return std::nullopt;

@@ -57,7 +57,8 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
 
         const std::size_t space = trimmed.find_first_of(" \t");
         const std::string_view verb = trimmed.substr(0, space);
-        const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trimmed.substr(space);
+        const std::string_view rest =
+            space == std::string_view::npos ? std::string_view{} : trimmed.substr(space);
         auto fail = [&](std::string message) -> std::variant<KeyScript, ScriptError> {
             return ScriptError{lineNumber, std::move(message)};
         };

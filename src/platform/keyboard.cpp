@@ -17,14 +17,30 @@ struct NamedKey {
     KeyPress key;
 };
 constexpr std::array<NamedKey, 25> kNamedKeys = {{
-    {"F1", KeyPress{0, scan::F1}},     {"F2", KeyPress{0, scan::F2}},     {"F3", KeyPress{0, scan::F3}},
-    {"F4", KeyPress{0, scan::F4}},     {"F5", KeyPress{0, scan::F5}},     {"F6", KeyPress{0, scan::F6}},
-    {"F7", KeyPress{0, scan::F7}},     {"F8", KeyPress{0, scan::F8}},     {"F9", KeyPress{0, scan::F9}},
-    {"F10", KeyPress{0, scan::F10}},   {"Up", KeyPress{0, scan::Up}},     {"Down", KeyPress{0, scan::Down}},
-    {"Left", KeyPress{0, scan::Left}}, {"Right", KeyPress{0, scan::Right}}, {"PgUp", KeyPress{0, scan::PgUp}},
-    {"PgDn", KeyPress{0, scan::PgDn}}, {"Home", KeyPress{0, scan::Home}}, {"End", KeyPress{0, scan::End}},
-    {"Ins", KeyPress{0, scan::Insert}}, {"Del", KeyPress{0, scan::Delete}}, {"Esc", KeyPress{kEsc, 0}},
-    {"Enter", KeyPress{kEnter, 0}},    {"Backspace", KeyPress{kBackspace, 0}}, {"Tab", KeyPress{kTab, 0}},
+    {"F1", KeyPress{0, scan::F1}},
+    {"F2", KeyPress{0, scan::F2}},
+    {"F3", KeyPress{0, scan::F3}},
+    {"F4", KeyPress{0, scan::F4}},
+    {"F5", KeyPress{0, scan::F5}},
+    {"F6", KeyPress{0, scan::F6}},
+    {"F7", KeyPress{0, scan::F7}},
+    {"F8", KeyPress{0, scan::F8}},
+    {"F9", KeyPress{0, scan::F9}},
+    {"F10", KeyPress{0, scan::F10}},
+    {"Up", KeyPress{0, scan::Up}},
+    {"Down", KeyPress{0, scan::Down}},
+    {"Left", KeyPress{0, scan::Left}},
+    {"Right", KeyPress{0, scan::Right}},
+    {"PgUp", KeyPress{0, scan::PgUp}},
+    {"PgDn", KeyPress{0, scan::PgDn}},
+    {"Home", KeyPress{0, scan::Home}},
+    {"End", KeyPress{0, scan::End}},
+    {"Ins", KeyPress{0, scan::Insert}},
+    {"Del", KeyPress{0, scan::Delete}},
+    {"Esc", KeyPress{kEsc, 0}},
+    {"Enter", KeyPress{kEnter, 0}},
+    {"Backspace", KeyPress{kBackspace, 0}},
+    {"Tab", KeyPress{kTab, 0}},
     {"Space", KeyPress{' ', 0}},
 }};
 
@@ -49,7 +65,9 @@ std::optional<KeyPress> KeyByName(std::string_view name) {
     return std::nullopt;
 }
 
-bool Keyboard::KeyPressed() { return pendingScan_.has_value() || Available(); }
+bool Keyboard::KeyPressed() {
+    return pendingScan_.has_value() || Available();
+}
 
 uint8_t Keyboard::ReadKey() {
     if (pendingScan_) {
@@ -120,7 +138,11 @@ NumberRead ParseWhole(std::string_view text) {
     return {true, static_cast<double>(v)};
 }
 
-NumberRead ReadReal(Keyboard& keyboard, Screen& screen) { return ParseReal(ReadLine(keyboard, screen)); }
-NumberRead ReadWhole(Keyboard& keyboard, Screen& screen) { return ParseWhole(ReadLine(keyboard, screen)); }
+NumberRead ReadReal(Keyboard& keyboard, Screen& screen) {
+    return ParseReal(ReadLine(keyboard, screen));
+}
+NumberRead ReadWhole(Keyboard& keyboard, Screen& screen) {
+    return ParseWhole(ReadLine(keyboard, screen));
+}
 
 }  // namespace kiertola

@@ -14,9 +14,9 @@ class Screen;
 
 // Scan codes of the extended keys the program uses.
 namespace scan {
-inline constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                         F9 = 67, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
-                         End = 79, Down = 80, PgDn = 81, Insert = 82, Delete = 83;
+inline constexpr uint8_t F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67,
+                         F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                         PgDn = 81, Insert = 82, Delete = 83;
 }
 inline constexpr uint8_t kEsc = 27, kEnter = 13, kBackspace = 8, kTab = 9;
 

@@ -7,24 +7,30 @@ namespace kiertola {
 namespace {
 
 struct Parser {
-    CLI::App app{"kiertola: real-time satellite tracking and station control.\n"
-                 "Parameters: ? (help) or k/s/e (start mode), r or x, and a pair number 1..24.",
-                 "kiertola"};
+    CLI::App app{
+        "kiertola: real-time satellite tracking and station control.\n"
+        "Parameters: ? (help) or k/s/e (start mode), r or x, and a pair number 1..24.",
+        "kiertola"};
     std::vector<std::string> parameters;
     std::string frontEnd = "auto";
     bool headless = false;
     std::string clock;
 
     explicit Parser(Options& o) {
-        app.add_option("parameters", parameters, "The program's own parameters: ?, k, s or e; r or x; pair number");
-        app.add_option("--frontend", frontEnd, "Front end: sdl (a window) or headless; default sdl when a display is available")
+        app.add_option("parameters", parameters,
+                       "The program's own parameters: ?, k, s or e; r or x; pair number");
+        app.add_option("--frontend", frontEnd,
+                       "Front end: sdl (a window) or headless; default sdl when a display is available")
             ->check(CLI::IsMember({"auto", "sdl", "headless"}));
         app.add_flag("--headless", headless, "Same as --frontend headless");
-        app.add_option("--clock", clock, "Start the PC clock at this local date and time, \"YYYY-MM-DD HH:MM:SS\"");
-        app.add_option("--dir", o.directory, "Working directory that holds the data files (default: the current one)");
+        app.add_option("--clock", clock,
+                       "Start the PC clock at this local date and time, \"YYYY-MM-DD HH:MM:SS\"");
+        app.add_option("--dir", o.directory,
+                       "Working directory that holds the data files (default: the current one)");
         app.add_option("--port", o.port, "Interface card backend: none")->check(CLI::IsMember({"none"}));
         app.add_option("--port-trace", o.portTrace, "Log every access to the printer-port registers to FILE");
-        app.add_option("--scale", o.scale, "Window scale, a whole number (default 2)")->check(CLI::Range(1, 8));
+        app.add_option("--scale", o.scale, "Window scale, a whole number (default 2)")
+            ->check(CLI::Range(1, 8));
         app.add_option("--pass-rate", o.passRate, "Tracking-loop passes per second (default 20)")
             ->check(CLI::Range(0.1, 1000.0));
         app.add_option("--keys", o.keys, "Key script FILE (keys, text, waits, \"until\" screen text)");
@@ -35,7 +41,8 @@ struct Parser {
             ->check(CLI::PositiveNumber);
         app.add_flag("--demo-screens", o.demoScreens,
                      "Show a text screen and a graphics screen to check the display, then end");
-        app.add_option("--adapter", o.adapter, "Report this display adapter instead of VGA (to see the refusal)")
+        app.add_option("--adapter", o.adapter,
+                       "Report this display adapter instead of VGA (to see the refusal)")
             ->check(CLI::IsMember({"VGA", "EGA", "CGA", "HERCULES", "MCGA", "IBM8514"}));
         app.add_option("--run-for", o.runFor, "Headless: end after this many virtual seconds")
             ->check(CLI::PositiveNumber);
@@ -63,7 +70,8 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
     if (!p.clock.empty()) {
         o.clockStart = ParseDateTime(p.clock);
         if (!o.clockStart)
-            return UsageError{"--clock: \"" + p.clock + "\" is not a date and time of the form YYYY-MM-DD HH:MM:SS", 2};
+            return UsageError{
+                "--clock: \"" + p.clock + "\" is not a date and time of the form YYYY-MM-DD HH:MM:SS", 2};
     }
     return o;
 }

@@ -28,7 +28,8 @@ struct Options {
     std::optional<int64_t> maxPasses;         // --max-passes
     std::optional<double> runFor;             // --run-for virtual seconds
     std::string adapter = "VGA";
-    bool demoScreens = false;                 // --demo-screens: the display check instead of the program              // --adapter: the display adapter reported (to test the refusal)
+    bool demoScreens = false;  // --demo-screens: the display check instead of the program              //
+                               // --adapter: the display adapter reported (to test the refusal)
 };
 
 struct UsageError {

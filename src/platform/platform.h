@@ -39,8 +39,8 @@ struct RuntimeError {
 inline constexpr int kRuntimeReadPastEnd = 100;
 
 // Exit codes of the platform itself.
-inline constexpr int kExitUsage = 2;          // bad options, key script or --clock
-inline constexpr int kExitScriptUsedUp = 3;   // headless: the program waited for a key after the script ended
-inline constexpr int kExitBoundReached = 4;   // headless: --max-passes or --run-for reached
+inline constexpr int kExitUsage = 2;         // bad options, key script or --clock
+inline constexpr int kExitScriptUsedUp = 3;  // headless: the program waited for a key after the script ended
+inline constexpr int kExitBoundReached = 4;  // headless: --max-passes or --run-for reached
 
 }  // namespace kiertola

@@ -18,10 +18,14 @@ namespace {
 std::size_t CellIndex(int column, int row) {
     return static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1));
 }
-uint8_t Colour(int c) { return static_cast<uint8_t>(c & 15); }
+uint8_t Colour(int c) {
+    return static_cast<uint8_t>(c & 15);
+}
 }  // namespace
 
-Screen::Screen(Sound* bell) : bell_(bell), frame_(kGraphicsWidth * kGraphicsHeight, 0) { TextMode(); }
+Screen::Screen(Sound* bell) : bell_(bell), frame_(kGraphicsWidth * kGraphicsHeight, 0) {
+    TextMode();
+}
 
 // --- text screen -------------------------------------------------------------
 
@@ -61,7 +65,9 @@ void Screen::TextColor(int colour) {
     blink_ = colour > 15;
 }
 
-void Screen::TextBackground(int colour) { background_ = colour & 7; }
+void Screen::TextBackground(int colour) {
+    background_ = colour & 7;
+}
 
 void Screen::PutCell(int column, int row, uint8_t ch) {
     TextCell& cell = cells_[CellIndex(column, row)];
@@ -146,9 +152,15 @@ void Screen::EnterGraphics() {
     ++version_;
 }
 
-void Screen::SetColor(int colour) { drawColour_ = colour & 15; }
-void Screen::SetBkColor(int colour) { backColour_ = colour & 15; }
-void Screen::SetFillColor(int colour) { fillColour_ = colour & 15; }
+void Screen::SetColor(int colour) {
+    drawColour_ = colour & 15;
+}
+void Screen::SetBkColor(int colour) {
+    backColour_ = colour & 15;
+}
+void Screen::SetFillColor(int colour) {
+    fillColour_ = colour & 15;
+}
 
 void Screen::ClearDevice() {
     std::fill(frame_.begin(), frame_.end(), Colour(backColour_));
@@ -236,7 +248,9 @@ void Screen::DrawText8(int x, int y, std::string_view text) {
     ++version_;
 }
 
-void Screen::OutTextXY(int x, int y, std::string_view text) { DrawText8(x, y, text); }
+void Screen::OutTextXY(int x, int y, std::string_view text) {
+    DrawText8(x, y, text);
+}
 
 void Screen::MoveTo(int x, int y) {
     penX_ = x;

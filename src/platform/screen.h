@@ -25,8 +25,8 @@ extern const std::array<uint32_t, 16> kPalette;
 
 struct TextCell {
     uint8_t ch = ' ';
-    uint8_t fg = 7;   // 0..15
-    uint8_t bg = 0;   // 0..7
+    uint8_t fg = 7;  // 0..15
+    uint8_t bg = 0;  // 0..7
     bool blink = false;
     bool operator==(const TextCell&) const = default;
 };
@@ -46,9 +46,9 @@ public:
     void SetBell(Sound* bell) { bell_ = bell; }
 
     // --- text screen -----------------------------------------------------------
-    void TextMode();                 // 80 x 25 colour text mode, cleared
-    void ClrScr();                   // clear to the background colour, cursor to 1,1
-    void ClrEol();                   // clear from the cursor to the end of its row
+    void TextMode();                   // 80 x 25 colour text mode, cleared
+    void ClrScr();                     // clear to the background colour, cursor to 1,1
+    void ClrEol();                     // clear from the cursor to the end of its row
     void GotoXY(int column, int row);  // 1-based; ignored outside the grid
     void Write(std::string_view cp437);
     void WriteLn(std::string_view cp437 = {});
@@ -75,7 +75,7 @@ public:
     void OutText(std::string_view cp437);  // at the current position, which moves on
     static std::size_t ImageSize(int x1, int y1, int x2, int y2);
     Image GetImage(int x1, int y1, int x2, int y2) const;  // clipped to the screen
-    void PutImage(int x, int y, const Image& image);      // replaces what is there, clipped
+    void PutImage(int x, int y, const Image& image);       // replaces what is there, clipped
 
     // --- read-back for front ends and tests -----------------------------------
     // The text grid holds the last character written to each cell, in both modes.

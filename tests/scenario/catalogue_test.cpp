@@ -1,16 +1,18 @@
 // The catalogue of RADAT.SAT and the loading of one satellite's elements.
+#include "orbit/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "fixtures.h"
-#include "orbit/catalogue.h"
 #include "session.h"
 
 namespace kiertola::testing {
 namespace {
 
-std::vector<ElementsRecord> Slots(std::initializer_list<std::pair<int, ElementsRecord>> named, std::size_t count = 49) {
+std::vector<ElementsRecord> Slots(std::initializer_list<std::pair<int, ElementsRecord>> named,
+                                  std::size_t count = 49) {
     std::vector<ElementsRecord> slots(count);
     for (const auto& [k, r] : named) slots[static_cast<std::size_t>(k)] = r;
     return slots;
@@ -43,7 +45,9 @@ struct LoadFixture : ::testing::Test {
     ElementsState state;
     std::vector<ElementsLoad> results;
 
-    void Write(const std::vector<ElementsRecord>& slots) { s.WriteFile("RADAT.SAT", ElementsFileBytes(slots)); }
+    void Write(const std::vector<ElementsRecord>& slots) {
+        s.WriteFile("RADAT.SAT", ElementsFileBytes(slots));
+    }
     int Load(std::vector<std::string> names) {
         return s.RunWith([&](Platform& p) {
             for (const auto& n : names) results.push_back(LoadElements(p, state, n, MessageRows{}));
@@ -102,7 +106,8 @@ TEST_F(LoadFixture, UnusableSlotsAreRefusedWithAMessageNamingTheSatellite) {
     Write(Slots({{0, Sat("GOOD")}, {1, open}, {2, none}}));
     s.Until("HYPERBOLA: ratatiedot hylätty").Script("dump " + (s.Dir() / "e.txt").string());
     ASSERT_EQ(Load({"GOOD", "HYPERBOLA", "NOSIZE"}), 0);
-    EXPECT_EQ(results, (std::vector<ElementsLoad>{ElementsLoad::Loaded, ElementsLoad::Refused, ElementsLoad::Refused}));
+    EXPECT_EQ(results, (std::vector<ElementsLoad>{ElementsLoad::Loaded, ElementsLoad::Refused,
+                                                  ElementsLoad::Refused}));
     EXPECT_DOUBLE_EQ(state.set.MeanMotion, 15.0);  // the good set stays current
     EXPECT_NEAR(state.set.Eccentricity, 0.001, 1e-12);
 }

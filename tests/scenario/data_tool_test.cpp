@@ -41,8 +41,9 @@ struct DemoDirectory : ::testing::Test {
 };
 
 TEST_F(DemoDirectory, HasEveryFileChecksCleanAndRoundTrips) {
-    for (const char* name : {"RADAT.SAT", "ASETUS.DTA", "ZAD.DTA", "LIIKENNE.DTA", "PARIVAL.DTA", "AALTOLUE.DTA",
-                             "SUUNTINA.DTA", "SUUNTINE.DTA", "ARVOT.TXT", "TXTAAJ.TXT", "LOCSATS.DTA", "KARPISTE.DTA"})
+    for (const char* name :
+         {"RADAT.SAT", "ASETUS.DTA", "ZAD.DTA", "LIIKENNE.DTA", "PARIVAL.DTA", "AALTOLUE.DTA", "SUUNTINA.DTA",
+          "SUUNTINE.DTA", "ARVOT.TXT", "TXTAAJ.TXT", "LOCSATS.DTA", "KARPISTE.DTA"})
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_EQ(files["RADAT.SAT"].size(), 49u * 78u);
     EXPECT_EQ(Problems(), std::vector<std::string>{});
@@ -75,7 +76,8 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
     const Case cases[] = {
         {"truncated station record", [](data::FileSet& f) { f["ZAD.DTA"].resize(f["ZAD.DTA"].size() - 5); },
          "ZAD.DTA"},
-        {"e = 1.2", [&](data::FileSet& f) { elements(f, 2, [](ElementsRecord& r) { r.Eccentricity = 1.2; }); },
+        {"e = 1.2",
+         [&](data::FileSet& f) { elements(f, 2, [](ElementsRecord& r) { r.Eccentricity = 1.2; }); },
          "RADAT.SAT record 2 field Eccentricity"},
         {"MeanMotion 0 with SemiMajorAxis 0",
          [&](data::FileSet& f) {
@@ -85,7 +87,8 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
              });
          },
          "RADAT.SAT record 0"},
-        {"one-character name", [&](data::FileSet& f) { elements(f, 4, [](ElementsRecord& r) { r.name = "X"; }); },
+        {"one-character name",
+         [&](data::FileSet& f) { elements(f, 4, [](ElementsRecord& r) { r.name = "X"; }); },
          "RADAT.SAT record 4"},
         {"map run outside 32..608",
          [](data::FileSet& f) {
@@ -110,10 +113,12 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
 
 TEST_F(DemoDirectory, AFailedBuildLeavesTheDirectoryAsItWas) {
     Session other;
-    std::ofstream(other.Dir() / "station.toml") << "[[station]]\nname = \"Bad\"\nlatitude = 95.0\nlongitude = 0.0\n";
+    std::ofstream(other.Dir() / "station.toml")
+        << "[[station]]\nname = \"Bad\"\nlatitude = 95.0\nlongitude = 0.0\n";
     const data::BuildResult bad = data::BuildFromSetupFile(other.Dir() / "station.toml");
     ASSERT_FALSE(bad.ok());
-    EXPECT_EQ(data::FormatDiagnostic(bad.errors[0]).rfind((other.Dir() / "station.toml").string() + ":3:", 0), 0u)
+    EXPECT_EQ(data::FormatDiagnostic(bad.errors[0]).rfind((other.Dir() / "station.toml").string() + ":3:", 0),
+              0u)
         << data::FormatDiagnostic(bad.errors[0]);
     EXPECT_TRUE(bad.files.empty());
 }

@@ -1,7 +1,8 @@
 // The display check of --demo-screens through the headless front end.
+#include "core/demonstration.h"
+
 #include <gtest/gtest.h>
 
-#include "core/demonstration.h"
 #include "session.h"
 
 namespace kiertola::testing {
@@ -9,7 +10,10 @@ namespace {
 
 TEST(Demonstration, TextScreenThenGraphicsWithTextOverIt) {
     Session s;
-    s.Until("Paina jotain").Key("Enter").Until("lopettaaksesi").Script("dump " + (s.Dir() / "graphics.txt").string());
+    s.Until("Paina jotain")
+        .Key("Enter")
+        .Until("lopettaaksesi")
+        .Script("dump " + (s.Dir() / "graphics.txt").string());
     s.Key("F10");
     EXPECT_EQ(s.RunWith(DemonstrationScreens), 0);
     const std::string graphics = s.ReadFile("graphics.txt");

@@ -1,8 +1,9 @@
 // The start-up sequence through the headless front end: missing files,
 // parameters, test mode, the start-up screen.
+#include "core/startup.h"
+
 #include <gtest/gtest.h>
 
-#include "core/startup.h"
 #include "fixtures.h"
 #include "session.h"
 
@@ -16,7 +17,9 @@ void InteractiveStart(Session& s, const std::string& testAnswer = "e") {
     s.Until("Ohjelman testaus k/e ? ").Key(testAnswer);
 }
 
-void Notice(Session& s) { s.Until("Up/Down ohjaus").Key("Space"); }
+void Notice(Session& s) {
+    s.Until("Up/Down ohjaus").Key("Space");
+}
 
 // Runs only the start-up and keeps its state.
 int StartUpOnly(Session& s, Program& program, std::vector<std::string> parameters = {}) {
@@ -37,15 +40,41 @@ TEST(StartUpMissingFiles, EachReportShowsItsTextAndEndsWithCodeZero) {
         int colour;
     };
     const Case cases[] = {
-        {"ARVOT.TXT", [](StationFiles& f) { f.rit.reset(); }, {}, 1, 3,
-         "Tiedosto ARVOT.TXT puuttuu tai on virheellien", 12},
-        {"ARVOT.TXT with ?", [](StationFiles& f) { f.rit.reset(); }, {"?"}, 1, 3,
-         "Tiedosto ARVOT.TXT puuttuu tai on virheellien", 12},
-        {"ASETUS.DTA", [](StationFiles& f) { f.configuration.reset(); }, {}, 1, 8, "Tiedosto ASETUS.DTA puuttuu.", 12},
-        {"RADAT.SAT", [](StationFiles& f) { f.elements.reset(); }, {}, 10, 12,
-         "Tiedosto RADAT.SAT puuttuu tai on virheellinen", 12},
-        {"ZAD.DTA", [](StationFiles& f) { f.stations.reset(); }, {}, 10, 12,
-         "Tiedosto ZAD.DTA puuttuu tai on virheellinen", 12},
+        {"ARVOT.TXT",
+         [](StationFiles& f) { f.rit.reset(); },
+         {},
+         1,
+         3,
+         "Tiedosto ARVOT.TXT puuttuu tai on virheellien",
+         12},
+        {"ARVOT.TXT with ?",
+         [](StationFiles& f) { f.rit.reset(); },
+         {"?"},
+         1,
+         3,
+         "Tiedosto ARVOT.TXT puuttuu tai on virheellien",
+         12},
+        {"ASETUS.DTA",
+         [](StationFiles& f) { f.configuration.reset(); },
+         {},
+         1,
+         8,
+         "Tiedosto ASETUS.DTA puuttuu.",
+         12},
+        {"RADAT.SAT",
+         [](StationFiles& f) { f.elements.reset(); },
+         {},
+         10,
+         12,
+         "Tiedosto RADAT.SAT puuttuu tai on virheellinen",
+         12},
+        {"ZAD.DTA",
+         [](StationFiles& f) { f.stations.reset(); },
+         {},
+         10,
+         12,
+         "Tiedosto ZAD.DTA puuttuu tai on virheellinen",
+         12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,7 +84,8 @@ TEST(StartUpMissingFiles, EachReportShowsItsTextAndEndsWithCodeZero) {
         files.WriteTo(s);
         s.Parameters(c.parameters).Key("Space");
         EXPECT_EQ(s.Run(), 0);
-        EXPECT_EQ(s.TextAt(c.column, c.row, static_cast<int>(std::string(c.text).size())), c.text) << s.Dump();
+        EXPECT_EQ(s.TextAt(c.column, c.row, static_cast<int>(std::string(c.text).size())), c.text)
+            << s.Dump();
         EXPECT_EQ(s.Cell(c.column, c.row).fg, c.colour);
         ASSERT_FALSE(s.Tones().empty());  // the bell character
         EXPECT_EQ(s.Tones()[0].hertz, 800);
@@ -116,8 +146,10 @@ TEST(StartUpMissingFiles, MissingModeFileIsExplainedAndTheStartGoesOn) {
     EXPECT_EQ(s.Run(), 0);
     const std::string dump = s.ReadFile("explained.txt");
     EXPECT_NE(dump.find("Tiedosto LIIKENNET.DTA puuttuu."), std::string::npos) << dump;
-    EXPECT_NE(dump.find("Käytä ohjelmaa LIKKENNE.EXE, jolla voi tallentaa satelliittien trans-"), std::string::npos);
-    EXPECT_NE(dump.find("automaattisesti tiedoston ZAD.DTA asemapaikkatiedot positiosta no 1"), std::string::npos);
+    EXPECT_NE(dump.find("Käytä ohjelmaa LIKKENNE.EXE, jolla voi tallentaa satelliittien trans-"),
+              std::string::npos);
+    EXPECT_NE(dump.find("automaattisesti tiedoston ZAD.DTA asemapaikkatiedot positiosta no 1"),
+              std::string::npos);
 }
 
 TEST(StartUpParameters, FirstTwoCharactersAndConversions) {
@@ -155,8 +187,11 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         std::string first, savedFirst;
     };
     const Case cases[] = {
-        {{"k", "", "24"}, "SAT24", "SAT24"}, {{"k", "", "25"}, "", ""}, {{"k", "", "0"}, "", ""},
-        {{"k", "", "abc"}, "", ""},           {{"k", "", "123"}, "SAT12", "SAT12"},
+        {{"k", "", "24"}, "SAT24", "SAT24"},
+        {{"k", "", "25"}, "", ""},
+        {{"k", "", "0"}, "", ""},
+        {{"k", "", "abc"}, "", ""},
+        {{"k", "", "123"}, "SAT12", "SAT12"},
         {{"k", "X", "3"}, "", "SAT3"},  // not followed at start; F7 brings it back
     };
     for (const auto& c : cases) {
@@ -220,9 +255,11 @@ TEST(StartUpParameters, HelpScreensRepeatUntilE) {
     s.Until("Jatkan k/e ?").Key("e");
     EXPECT_EQ(s.Run(), 0);
     const std::string third = s.ReadFile("third.txt");
-    EXPECT_NE(third.find("    Kohta A.  c:> kulkuri s         Kohta B.  c:> kulkuriv s r"), std::string::npos) << third;
+    EXPECT_NE(third.find("    Kohta A.  c:> kulkuri s         Kohta B.  c:> kulkuriv s r"), std::string::npos)
+        << third;
     EXPECT_NE(third.find("    Huomaa parametreja erottava väli."), std::string::npos);
-    EXPECT_NE(third.find("Ohjelman käyttöohjeet luettavissa, jollei paramterejä käytetä."), std::string::npos);
+    EXPECT_NE(third.find("Ohjelman käyttöohjeet luettavissa, jollei paramterejä käytetä."),
+              std::string::npos);
     // "?" does not show the station summary but asks to go on.
     EXPECT_FALSE(s.screen().Shows("Asemapaikka: "));
 }
@@ -336,7 +373,7 @@ TEST(StartUpTestMode, StepsAreRoundedLimitedAndAskedAgain) {
         bool warning;
     };
     const Case cases[] = {
-        {{"-30"}, 30, false}, {{"59.4"}, 59, false}, {{"59.5"}, 59, true},
+        {{"-30"}, 30, false}, {{"59.4"}, 59, false},      {{"59.5"}, 59, true},
         {{"0"}, 0, false},    {{"abc", "12"}, 12, false}, {{"", "1e9"}, 59, true},
     };
     for (const auto& c : cases) {
@@ -361,7 +398,8 @@ TEST(StartUpTestMode, WarningPlaceColourAndPause) {
     s.RunFor(3.5);  // the configuration's 2 s pause, then into the warning's 3 s
     Program program;
     EXPECT_EQ(StartUpOnly(s, program), kExitBoundReached);
-    EXPECT_EQ(s.TextAt(4, 19, 74), "Jos haluat testata, anna aika-askeleen lisäys, joka on suurempi kuin nolla");
+    EXPECT_EQ(s.TextAt(4, 19, 74),
+              "Jos haluat testata, anna aika-askeleen lisäys, joka on suurempi kuin nolla");
     EXPECT_EQ(s.RowTrimmed(20), std::string(25, ' ') + "Laskenta-ajan muutos nopeutuu");
     EXPECT_EQ(s.RowTrimmed(21),
               "    Taajuuspulssien anto hidastuu <F3> painettuna, nopeutuu <F2> painettuna");

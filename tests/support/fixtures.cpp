@@ -77,7 +77,8 @@ std::string StationFileBytes(const std::vector<StationRecord>& slots) {
 void StationFiles::WriteTo(Session& session) const {
     if (rit) {
         std::vector<std::string> lines;
-        for (const auto& [shift, voltage] : *rit) lines.push_back(FormatRitRow({shift, voltage}).value_or(""));
+        for (const auto& [shift, voltage] : *rit)
+            lines.push_back(FormatRitRow({shift, voltage}).value_or(""));
         session.WriteFile("ARVOT.TXT", JoinTextLines(lines));
     }
     if (configuration) session.WriteFile("ASETUS.DTA", Bytes(EncodeConfigurationRecord(*configuration)));

@@ -18,12 +18,12 @@ namespace kiertola::testing {
 class Session;
 
 struct StationFiles {
-    std::optional<std::vector<std::pair<double, double>>> rit = std::vector<std::pair<double, double>>{
-        {184.6, 10.25}, {183.1, 10.5}};
+    std::optional<std::vector<std::pair<double, double>>> rit =
+        std::vector<std::pair<double, double>>{{184.6, 10.25}, {183.1, 10.5}};
     std::optional<ConfigurationRecord> configuration = DefaultConfiguration();
     std::optional<std::vector<ElementsRecord>> elements = DefaultElements();
     std::optional<std::vector<StationRecord>> stations = DefaultStations();
-    std::optional<uint8_t> startCommand = 0;  // nothing: no LIIKENNE.DTA
+    std::optional<uint8_t> startCommand = 0;       // nothing: no LIIKENNE.DTA
     std::optional<std::vector<PairRecord>> pairs;  // records 0.. of PARIVAL.DTA
 
     static ConfigurationRecord DefaultConfiguration();

@@ -1,11 +1,11 @@
 #include "session.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "data/tool.h"
 #include "platform/cp437.h"
@@ -25,7 +25,9 @@ std::string Quote(const std::string& s) {
 }
 }  // namespace
 
-std::size_t Cp437Length(const std::string& utf8) { return Utf8ToCp437(utf8).value_or(utf8).size(); }
+std::size_t Cp437Length(const std::string& utf8) {
+    return Utf8ToCp437(utf8).value_or(utf8).size();
+}
 
 Session::Session() {
     static std::atomic<int> counter{0};
@@ -59,10 +61,18 @@ Session& Session::Script(const std::string& text) {
     return *this;
 }
 
-Session& Session::Key(const std::string& names) { return Script("key " + names); }
-Session& Session::Type(const std::string& utf8) { return Script("type " + Quote(utf8)); }
-Session& Session::WaitMs(int64_t ms) { return Script("wait " + std::to_string(ms)); }
-Session& Session::Until(const std::string& utf8) { return Script("until " + Quote(utf8)); }
+Session& Session::Key(const std::string& names) {
+    return Script("key " + names);
+}
+Session& Session::Type(const std::string& utf8) {
+    return Script("type " + Quote(utf8));
+}
+Session& Session::WaitMs(int64_t ms) {
+    return Script("wait " + std::to_string(ms));
+}
+Session& Session::Until(const std::string& utf8) {
+    return Script("until " + Quote(utf8));
+}
 
 Session& Session::MaxPasses(int64_t passes) {
     settings_.maxPasses = passes;
@@ -109,7 +119,8 @@ Session& Session::Setup(const std::string& toml) {
 int Session::Run() {
     return RunWith([this](Platform& platform) {
         outcome_ = RunKiertola(platform, parameters_);
-        if (outcome_.exitCode != 0 || !outcome_.endReason.empty()) throw ProgramExit{outcome_.exitCode, outcome_.endReason};
+        if (outcome_.exitCode != 0 || !outcome_.endReason.empty())
+            throw ProgramExit{outcome_.exitCode, outcome_.endReason};
     });
 }
 
@@ -153,7 +164,9 @@ std::string Session::TextAt(int column, int row, int length) const {
     return Cp437ToUtf8(bytes);
 }
 
-bool Session::FileExists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+bool Session::FileExists(const std::string& name) const {
+    return std::filesystem::exists(dir_ / name);
+}
 
 std::string Session::ReadFile(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);

@@ -43,7 +43,8 @@ public:
     Session& PassRate(double passesPerSecond);
     Session& Adapter(const std::string& adapter);  // the display adapter the platform reports
     Session& WriteFile(const std::string& name, const std::string& bytes);
-    Session& WriteTextFile(const std::string& name, const std::vector<std::string>& utf8Lines);  // CP437, CR LF
+    Session& WriteTextFile(const std::string& name,
+                           const std::vector<std::string>& utf8Lines);  // CP437, CR LF
     // Builds data files from a station set-up (the TOML of kiertola-data) into
     // the directory; source files it names are relative to the directory.
     Session& Setup(const std::string& toml);

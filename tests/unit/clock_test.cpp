@@ -9,8 +9,9 @@ TEST(Clock, ParsesOnlyRealDatesAndTimes) {
     const auto t = ParseDateTime("2024-02-29 23:59:58");
     ASSERT_TRUE(t.has_value());
     EXPECT_EQ(*t, (LocalDateTime{2024, 2, 29, 23, 59, 58, 0}));
-    for (const char* bad : {"2023-02-29 00:00:00", "2024-13-01 00:00:00", "2024-01-01 24:00:00", "2024-01-01",
-                            "yesterday", "2024-01-01T00:00:00", "2024-01-01 00:00:0x", " 2024-01-01 00:00:00"})
+    for (const char* bad :
+         {"2023-02-29 00:00:00", "2024-13-01 00:00:00", "2024-01-01 24:00:00", "2024-01-01", "yesterday",
+          "2024-01-01T00:00:00", "2024-01-01 00:00:0x", " 2024-01-01 00:00:00"})
         EXPECT_FALSE(ParseDateTime(bad).has_value()) << bad;
 }
 

@@ -33,7 +33,8 @@ TEST(KeyScript, ParsesEveryCommand) {
     EXPECT_EQ(s.steps[3].key, KeyPress::Char(132));
     EXPECT_EQ(s.steps[3].line, 2);
     std::string typed;
-    for (int i = 4; i < 11; ++i) typed.push_back(static_cast<char>(s.steps[static_cast<std::size_t>(i)].key.code));
+    for (int i = 4; i < 11; ++i)
+        typed.push_back(static_cast<char>(s.steps[static_cast<std::size_t>(i)].key.code));
     EXPECT_EQ(typed, " 5 \"x\" ");
     EXPECT_EQ(s.steps[13].kind, K::Wait);
     EXPECT_EQ(s.steps[13].milliseconds, 250);
@@ -66,7 +67,8 @@ TEST(KeyScript, FaultsNameTheLineAndTheProblem) {
 struct HeadlessFixture : ::testing::Test {
     Screen screen;
     std::unique_ptr<HeadlessFrontEnd> front;
-    void Start(std::string_view script, std::optional<int64_t> maxPasses = {}, std::optional<double> runFor = {}) {
+    void Start(std::string_view script, std::optional<int64_t> maxPasses = {},
+               std::optional<double> runFor = {}) {
         HeadlessSettings s;
         s.clockStart = LocalDateTime{2024, 12, 31, 23, 59, 59, 0};
         s.script = Parse(script);
@@ -114,15 +116,24 @@ TEST_F(HeadlessFixture, ARunEndsInsteadOfHanging) {
     EXPECT_EQ(ExitOf([&] { front->ReadKey(); }), kExitScriptUsedUp);
 
     Start("", 3);
-    EXPECT_EQ(ExitOf([&] { for (;;) front->EndOfPass(); }), kExitBoundReached);
+    EXPECT_EQ(ExitOf([&] {
+                  for (;;) front->EndOfPass();
+              }),
+              kExitBoundReached);
     EXPECT_EQ(front->Passes(), 3);
 
     Start("", std::nullopt, 2.0);
-    EXPECT_EQ(ExitOf([&] { for (;;) front->Wait(300); }), kExitBoundReached);
+    EXPECT_EQ(ExitOf([&] {
+                  for (;;) front->Wait(300);
+              }),
+              kExitBoundReached);
     EXPECT_EQ(front->ElapsedMicros(), 2000000);
 
     Start("");  // without a bound a run ends after a virtual day
-    EXPECT_EQ(ExitOf([&] { for (;;) front->Wait(5000); }), kExitBoundReached);
+    EXPECT_EQ(ExitOf([&] {
+                  for (;;) front->Wait(5000);
+              }),
+              kExitBoundReached);
     EXPECT_EQ(front->ElapsedMicros(), 86400LL * 1000000);
 }
 
@@ -140,7 +151,8 @@ TEST_F(HeadlessFixture, TonesAreLoggedWithStartAndLength) {
     const std::vector<ToneRecord> expected = {
         {1000, 0, 300000}, {500, 300000, 500000}, {800, 800000, 60000}, {2000, 800000, 5000}};
     EXPECT_EQ(front->Tones(), expected);
-    EXPECT_EQ(front->ToneLogText(), "0.000 1000 300.000\n300.000 500 500.000\n800.000 800 60.000\n800.000 2000 5.000\n");
+    EXPECT_EQ(front->ToneLogText(),
+              "0.000 1000 300.000\n300.000 500 500.000\n800.000 800 60.000\n800.000 2000 5.000\n");
 }
 
 }  // namespace

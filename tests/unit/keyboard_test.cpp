@@ -36,8 +36,8 @@ TEST(Keyboard, ExtendedKeysGiveZeroThenTheScanCode) {
 
 TEST(Keyboard, KeyNamesGiveThePcCodes) {
     const std::pair<const char*, KeyPress> cases[] = {
-        {"F1", {0, 59}},  {"F2", {0, 60}},   {"F3", {0, 61}},   {"F5", {0, 63}},  {"F6", {0, 64}},
-        {"F7", {0, 65}},  {"F8", {0, 66}},   {"F9", {0, 67}},   {"F10", {0, 68}}, {"Up", {0, 72}},
+        {"F1", {0, 59}},   {"F2", {0, 60}},   {"F3", {0, 61}},   {"F5", {0, 63}},  {"F6", {0, 64}},
+        {"F7", {0, 65}},   {"F8", {0, 66}},   {"F9", {0, 67}},   {"F10", {0, 68}}, {"Up", {0, 72}},
         {"PgUp", {0, 73}}, {"Down", {0, 80}}, {"PgDn", {0, 81}}, {"Esc", {27, 0}}, {"enter", {13, 0}},
     };
     for (const auto& [name, key] : cases) {
@@ -68,10 +68,12 @@ TEST(Keyboard, NumberParsing) {
         double value;
     };
     const Case cases[] = {
-        {"59.4", true, false, 59.4}, {" -30 ", true, true, -30}, {"0", true, true, 0},
-        {"+7", true, true, 7},       {"1e3", true, false, 1000}, {".5", true, false, 0.5},
-        {"5.", true, false, 5},      {"abc", false, false, 0},   {"", false, false, 0},
-        {"12a", false, false, 0},    {"1,5", false, false, 0},   {"-", false, false, 0},
+        {"59.4", true, false, 59.4}, {" -30 ", true, true, -30},
+        {"0", true, true, 0},        {"+7", true, true, 7},
+        {"1e3", true, false, 1000},  {".5", true, false, 0.5},
+        {"5.", true, false, 5},      {"abc", false, false, 0},
+        {"", false, false, 0},       {"12a", false, false, 0},
+        {"1,5", false, false, 0},    {"-", false, false, 0},
         {"1e", false, false, 0},     {"99999999999", true, false, 99999999999.0},
     };
     for (const auto& c : cases) {

@@ -88,9 +88,9 @@ TEST(ScreenText, RenderedTextModeShowsGlyphsAndBlinkPhases) {
     s.Render(on, true);
     s.Render(off, false);
     ASSERT_EQ(on.size(), 640u * 400u);
-    EXPECT_EQ(on[0], kPalette[15]);   // a full block is all foreground
-    EXPECT_EQ(off[0], kPalette[4]);   // hidden while the blink is off
-    EXPECT_EQ(on[8], kPalette[0]);    // next cell: black background
+    EXPECT_EQ(on[0], kPalette[15]);  // a full block is all foreground
+    EXPECT_EQ(off[0], kPalette[4]);  // hidden while the blink is off
+    EXPECT_EQ(on[8], kPalette[0]);   // next cell: black background
 }
 
 TEST(ScreenGraphics, TextOverGraphicsFillsItsWholeCellBlackAroundTheGlyph) {
@@ -187,7 +187,8 @@ TEST(ScreenGraphics, FilledDiscHasItsRimInTheDrawingColour) {
     s.SetFillColor(12);
     s.FillDisc(100, 100, 4);
     EXPECT_EQ(s.GetPixel(100, 100), 12);
-    for (auto [x, y] : {std::pair{104, 100}, {96, 100}, {100, 104}, {100, 96}}) EXPECT_EQ(s.GetPixel(x, y), 15);
+    for (auto [x, y] : {std::pair{104, 100}, {96, 100}, {100, 104}, {100, 96}})
+        EXPECT_EQ(s.GetPixel(x, y), 15);
     EXPECT_EQ(s.GetPixel(105, 100), 0);
     EXPECT_EQ(s.GetPixel(104, 104), 0);
 }

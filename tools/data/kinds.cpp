@@ -1,9 +1,9 @@
 #include "data/kinds.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cmath>
 
 #include "core/encodings.h"
 #include "platform/cp437.h"

@@ -44,8 +44,8 @@ using FileSet = std::map<std::string, std::string>;
 
 struct BuildContext {
     const toml::table& setup;
-    std::filesystem::path setupPath;   // the set-up file; relative source names are relative to its folder
-    std::vector<Diagnostic>& errors;   // any error: nothing is written
+    std::filesystem::path setupPath;  // the set-up file; relative source names are relative to its folder
+    std::vector<Diagnostic>& errors;  // any error: nothing is written
     std::vector<std::string>& warnings;
 
     // Helpers for the kinds: the source line of a node, and an error at it.

@@ -1,7 +1,6 @@
 // kiertola-data: builds a station's data files from readable sources, dumps
 // data files back to them, and checks a working directory.
 #include <CLI/CLI.hpp>
-
 #include <fstream>
 #include <iostream>
 
@@ -36,7 +35,8 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     std::string setupPath, outDir = ".";
-    auto* build = app.add_subcommand("build", "Build every data file of a station set-up (TOML) into a directory");
+    auto* build =
+        app.add_subcommand("build", "Build every data file of a station set-up (TOML) into a directory");
     build->add_option("setup", setupPath, "The set-up file, e.g. demo/station.toml")->required();
     build->add_option("--out,-o", outDir, "Directory to write to (default: the current one)");
 
@@ -44,11 +44,13 @@ int main(int argc, char** argv) {
     std::string importOut = ".";
     auto* import = app.add_subcommand("import-tle", "Import TLE element sets into RADAT.SAT");
     import->add_option("tle", tles, "TLE files (name line, line 1, line 2)")->required();
-    import->add_option("--select,-s", select, "A satellite by name or catalogue number (repeat; default: all)");
+    import->add_option("--select,-s", select,
+                       "A satellite by name or catalogue number (repeat; default: all)");
     import->add_option("--out,-o", importOut, "Directory to write RADAT.SAT to (default: the current one)");
 
     std::string dumpPath, dumpOut;
-    auto* dump = app.add_subcommand("dump", "Dump a data file or a whole directory back to its readable form");
+    auto* dump =
+        app.add_subcommand("dump", "Dump a data file or a whole directory back to its readable form");
     dump->add_option("path", dumpPath, "A data file or a directory")->required();
     dump->add_option("--out,-o", dumpOut, "Write setup.toml and its side files (TLE, land runs) here");
 
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
         if (!select.empty()) elements.insert("satellites", chosen);
         toml::table setup;
         setup.insert("elements", elements);
-        const BuildResult result = BuildSection(setup, std::filesystem::absolute("(command line)"), "elements");
+        const BuildResult result =
+            BuildSection(setup, std::filesystem::absolute("(command line)"), "elements");
         if (ReportBuild(result) != 0) return 1;
         return Write(importOut, result.files);
     }

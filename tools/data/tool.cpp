@@ -16,7 +16,8 @@ namespace {
 
 bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -175,7 +176,8 @@ CheckResult CheckDirectory(const std::filesystem::path& dir) {
         const auto path = files.Resolve(kind.fileName);
         if (!path) {
             if (kRequired.count(kind.fileName))
-                result.problems.push_back({kind.fileName, -1, "", "missing: the tracker cannot start without it"});
+                result.problems.push_back(
+                    {kind.fileName, -1, "", "missing: the tracker cannot start without it"});
             else
                 result.notes.push_back(std::string(kind.fileName) + ": not present (optional)");
             continue;

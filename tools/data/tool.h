@@ -31,8 +31,8 @@ BuildResult BuildSection(const toml::table& setup, const std::filesystem::path& 
 bool WriteFileSet(const std::filesystem::path& dir, const FileSet& files, std::string& error);
 
 struct DumpResult {
-    std::string setup;  // the set-up file (TOML)
-    FileSet sideFiles;  // texts it names (elements.tle, land-runs.txt)
+    std::string setup;                // the set-up file (TOML)
+    FileSet sideFiles;                // texts it names (elements.tle, land-runs.txt)
     std::vector<std::string> dumped;  // data files dumped, in order
 };
 DumpResult DumpDirectory(const std::filesystem::path& dir);
@@ -46,7 +46,7 @@ struct CheckResult {
 CheckResult CheckDirectory(const std::filesystem::path& dir);
 
 const FileKind* KindByFileName(std::string_view name);  // case-insensitive
-std::string FormatDiagnostic(const Diagnostic& d);       // "FILE:LINE: MESSAGE"
-std::string FormatProblem(const Problem& p);             // "FILE record R field F: WHAT"
+std::string FormatDiagnostic(const Diagnostic& d);      // "FILE:LINE: MESSAGE"
+std::string FormatProblem(const Problem& p);            // "FILE record R field F: WHAT"
 
 }  // namespace kiertola::data

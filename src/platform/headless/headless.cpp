@@ -30,8 +30,7 @@ HeadlessFrontEnd::HeadlessFrontEnd(Screen& screen, HeadlessSettings settings)
     : screen_(screen), settings_(std::move(settings)) {
     startMicros_ = ToMicros(settings_.clockStart.value_or(SystemLocalTime()));
     slotMicros_ = 1e6 / settings_.passRate;
-    const double runFor =
-        settings_.runFor.value_or(settings_.maxPasses ? 1e12 : kDefaultHeadlessRunFor);
+    const double runFor = settings_.runFor.value_or(settings_.maxPasses ? 1e12 : kDefaultHeadlessRunFor);
     runForMicros_ = static_cast<int64_t>(std::min(runFor * 1e6, 9e15));
     ScriptPlayer::Outputs outputs;
     outputs.screenshot = [this](const std::string& path) { WriteScreenshot(path); };
@@ -48,7 +47,9 @@ void HeadlessFrontEnd::AdvanceTo(int64_t elapsedMicros) {
     elapsed_ = elapsedMicros;
 }
 
-LocalDateTime HeadlessFrontEnd::Now() { return FromMicros(startMicros_ + elapsed_); }
+LocalDateTime HeadlessFrontEnd::Now() {
+    return FromMicros(startMicros_ + elapsed_);
+}
 
 void HeadlessFrontEnd::Wait(int milliseconds) {
     if (milliseconds > 0) AdvanceTo(elapsed_ + int64_t{milliseconds} * 1000);
@@ -63,7 +64,9 @@ void HeadlessFrontEnd::EndOfPass() {
         throw ProgramExit{kExitBoundReached, "the run reached its pass bound"};
 }
 
-bool HeadlessFrontEnd::Available() { return player_.Peek(elapsed_, screen_).has_value(); }
+bool HeadlessFrontEnd::Available() {
+    return player_.Peek(elapsed_, screen_).has_value();
+}
 
 KeyPress HeadlessFrontEnd::Take() {
     for (;;) {
@@ -76,9 +79,10 @@ KeyPress HeadlessFrontEnd::Take() {
             continue;
         }
         if (const ScriptStep* held = player_.HeldBy())
-            throw ProgramExit{kExitScriptUsedUp, "key script line " + std::to_string(held->line) +
-                                                     ": the program waits for a key and the screen does not show \"" +
-                                                     held->text + "\""};
+            throw ProgramExit{kExitScriptUsedUp,
+                              "key script line " + std::to_string(held->line) +
+                                  ": the program waits for a key and the screen does not show \"" +
+                                  held->text + "\""};
         throw ProgramExit{kExitScriptUsedUp, "the key script is used up and the program waits for a key"};
     }
 }
@@ -95,22 +99,28 @@ void HeadlessFrontEnd::Tone(int hertz) {
     openTone_ = ToneRecord{hertz, elapsed_, 0};
 }
 
-void HeadlessFrontEnd::NoTone() { CloseTone(); }
+void HeadlessFrontEnd::NoTone() {
+    CloseTone();
+}
 
-void HeadlessFrontEnd::Beep() { tones_.push_back({kBeepHertz, elapsed_, int64_t{kBeepMilliseconds} * 1000}); }
+void HeadlessFrontEnd::Beep() {
+    tones_.push_back({kBeepHertz, elapsed_, int64_t{kBeepMilliseconds} * 1000});
+}
 
 std::string HeadlessFrontEnd::ToneLogText() const {
     std::string out;
     for (const auto& t : tones_) {
         char line[96];
-        std::snprintf(line, sizeof line, "%.3f %d %.3f\n", static_cast<double>(t.startMicros) / 1000.0, t.hertz,
-                      static_cast<double>(t.lengthMicros) / 1000.0);
+        std::snprintf(line, sizeof line, "%.3f %d %.3f\n", static_cast<double>(t.startMicros) / 1000.0,
+                      t.hertz, static_cast<double>(t.lengthMicros) / 1000.0);
         out += line;
     }
     return out;
 }
 
-bool HeadlessFrontEnd::WriteScreenshot(const std::string& path) const { return WriteScreenPng(screen_, path); }
+bool HeadlessFrontEnd::WriteScreenshot(const std::string& path) const {
+    return WriteScreenPng(screen_, path);
+}
 
 bool HeadlessFrontEnd::WriteDump(const std::string& path) const {
     std::ofstream out(path, std::ios::binary);
