@@ -1,5 +1,6 @@
 #include "core/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -13,15 +14,17 @@ std::string FormatFixed(double value, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     if (!std::isfinite(value))
         return std::string(static_cast<std::size_t>(width > 3 ? width - 3 : 0), ' ') + "NaN";
-    // Round half away from zero at the decimal digit, on the decimal text of the
-    // value: 0.125 with 2 decimals gives 0.13, which printf's binary rounding may not.
+    // Round half away from zero at the decimal digit, on the shortest decimal
+    // text that reads back as the value: 0.125 with 2 decimals gives 0.13, which
+    // printf's binary rounding may not, and 2.4996 with none gives 2.
     char exact[512];
-    std::snprintf(exact, sizeof exact, "%.*f", decimals + 3, std::fabs(value));
-    std::string digits(exact);
+    const auto [end, ec] = std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::fixed);
+    std::string digits(exact, ec == std::errc{} ? end : exact);
+    if (digits.empty()) digits = "0";
     const std::size_t point = digits.find('.');
     std::string intPart = digits.substr(0, point);
     std::string frac = point == std::string::npos ? std::string() : digits.substr(point + 1);
-    // Decide on the first dropped digit; %.(d+3)f has already rounded far below it.
+    if (frac.size() < static_cast<std::size_t>(decimals)) frac.append(static_cast<std::size_t>(decimals) - frac.size(), '0');
     const bool up =
         frac.size() > static_cast<std::size_t>(decimals) && frac[static_cast<std::size_t>(decimals)] >= '5';
     std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(decimals));

@@ -11,6 +11,8 @@
 #include "config/station.h"
 #include "core/message_rows.h"
 #include "core/start_parameters.h"
+#include "map/base_map.h"
+#include "map/overlays.h"
 #include "orbit/catalogue.h"
 #include "platform/platform.h"
 #include "radio/rit_table.h"
@@ -37,6 +39,9 @@ struct Program {
     int TestStep = 0;
     bool frequencyListLoaded = false;
     AntennaControl antenna;
+    int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
+    MapState map;
+    OverlayState overlay;
     std::string VersionText = "08.03.94";
 };
 

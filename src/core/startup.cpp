@@ -156,7 +156,13 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     program.AutoStation = ReadAutoStation(p);
     program.station =
         LoadStation(p, program.start.StartMode, program.AutoStation, program.catalogue.ElementsFileDate);
-    // 9, 10: run state and the port card.
+    // 9, 10: run state and the port card. The test offset and the display
+    // clock start empty with the time base; the Earth's year-start angle is
+    // taken for each element set's epoch year when its elements are loaded.
+    program.PulseInterval = program.configuration.PulseStep;
+    program.map.Shown = false;
+    program.overlay.StationOnMap = false;
+    SetMapGeometry(program.map, program.station.LongitudeDeg);
     program.rows.Set(5, 7, 18);
     s.ClrScr();
     InitPortCard(program.card, p, program.configuration.PortNumber);

@@ -117,8 +117,10 @@ void DrawElevationMarker(OverlayState& o, const MapState& map, Screen& s, int st
     if (firstIndex < 0 || lastIndex >= kDirectionLineBase) return;
     if (startColumn == 19) o.AntennaElevationShown = true;
     if (startColumn == 24) o.SatelliteElevationShown = true;
-    // Held to the scale, so that the block stays on the strip beside it.
-    const double e = std::isnan(elevationDeg) ? 0.0 : std::clamp(elevationDeg, -90.0, 90.0);
+    // The scale's 0.6 pixels a degree go on past 90 (an antenna may be
+    // commanded up to about 117 degrees); held to 120 either way, so that the
+    // block's three rows stay on the sea strip and toggle back exactly.
+    const double e = std::isnan(elevationDeg) ? 0.0 : std::clamp(elevationDeg, -120.0, 120.0);
     const int y = MapRound(kEquatorY - kElevationScalePixelsPerDegree * e + 1);
     o.Count = firstIndex;
     int c = startColumn;
@@ -367,6 +369,7 @@ void ResetOverlaysForSatelliteChange(OverlayState& o, const MapState& map, Scree
     o.Count = kTrackBase;
     EraseElevationMarkers(o, map, s);
     EraseDirectionLine(o, map, s);
+    o.LastAzimuth = kNoAzimuthDrawn;  // drawn again for the new satellite, whatever its azimuth
     o.FootprintCount = 0;  // the restore takes it away
     o.CurrentPosition = true;
     if (map.Shown) {

@@ -143,6 +143,7 @@ TEST(EpochLine, NameDateAndTwoSecondPause) {
         shown = p.screen.RowText(1);
     });
     EXPECT_EQ(shown, std::string(80, ' '));  // cleared after the pause
+    EXPECT_EQ(s.Row(2), std::string(80, ' '));
     EXPECT_EQ(EpochLineText("AO-10", state.set), "AO-10  Ratatiedot 05.03.94");
 }
 

@@ -95,6 +95,20 @@ TEST(StartUpMissingFiles, EachReportShowsItsTextAndEndsWithCodeZero) {
     }
 }
 
+TEST(StartUpMissingFiles, TheFirstMissingFileInTheOrderIsTheOneReported) {
+    Session s;
+    StationFiles files;
+    files.elements.reset();
+    files.startCommand.reset();
+    files.stations.reset();
+    files.WriteTo(s);
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_TRUE(s.screen().Shows("Tiedosto RADAT.SAT puuttuu tai on virheellinen"));
+    EXPECT_FALSE(s.screen().Shows("LIIKENNET.DTA"));
+    EXPECT_EQ(s.RowTrimmed(14), "         Käytä ohjelmaa RATAVIE.COM");
+    EXPECT_EQ(s.Cell(10, 14).fg, 14);
+}
+
 TEST(StartUpMissingFiles, RitHelpShowsTheColumnRulers) {
     Session s;
     StationFiles files;
@@ -225,6 +239,9 @@ TEST(StartUpParameters, DirectStartSkipsTheStartUpScreenAndQuestions) {
         EXPECT_EQ(program.station.StationName, "Oulu");
         EXPECT_EQ(program.TestStep, 0);
         EXPECT_EQ(program.rows.row1, 5);
+        EXPECT_EQ(program.PulseInterval, 5);
+        EXPECT_EQ(program.map.Shift, -41);  // Oulu, 25.4651° E
+        EXPECT_FALSE(program.map.Shown);
     }
 }
 
@@ -388,6 +405,19 @@ TEST(StartUpTestMode, StepsAreRoundedLimitedAndAskedAgain) {
         // The configuration's 2 s pause, the receiver converter's 1 ms pulse, and the warning's 3 s.
         EXPECT_EQ(s.ElapsedMicros(), 2001000 + (c.warning ? 3000000 : 0)) << c.typed.back();
     }
+}
+
+TEST(StartUpTestMode, OtherKeysRepeatTheQuestion) {
+    Session s;
+    StationFiles().WriteTo(s);
+    s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Key("x F1 Enter Left");  // Left is 0 then 75, the code of "K"
+    s.Until("Ohjelman testaus k/e ? ").Key("E");
+    Notice(s);
+    Program program;
+    EXPECT_EQ(StartUpOnly(s, program), 0);
+    EXPECT_EQ(program.TestStep, 0);
+    EXPECT_FALSE(s.screen().Shows("Jos haluat testata"));
 }
 
 TEST(StartUpTestMode, WarningPlaceColourAndPause) {

@@ -193,7 +193,8 @@ TEST_F(OverlayMap, ElevationMarkersStandOnTheScale) {
         {"satellite at -90", false, -90, block(26, 29, 177, 179)},
         {"satellite at 45", false, 45, block(26, 29, 96, 98)},  // 124 - 27 + 1
         {"antenna at 90", true, 90, block(21, 24, 69, 71)},
-        {"antenna beyond the scale stays at its end", true, 135, block(21, 24, 69, 71)},
+        {"antenna at 117.5, past the scale's top", true, 117.5, block(21, 24, 53, 55)},  // 124 - 70.5 + 1
+        {"antenna far beyond is held at 120", true, 400, block(21, 24, 51, 53)},
     };
     for (const Case& c : cases) {
         const Screen before = s;
