@@ -172,16 +172,17 @@ TEST(StartUpParameters, FirstTwoCharactersAndConversions) {
         const char* mode;
         const char* option;
         int pair;
+        const char* pairText;
     };
     const Case cases[] = {
-        {{}, "", "", 0},
-        {{"?"}, "?", "", 0},
-        {{"ks", "R", "24"}, "ks", "r", 24},
-        {{"kk", "X", "25"}, "kk", "x", 25},
-        {{"s", "rx", "0"}, "s", "rx", 0},
-        {{"e", "x", "abc"}, "e", "x", 0},
-        {{"k", "q", "123"}, "k", "q", 12},
-        {{"k", "r", "-5"}, "k", "r", -5},
+        {{}, "", "", 0, ""},
+        {{"?"}, "?", "", 0, ""},
+        {{"ks", "R", "24"}, "ks", "r", 24, "24"},
+        {{"kk", "X", "25"}, "kk", "x", 25, "25"},
+        {{"s", "rx", "0"}, "s", "rx", 0, "0"},
+        {{"e", "x", "abc"}, "e", "x", 0, "ab"},
+        {{"K", "q", "123"}, "K", "q", 12, "12"},
+        {{"k", "r", "-5"}, "k", "r", -5, "-5"},
     };
     for (const auto& c : cases) {
         const StartParameters p = ReadStartParameters(c.parameters);
@@ -189,6 +190,7 @@ TEST(StartUpParameters, FirstTwoCharactersAndConversions) {
         EXPECT_EQ(p.StartOption, c.option);
         EXPECT_EQ(p.SavedStartOption, c.option);
         EXPECT_EQ(p.PairNumber, c.pair);
+        EXPECT_EQ(p.PairParameter, c.pairText);
     }
 }
 
@@ -218,6 +220,17 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         EXPECT_EQ(StartUpOnly(s, program, c.parameters), 0) << s.Dump();
         EXPECT_EQ(program.StartPair.first, c.first) << c.parameters[2];
         EXPECT_EQ(program.SavedStartPair.first, c.savedFirst) << c.parameters[2];
+    }
+    // A pair file too short for the number: no start pair, and the start goes on.
+    {
+        Session s;
+        StationFiles files;
+        files.pairs = std::vector<PairRecord>(pairs.begin(), pairs.begin() + 3);
+        files.WriteTo(s);
+        Program program;
+        s.Until("Valinta ? ").Type("1").Key("Enter");
+        EXPECT_EQ(StartUpOnly(s, program, {"k", "", "24"}), 0);
+        EXPECT_EQ(program.StartPair.first, "");
     }
     // Without PARIVAL.DTA a pair number selects nothing and nothing is said.
     Session s;

@@ -140,6 +140,22 @@ TEST(ReadClock, TestModeOffsetGrowsPerClockSecondOrPerReadingBelowTheHorizon) {
     EXPECT_EQ(day.Utc.Day, 2);
     EXPECT_NEAR(day.UtcHours, 12 + 5 / 3600.0, 1e-12);
 
+    // The clock's seconds and minutes carry too: 12:59:50 plus 15 s is 13:00:05.
+    TimeBase clockCarry;
+    ReadClockAt(clockCarry, At(2026, 6, 1, 12, 59, 50), {0, 15}, elements, 0, false);
+    EXPECT_EQ(clockCarry.UtcTimeText, " 13.00.05 ");
+    // An offset below a day may still push the hour past midnight: the date
+    // steps forward, the offset stays, and the next reading starts afresh.
+    TimeBase late;
+    late.Test = {0, 0, 3, -1};
+    ReadClockAt(late, At(2026, 6, 1, 22, 30, 0), test, elements, 0, false);
+    EXPECT_EQ(late.Utc.Day, 2);
+    EXPECT_EQ(late.Test.Hours, 3);
+    EXPECT_EQ(late.UtcTimeText, " 01.30.10 ");
+    ReadClockAt(late, At(2026, 6, 1, 12, 0, 0), test, elements, 0, false);
+    EXPECT_EQ(late.Utc.Day, 1);  // the step of the reading before does not carry
+    EXPECT_EQ(late.UtcTimeText, " 15.00.10 ");  // the same clock second: no step added
+
     // Real time: no offset at all.
     TimeBase real;
     ReadClockAt(real, At(2026, 6, 1, 12, 0, 0), {0, 0}, elements, -20, false);
