@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "platform/cp437.h"
 #include "session.h"
 
 namespace kiertola::testing {
@@ -451,6 +452,65 @@ TEST(StartUpTestMode, WarningPlaceColourAndPause) {
     EXPECT_EQ(s.screen().WhereX(), 79);
     EXPECT_EQ(s.screen().WhereY(), 24);
     EXPECT_EQ(program.TestStep, 59);
+}
+
+}  // namespace
+}  // namespace kiertola::testing
+
+namespace kiertola::testing {
+namespace {
+
+// A station set up as kiertola-data's TOML, as later scenarios will write them.
+TEST(StartUpFromSetUp, TheStartUpCommandTakesStationOneWithoutAsking) {
+    Session s;
+    s.Setup(R"(
+        [configuration]
+        map_colour = 14
+        port = 2
+        control_pulse_ms = 50
+        pulse_step = 10
+        time_difference_hours = -3
+        antenna_threshold_degrees = 2.6
+        [[station]]
+        name = "Sodankylä"
+        latitude = 67.367
+        longitude = 26.629
+        height_metres = 180
+        [[station]]
+        name = "Oulu"
+        latitude = 65.0
+        longitude = 25.5
+        [transponder]
+        start_station_automatically = true
+        [elements]
+        satellites = ["TEST-1"]
+        [[elements.record]]
+        name = "TEST-1"
+        EpochYear = 26
+        EpochDay = 329.5
+        Inclination = 51.6
+        Node = 0.0
+        Eccentricity = 0.001
+        Perigee = 0.0
+        MeanAnomalyAtEpoch = 0.0
+        MeanMotion = 15.5
+        [rit]
+        rows = [[184.6, 10.25], [183.1, 10.5]]
+    )");
+    s.Until("Jatkan k/e ?").Key("k");
+    Program program;
+    s.Until("Ohjelman testaus k/e ? ").Script("dump " + (s.Dir() / "screen.txt").string()).Key("e");
+    s.Until("Up/Down ohjaus").Key("Enter");
+    EXPECT_EQ(s.RunWith([&](Platform& p) { StartUp(program, p, {}); }), 0) << s.Dump();
+    EXPECT_TRUE(program.AutoStation);
+    EXPECT_EQ(program.station.StationName, cp437("Sodankylä").str());
+    EXPECT_EQ(program.card.PortBase, 0x278);
+    EXPECT_EQ(program.catalogue.CatalogueCount, 1);
+    EXPECT_EQ(program.catalogue.entries[0].name, "TEST-1");
+    const std::string screen = s.ReadFile("screen.txt");
+    EXPECT_NE(screen.find("Aikaero -3 H * Lpt2 * ohjauspulssi  50 ms * väri=14"), std::string::npos)
+        << screen;
+    EXPECT_EQ(s.PortTrace().front().address, 0x27A);  // the card's first access, on the second port
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The choice of the station, its summary and the continue question.
+#include "config/station.h"
+
 #include <gtest/gtest.h>
 
-#include "config/station.h"
 #include "fixtures.h"
 #include "session.h"
 
@@ -42,7 +43,8 @@ TEST_F(StationFixture, ListShowsNamedSlotsAndTheAnswerCountsListedOnes) {
     s.Type("3").Key("Enter").Until("Jatkan k/e ?").Key("q F10 k");
     EXPECT_EQ(Load(""), 0) << s.Dump();
     const std::string list = s.ReadFile("list.txt");
-    EXPECT_NE(list.find("Asemapaikkatiedosto  \"ZAD.DTA\"  sisältää seuraavien vaihtoehtoisten"), std::string::npos);
+    EXPECT_NE(list.find("Asemapaikkatiedosto  \"ZAD.DTA\"  sisältää seuraavien vaihtoehtoisten"),
+              std::string::npos);
     EXPECT_NE(list.find("asemapaikkojen tiedot:"), std::string::npos);
     EXPECT_EQ(s.screen().Cell(1, 1).ch, ' ');
     EXPECT_DOUBLE_EQ(station.LatitudeDeg, 62);
@@ -90,7 +92,7 @@ TEST_F(StationFixture, SummaryPlacesColoursAndNameCut) {
     EXPECT_EQ(trimmed(23), indent + "Jatkan k/e ?");
     // Colours, from the screen left at the end.
     EXPECT_EQ(s.Cell(20, 6).fg, 14);
-    EXPECT_EQ(s.Cell(33, 6).fg, 11);   // the name
+    EXPECT_EQ(s.Cell(33, 6).fg, 11);  // the name
     EXPECT_EQ(s.Cell(20, 14).fg, 14);
     EXPECT_EQ(s.Cell(45, 15).fg, 11);  // LIIKENNE.COM
     EXPECT_EQ(s.Cell(20, 17).fg, 11);  // PARIVAL.EXE,
