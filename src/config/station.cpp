@@ -7,27 +7,25 @@
 #include "core/number_format.h"
 #include "core/start_parameters.h"
 #include "core/text_out.h"
+#include "orbit/geometry.h"
 #include "orbit/transponder_file.h"
 #include "platform/cp437.h"
 
 namespace kiertola {
 
-namespace {
-constexpr double kDegreesPerRadian = 57.295779;
-}
-
 Station StationFromRecord(const StationRecord& r) {
+    const StationGeometry g = MakeStationGeometry(r.Latitude, r.Longitude, r.Height / 1000.0);
     Station s;
     s.StationName = r.Name.substr(0, 13);
     s.LatitudeDeg = r.Latitude;
-    s.LatitudeRad = r.Latitude / kDegreesPerRadian;
+    s.LatitudeRad = g.Latitude;
     s.LongitudeDeg = r.Longitude;
-    s.LongitudeRad = r.Longitude / kDegreesPerRadian;
-    s.HeightKm = r.Height / 1000.0;
-    s.SinLon = std::sin(s.LongitudeRad);
-    s.CosLon = std::cos(s.LongitudeRad);
-    s.SinLat = std::sin(s.LatitudeRad);
-    s.CosLat = std::cos(s.LatitudeRad);
+    s.LongitudeRad = g.Longitude;
+    s.HeightKm = g.HeightKm;
+    s.SinLon = g.SinLon;
+    s.CosLon = g.CosLon;
+    s.SinLat = g.SinLat;
+    s.CosLat = g.CosLat;
     return s;
 }
 

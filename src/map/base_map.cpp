@@ -166,11 +166,11 @@ int WrapMapColumn(int x) {
 
 MapPixel ProjectToMap(const MapState& map, double latitudeRad, double longitudeRad) {
     return {MapRound(kMapColumnsPerRadian * longitudeRad + map.X0),
-            MapRound(kEquatorY - kMapDegreesPerRadian * latitudeRad)};
+            MapRound(kEquatorY - kDegreesPerRadian * latitudeRad)};
 }
 
 double VisibleBandSine() {
-    static const double kSin75 = std::sin(75.0 / kMapDegreesPerRadian);
+    static const double kSin75 = std::sin(75.0 / kDegreesPerRadian);
     return kSin75;
 }
 

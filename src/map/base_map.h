@@ -11,6 +11,7 @@
 
 #include "map/map_runs.h"
 #include "platform/platform.h"
+#include "core/angles.h"
 #include "platform/screen.h"
 
 namespace kiertola {
@@ -18,7 +19,6 @@ namespace kiertola {
 // Geometry of the map in screen pixels.
 inline constexpr int kMapOffsetY = 24;  // screen y of map row 0
 inline constexpr int kEquatorY = 124;
-inline constexpr double kMapDegreesPerRadian = 57.295779;
 inline constexpr double kMapColumnsPerRadian = 91.6732464;  // 1.6 columns per degree
 inline constexpr double kElevationScalePixelsPerDegree = 0.6;
 // The map's interior, between the frame lines: nothing but land and sea lies here.

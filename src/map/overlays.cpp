@@ -247,7 +247,7 @@ void DrawFootprint(OverlayState& o, const MapState& map, Screen& s, double semiM
         if (1 - c * c <= 0 || !(std::fabs(sinLat) < sin75)) continue;
         const double lat = std::atan(sinLat / std::sqrt(cos2Lat));
         const double dLon = kHalfPi - std::atan(c / std::sqrt(1 - c * c));
-        const int y = MapRound(kEquatorY - kMapDegreesPerRadian * lat);
+        const int y = MapRound(kEquatorY - kDegreesPerRadian * lat);
         const int x1 = WrapMapColumn(MapRound(kMapColumnsPerRadian * (sub.Longitude + dLon) + map.X0));
         if (!store(x1, y)) break;
         const int x2 = MapRound(kMapColumnsPerRadian * (sub.Longitude - dLon) + map.X0);
@@ -271,8 +271,8 @@ void DrawDirectionLine(OverlayState& o, const MapState& map, Screen& s, const St
     if (startMode == "e") return;
     o.Count = kDirectionLineBase;
     const double sinLat0 = std::sin(station.LatitudeRad), cosLat0 = std::cos(station.LatitudeRad);
-    const double cosAz = std::cos(azimuthDeg / kMapDegreesPerRadian);
-    const double band = 75.0 / kMapDegreesPerRadian;
+    const double cosAz = std::cos(azimuthDeg / kDegreesPerRadian);
+    const double band = 75.0 / kDegreesPerRadian;
     double d = 0.07;  // radians of arc from the station
     do {
         d += 0.035;
@@ -292,7 +292,7 @@ void DrawDirectionLine(OverlayState& o, const MapState& map, Screen& s, const St
         // 32..608 afterwards adds one back, which lands on the same column.
         if (std::fabs(lon) > kPi) lon -= 6.28318530718;
         const int x = WrapMapColumn(MapRound(kMapColumnsPerRadian * lon + map.X0));
-        const int y = MapRound(kEquatorY - kMapDegreesPerRadian * lat);
+        const int y = MapRound(kEquatorY - kDegreesPerRadian * lat);
         const long long dx = x - o.Xm, dy = y - o.Ym;
         if (dx * dx + dy * dy > 100) PlotPoint(o, map, s, x, y);
     } while (d < 2.62);

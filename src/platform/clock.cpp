@@ -1,6 +1,9 @@
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace kiertola {
 
@@ -14,15 +17,34 @@ int64_t DaysFromCivil(int year, int month, int day) {
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
-namespace {
-bool IsLeap(int y) {
+bool IsLeapYear(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
+
+namespace {
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
+    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 }  // namespace
+
+LocalDateTime SystemLocalTime() {
+    const int64_t micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const auto seconds = static_cast<std::time_t>(micros / 1'000'000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    LocalDateTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = std::min(local.tm_sec, 59);  // a leap second shows as :59
+    t.hundredths = static_cast<int>(micros % 1'000'000 / 10'000);
+    return t;
+}
 
 int64_t ToMicros(const LocalDateTime& t) {
     const int64_t days = DaysFromCivil(t.year, t.month, t.day);

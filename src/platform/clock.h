@@ -22,6 +22,12 @@ public:
     virtual void Wait(int milliseconds) = 0;
 };
 
+// The system's local date and time now, with hundredths (a leap second shows as :59).
+LocalDateTime SystemLocalTime();
+
+// Gregorian leap year of a four-digit year.
+bool IsLeapYear(int year);
+
 // Parses "YYYY-MM-DD HH:MM:SS" (a real calendar date and time) or gives nothing.
 std::optional<LocalDateTime> ParseDateTime(std::string_view text);
 std::string FormatDateTime(const LocalDateTime& t);  // "YYYY-MM-DD HH:MM:SS"

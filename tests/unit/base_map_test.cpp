@@ -30,7 +30,7 @@ TEST(MapProjection, StationMeridianOnTheCentreColumn) {
     MapState map;
     SetMapGeometry(map, 24.9384);  // Helsinki
     EXPECT_EQ(map.Shift, -40);
-    const double rad = 1 / kMapDegreesPerRadian;
+    const double rad = 1 / kDegreesPerRadian;
     EXPECT_EQ(ProjectToMap(map, 60.1699 * rad, 24.9384 * rad), (MapPixel{320, 64}));
     EXPECT_EQ(ProjectToMap(map, 0, 0), (MapPixel{280, 124}));
     EXPECT_EQ(ProjectToMap(map, -75 * rad, 0), (MapPixel{280, 199}));
@@ -46,7 +46,7 @@ TEST(MapProjection, WrapMapColumnOnce) {
 }
 
 TEST(MapProjection, VisibleBandEndsAtExactly75Degrees) {
-    const double rad = 1 / kMapDegreesPerRadian;
+    const double rad = 1 / kDegreesPerRadian;
     EXPECT_TRUE(InVisibleBand(75 * rad));
     EXPECT_TRUE(InVisibleBand(-75 * rad));
     EXPECT_FALSE(InVisibleBand(75.01 * rad));

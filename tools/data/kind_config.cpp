@@ -82,6 +82,7 @@
 #include "data/kinds.h"
 #include "data/setup_reader.h"
 #include "orbit/transponder_file.h"
+#include "platform/clock.h"
 #include "radio/frequency_list.h"
 
 namespace kiertola::data {
@@ -238,9 +239,6 @@ constexpr std::array<int, 13> kDaysBefore = {0, 0, 31, 59, 90, 120, 151, 181, 21
 constexpr std::array<int, 13> kMonthDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kMinutesPerDay = 24 * 60;
 
-bool LeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
 
 // Day number of a day of year (1 January = 1) and a UTC minute of that day.
 double PeriodDay(int dayOfYear, int minuteOfDay) {
@@ -285,7 +283,7 @@ std::optional<double> ParsePeriodTime(const std::string& text, std::string& why)
         why = "has no month " + std::to_string(month);
         return std::nullopt;
     }
-    const bool leap = hasYear && LeapYear(year);
+    const bool leap = hasYear && IsLeapYear(year);
     const int monthDays = kMonthDays[month] + (leap && month == 2 ? 1 : 0);
     if (day < 1 || day > monthDays) {
         why = month == 2 && day == 29

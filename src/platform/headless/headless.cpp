@@ -11,15 +11,6 @@
 
 namespace kiertola {
 
-namespace {
-LocalDateTime SystemLocalTime() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};
-}
-}  // namespace
-
 bool WriteScreenPng(const Screen& screen, const std::string& path) {
     std::vector<uint32_t> pixels;
     screen.Render(pixels, true);

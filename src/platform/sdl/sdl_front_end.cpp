@@ -600,21 +600,7 @@ void SdlFrontEnd::Beep() {
 LocalDateTime SdlFrontEnd::Now() {
     if (impl_->settings.clockStart)
         return FromMicros(ToMicros(*impl_->settings.clockStart) + impl_->Elapsed());
-    const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-    const auto seconds = static_cast<std::time_t>(micros / 1'000'000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    LocalDateTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = std::min(local.tm_sec, 59);  // a leap second shows as :59
-    t.hundredths = static_cast<int>(micros % 1'000'000 / 10'000);
-    return t;
+    return SystemLocalTime();
 }
 
 void SdlFrontEnd::Wait(int milliseconds) {
