@@ -224,7 +224,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+std::optional<fs::path> StageFile(const fs::path& path, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string base = path.filename().string();
@@ -236,9 +236,9 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
         temp = dir / ("." + base + ".tmp" + std::to_string(::getpid()) + "-" +
                       std::to_string(counter.fetch_add(1)));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return std::nullopt;
     }
-    if (fd < 0) return false;
+    if (fd < 0) return std::nullopt;
 
     // Replacing a file keeps its permissions.
     struct stat old {};
@@ -246,9 +246,19 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     if (::stat(path.c_str(), &old) == 0) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return std::nullopt;
+    }
+    return temp;
+}
+
+bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+    const auto temp = StageFile(path, bytes);
+    if (!temp) return false;
+    if (::rename(temp->c_str(), path.c_str()) == 0) return true;
+    ::unlink(temp->c_str());
+    return false;
 }
 
 }  // namespace kiertola

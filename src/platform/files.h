@@ -81,5 +81,8 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);  // case-in
 // the target (keeping the permissions of a file it replaces); on failure the
 // temporary is removed and the target is unchanged.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The first half of that: the bytes written in full (and synced) under a fresh
+// hidden name beside the target, which the caller renames into place or removes.
+std::optional<std::filesystem::path> StageFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace kiertola

@@ -1,7 +1,5 @@
 #include "data/tool.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -114,16 +112,13 @@ bool WriteFileSet(const std::filesystem::path& dir, const FileSet& files, std::s
     };
     for (const auto& [name, bytes] : files) {
         const auto target = dir / name;
-        const auto temp = dir / ("." + name + ".tmp" + std::to_string(::getpid()));
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        staged.emplace_back(temp, target);
-        if (!out) {
+        const auto temp = StageFile(target, bytes);
+        if (!temp) {
             error = "cannot write " + target.string();
             discard();
             return false;
         }
+        staged.emplace_back(*temp, target);
     }
     for (const auto& [temp, target] : staged) {
         std::filesystem::rename(temp, target, ec);

@@ -1,8 +1,6 @@
 #include "platform/headless/headless.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <fstream>
 
 #include "platform/platform.h"
