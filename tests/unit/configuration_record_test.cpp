@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "record_bytes.h"
+
 namespace kiertola {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes At(const Bytes& record, std::size_t offset, std::size_t size) {
-    return {record.begin() + static_cast<std::ptrdiff_t>(offset),
-            record.begin() + static_cast<std::ptrdiff_t>(offset + size)};
-}
+using testing::At;
+using testing::Bytes;
 
 // Each field holds a value of known bytes, so a field at a wrong offset shows.
 TEST(ConfigurationRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {

@@ -9,39 +9,15 @@
 #include "config/station_file.h"
 #include "core/pair_file.h"
 #include "data/kinds.h"
+#include "kind_build.h"
 #include "orbit/transponder_file.h"
 #include "radio/frequency_list.h"
 
 namespace kiertola::data {
 namespace {
 
-using BuildFn = void (*)(BuildContext&, FileSet&);
 using DumpFn = std::string (*)(std::string_view, DumpContext&);
 using CheckFn = void (*)(std::string_view, std::vector<Problem>&);
-
-struct Built {
-    FileSet files;
-    std::vector<Diagnostic> errors;
-    std::vector<std::string> warnings;
-    std::string AllErrors() const {
-        std::string s;
-        for (const auto& e : errors) s += e.file + ":" + std::to_string(e.line) + ": " + e.message + "\n";
-        return s;
-    }
-    std::string AllWarnings() const {
-        std::string s;
-        for (const auto& w : warnings) s += w + "\n";
-        return s;
-    }
-};
-
-Built Build(BuildFn build, const std::string& toml) {
-    Built b;
-    const toml::table setup = toml::parse(toml, std::string_view("station.toml"));
-    BuildContext ctx{setup, "station.toml", b.errors, b.warnings};
-    build(ctx, b.files);
-    return b;
-}
 
 std::string Dump(DumpFn dump, const std::string& bytes) {
     FileSet side;
@@ -190,7 +166,7 @@ const Kind kKinds[] = {
 TEST(ConfigKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.file);
-        const Built first = Build(kind.build, kind.toml);
+        const Built first = BuildKind(kind.build, kind.toml);
         ASSERT_TRUE(first.errors.empty()) << first.AllErrors();
         EXPECT_TRUE(first.warnings.empty()) << first.AllWarnings();
         ASSERT_EQ(first.files.size(), 1u);
@@ -201,7 +177,7 @@ TEST(ConfigKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
         EXPECT_TRUE(problems.empty()) << Listed(problems);
 
         const std::string dumped = Dump(kind.dump, bytes);
-        const Built second = Build(kind.build, dumped);
+        const Built second = BuildKind(kind.build, dumped);
         ASSERT_TRUE(second.errors.empty()) << dumped << second.AllErrors();
         ASSERT_EQ(second.files.count(kind.file), 1u) << dumped;
         EXPECT_EQ(second.files.at(kind.file), bytes) << dumped;
@@ -213,7 +189,7 @@ TEST(ConfigKinds, FilesOfEmptySlotsDumpToASetUpThatMakesThemAgain) {
         SCOPED_TRACE(kind.file);
         const std::string zeros(kind.size, '\0');
         const std::string dumped = Dump(kind.dump, zeros);
-        const Built again = Build(kind.build, dumped);
+        const Built again = BuildKind(kind.build, dumped);
         ASSERT_TRUE(again.errors.empty()) << dumped << again.AllErrors();
         ASSERT_EQ(again.files.count(kind.file), 1u) << dumped;
         EXPECT_EQ(again.files.at(kind.file), zeros) << dumped;
@@ -222,7 +198,8 @@ TEST(ConfigKinds, FilesOfEmptySlotsDumpToASetUpThatMakesThemAgain) {
 
 TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
     std::string all;
-    for (const Kind& kind : kKinds) all += Dump(kind.dump, Build(kind.build, kind.toml).files.at(kind.file));
+    for (const Kind& kind : kKinds)
+        all += Dump(kind.dump, BuildKind(kind.build, kind.toml).files.at(kind.file));
     const char* expected[] = {
         "latitude = 62.2\n",  // the shortest text of the same Float48, not 62.20000000000073
         "antenna_threshold_degrees = 2.6\n",
@@ -245,7 +222,7 @@ TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
 // ---- what a build writes -----------------------------------------------------------
 
 TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
-    const Built zad = Build(BuildStations, kStations);
+    const Built zad = BuildKind(BuildStations, kStations);
     ASSERT_TRUE(zad.errors.empty()) << zad.AllErrors();
     const std::string& stations = zad.files.at("ZAD.DTA");
     const char* names[] = {"Jyv\x84skyl\x84 \"Q\"", "Oulu", "",
@@ -255,7 +232,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     EXPECT_EQ(DecodeStationRecord(Record(stations, 34, 1)).Height, 0.0);
     EXPECT_EQ(DecodeStationRecord(Record(stations, 34, 2)), StationRecord{});
 
-    const Built liikenne = Build(BuildTransponder, kTransponder);
+    const Built liikenne = BuildKind(BuildTransponder, kTransponder);
     ASSERT_TRUE(liikenne.errors.empty()) << liikenne.AllErrors();
     const std::string& schedules = liikenne.files.at("LIIKENNE.DTA");
     EXPECT_EQ(schedules[2], 1);  // the start-up command
@@ -277,7 +254,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     for (std::size_t k = 1; k < 6; ++k)
         EXPECT_EQ(DecodeScheduleRecord(Record(schedules, 789, k)), ScheduleRecord{});
 
-    const Built parival = Build(BuildPairs, kPairs);
+    const Built parival = BuildKind(BuildPairs, kPairs);
     ASSERT_TRUE(parival.errors.empty()) << parival.AllErrors();
     const std::string& pairs = parival.files.at("PARIVAL.DTA");
     EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 0)), PairRecord{});
@@ -285,7 +262,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 2)), (PairRecord{2, "UO-11", "UO-14"}));
     EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 5)), (PairRecord{5, "AO-13", "RS-10/11"}));
 
-    const Built aaltolue = Build(BuildFrequencies, kFrequencies);
+    const Built aaltolue = BuildKind(BuildFrequencies, kFrequencies);
     ASSERT_TRUE(aaltolue.errors.empty()) << aaltolue.AllErrors();
     const FrequencyRecord uo14 = DecodeFrequencyRecord(Record(aaltolue.files.at("AALTOLUE.DTA"), 41, 20));
     EXPECT_EQ(uo14.SatelliteName, "UO-14");
@@ -293,7 +270,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     EXPECT_EQ(uo14.Uplink, 0.0);
     EXPECT_EQ(uo14.Correction, 0.0);
 
-    const Built asetus = Build(BuildConfiguration, kConfiguration);
+    const Built asetus = BuildKind(BuildConfiguration, kConfiguration);
     ASSERT_TRUE(asetus.errors.empty()) << asetus.AllErrors();
     const ConfigurationRecord c = DecodeConfigurationRecord(Record(asetus.files.at("ASETUS.DTA"), 39, 0));
     EXPECT_EQ(c.TimeDifference, -3);
@@ -303,8 +280,8 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
 }
 
 TEST(ConfigKinds, AbsentSectionsMakeNoFileAndABareTransponderSectionMakesEmptySlots) {
-    for (const Kind& kind : kKinds) EXPECT_TRUE(Build(kind.build, "").files.empty()) << kind.file;
-    const Built bare = Build(BuildTransponder, "[transponder]\n");
+    for (const Kind& kind : kKinds) EXPECT_TRUE(BuildKind(kind.build, "").files.empty()) << kind.file;
+    const Built bare = BuildKind(BuildTransponder, "[transponder]\n");
     ASSERT_TRUE(bare.errors.empty()) << bare.AllErrors();
     EXPECT_EQ(bare.files.at("LIIKENNE.DTA"), std::string(7 * 789, '\0'));
 }
@@ -402,7 +379,7 @@ TEST(ConfigKinds, BuildErrorsNameTheKeyAtItsLineAndNothingIsWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toml);
-        const Built b = Build(c.build, c.toml);
+        const Built b = BuildKind(c.build, c.toml);
         EXPECT_TRUE(b.files.empty());
         bool found = false;
         for (const auto& e : b.errors)
@@ -438,7 +415,7 @@ TEST(ConfigKinds, SoftFaultsBuildWithAWarningAtTheirLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toml);
-        const Built b = Build(c.build, c.toml);
+        const Built b = BuildKind(c.build, c.toml);
         EXPECT_TRUE(b.errors.empty()) << b.AllErrors();
         EXPECT_EQ(b.files.size(), 1u);
         const std::string at = "station.toml:" + std::to_string(c.line) + ": ";

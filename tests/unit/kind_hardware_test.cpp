@@ -12,13 +12,13 @@
 
 #include "antenna/calibration_file.h"
 #include "data/kinds.h"
+#include "kind_build.h"
 #include "map/map_file.h"
 
 namespace kiertola::data {
 namespace {
 
 namespace fs = std::filesystem;
-using BuildFn = void (*)(BuildContext&, FileSet&);
 using DumpFn = std::string (*)(std::string_view, DumpContext&);
 using CheckFn = void (*)(std::string_view, std::vector<Problem>&);
 
@@ -32,17 +32,6 @@ std::string ReadFile(const fs::path& path) {
 std::string Text(const std::vector<uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
-
-struct Built {
-    FileSet files;
-    std::vector<Diagnostic> errors;
-    std::vector<std::string> warnings;
-    std::string AllErrors() const {
-        std::string s;
-        for (const auto& e : errors) s += e.file + ":" + std::to_string(e.line) + ": " + e.message + "\n";
-        return s;
-    }
-};
 
 class HardwareKinds : public ::testing::Test {
 protected:
@@ -63,11 +52,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
     Built Build(BuildFn build, const std::string& toml, const fs::path& setupPath) const {
-        Built b;
-        const toml::table setup = toml::parse(toml, setupPath.string());
-        BuildContext ctx{setup, setupPath, b.errors, b.warnings};
-        build(ctx, b.files);
-        return b;
+        return BuildKind(build, toml, setupPath);
     }
     Built Build(BuildFn build, const std::string& toml) const { return Build(build, toml, Setup()); }
     fs::path Setup() const { return dir_ / "station.toml"; }

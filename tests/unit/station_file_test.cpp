@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "record_bytes.h"
+
 namespace kiertola {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes At(const Bytes& record, std::size_t offset, std::size_t size) {
-    return {record.begin() + static_cast<std::ptrdiff_t>(offset),
-            record.begin() + static_cast<std::ptrdiff_t>(offset + size)};
-}
+using testing::At;
+using testing::Bytes;
 
 TEST(StationRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
     const StationRecord s{"OH2AAA Espoo 15", 60.0, -0.5, 45.0};
