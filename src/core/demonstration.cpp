@@ -1,5 +1,6 @@
 #include "core/demonstration.h"
 
+#include "core/text_out.h"
 #include "platform/cp437.h"
 
 namespace kiertola {
@@ -34,7 +35,7 @@ void DemonstrationScreens(Platform& p) {
     s.TextColor(14);
     s.GotoXY(22, 22);
     s.Write(cp437("Paina jotain näppäintä: grafiikkatila"));
-    if (p.keyboard().ReadKey() == 0) p.keyboard().ReadKey();
+    WaitForAnyKey(p.keyboard());
 
     s.EnterGraphics();
     s.SetColor(1);
@@ -58,7 +59,7 @@ void DemonstrationScreens(Platform& p) {
     s.Write(cp437("Grafiikkatila 640 x 480, 16 väriä: teksti 8 x 16 -soluissa kartan päällä"));
     s.GotoXY(3, 25);
     s.Write(cp437("Paina jotain näppäintä lopettaaksesi"));
-    if (p.keyboard().ReadKey() == 0) p.keyboard().ReadKey();
+    WaitForAnyKey(p.keyboard());
     s.TextMode();
 }
 

@@ -2,15 +2,12 @@
 
 #include <string>
 
+#include "core/text_out.h"
 #include "platform/cp437.h"
 
 namespace kiertola {
 
 namespace {
-
-uint8_t UpperCase(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
 
 double ReadDegrees(Platform& platform, int column, int row, std::string_view prompt, bool clearRow) {
     Screen& s = platform.screen;
@@ -33,16 +30,13 @@ double ReadDegrees(Platform& platform, int column, int row, std::string_view pro
 Attitude AskAttitude(Platform& platform, const MessageRows& rows, std::string_view name) {
     Screen& s = platform.screen;
     Keyboard& keyboard = platform.keyboard();
-    uint8_t answer = 0;
+    char answer = 0;
     while (answer != 'K' && answer != 'E') {
         ClearMessageRow(s, rows[1]);
         s.Write(cp437("   ").str() + std::string(name) +
                 cp437(" asentotiedot (ohjelmaselostus) annetaan k/e ? ").str());
-        answer = keyboard.ReadKey();
-        // An extended key is a 0 and its scan code; the scan code is no answer
-        // (Left arrow's is the code of "K").
-        if (answer == 0) keyboard.ReadKey();
-        answer = UpperCase(answer);
+        // An extended key's scan code is no answer (Left arrow's is the code of "K").
+        answer = ReadUpperKey(keyboard);
     }
 
     Attitude attitude;

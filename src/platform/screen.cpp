@@ -48,10 +48,8 @@ void Screen::ClrScr() {
 }
 
 void Screen::ClrEol() {
-    const int column = cursorColumn_, row = cursorRow_;
-    for (int c = column; c <= kTextColumns; ++c) PutCell(c, row, ' ');
-    cursorColumn_ = column;
-    cursorRow_ = row;
+    // PutCell leaves the cursor where it is.
+    for (int c = cursorColumn_; c <= kTextColumns; ++c) PutCell(c, cursorRow_, ' ');
 }
 
 void Screen::GotoXY(int column, int row) {

@@ -117,11 +117,7 @@ Session& Session::Setup(const std::string& toml) {
 }
 
 int Session::Run() {
-    return RunWith([this](Platform& platform) {
-        outcome_ = RunKiertola(platform, parameters_);
-        if (outcome_.exitCode != 0 || !outcome_.endReason.empty())
-            throw ProgramExit{outcome_.exitCode, outcome_.endReason};
-    });
+    return RunWith([this](Platform& platform) { outcome_ = RunKiertola(platform, parameters_); });
 }
 
 int Session::RunWith(const std::function<void(Platform&)>& body) {
@@ -143,7 +139,7 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
     try {
         body(platform);
     } catch (const ProgramExit& e) {
-        outcome_ = {e.code, outcome_.runtimeErrorReport, e.reason};
+        outcome_ = {e.code, {}, e.reason};
     } catch (const RuntimeError& e) {
         outcome_ = {e.number, RuntimeErrorText(e), {}};
     }
