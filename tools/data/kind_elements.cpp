@@ -75,28 +75,6 @@ constexpr const char* kFileName = "RADAT.SAT";
 constexpr const char* kDumpTle = "elements.tle";
 constexpr int kSlots = static_cast<int>(kElementsSlots);
 
-// The shortest decimal that stores as the same Float48: RADAT.SAT keeps 39
-// bits of mantissa, so 42164.17 rather than 42164.17000001669.
-std::string Float48Text(double value) {
-    const Float48Encoding want = EncodeFloat48(value);
-    for (int digits = 1; want.ok && digits <= 17; ++digits) {
-        char buf[64];
-        const auto [end, ec] =
-            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
-        double back = 0;
-        if (ec != std::errc{} || std::from_chars(buf, end, back).ec != std::errc{}) break;
-        if (EncodeFloat48(back).bytes == want.bytes) return ExactNumber(back);
-    }
-    return ExactNumber(value);
-}
-
-// A value for a message: 0 rather than 0.0.
-std::string Number(double value) {
-    std::string s = Float48Text(value);
-    if (s.size() > 2 && s.ends_with(".0")) s.resize(s.size() - 2);
-    return s;
-}
-
 std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -111,16 +89,16 @@ std::vector<FieldFault> ValueFaults(const ElementsRecord& r) {
         faults.push_back(
             {"EpochYear", "EpochYear " + std::to_string(r.EpochYear) + " is not two digits (0..99)"});
     if (!(r.EpochDay >= 1 && r.EpochDay < 367))
-        faults.push_back({"EpochDay", "EpochDay " + Number(r.EpochDay) + " is outside 1 <= day < 367"});
+        faults.push_back({"EpochDay", "EpochDay " + Plain(r.EpochDay) + " is outside 1 <= day < 367"});
     if (!(r.Inclination >= 0 && r.Inclination <= 180))
         faults.push_back(
-            {"Inclination", "Inclination " + Number(r.Inclination) + " is outside 0..180 degrees"});
+            {"Inclination", "Inclination " + Plain(r.Inclination) + " is outside 0..180 degrees"});
     if (!(r.Eccentricity >= 0 && r.Eccentricity < 1))
         faults.push_back(
-            {"Eccentricity", "Eccentricity " + Number(r.Eccentricity) + " is outside 0 <= e < 1"});
+            {"Eccentricity", "Eccentricity " + Plain(r.Eccentricity) + " is outside 0 <= e < 1"});
     if (r.MeanMotion < 0.1 && r.SemiMajorAxis < 1000)
-        faults.push_back({"MeanMotion", "MeanMotion " + Number(r.MeanMotion) + " and SemiMajorAxis " +
-                                            Number(r.SemiMajorAxis) + ": cannot be completed"});
+        faults.push_back({"MeanMotion", "MeanMotion " + Plain(r.MeanMotion) + " and SemiMajorAxis " +
+                                            Plain(r.SemiMajorAxis) + ": cannot be completed"});
     return faults;
 }
 
@@ -611,7 +589,7 @@ std::string RecordTable(const ElementsRecord& r) {
         {"EpochOrbit", r.EpochOrbit},
         {"SemiMajorAxis", r.SemiMajorAxis},
     };
-    for (const auto& [key, value] : values) t += std::string(key) + " = " + Float48Text(value) + "\n";
+    for (const auto& [key, value] : values) t += std::string(key) + " = " + Float48Number(value) + "\n";
     return t;
 }
 
