@@ -87,8 +87,9 @@ void PropagateAndLookAngles(benchmark::State& bench) {
             day = m.elements.EpochDay + 0.5;
             m.state.OrbitCount = OrbitCountAt(m.elements, m.constants, day);
         }
-        Propagate(m.state, m.elements, m.constants, m.orientation, day);
-        LookAngles(m.state, m.constants, m.station);
+        static_cast<SatellitePosition&>(m.state) =
+            Propagate(m.elements, m.constants, m.orientation, m.state.OrbitCount, day);
+        static_cast<LookAngleSet&>(m.state) = LookAngles(m.state, m.constants, m.station);
         benchmark::DoNotOptimize(m.state.Azimuth);
         benchmark::DoNotOptimize(m.state.Range);
     }

@@ -44,6 +44,12 @@ void FrequencyRecordFields(Io& io, Rec& r) {
 }
 
 FrequencyRecord DecodeFrequencyRecord(std::span<const uint8_t> bytes);
+
+// The list in memory, loaded at the first satellite start.
+struct FrequencyList {
+    bool loaded = false;
+    std::array<FrequencyRecord, kFrequencyEntries> entries{};
+};
 EncodedRecord EncodeFrequencyRecord(const FrequencyRecord& record);
 
 }  // namespace kiertola

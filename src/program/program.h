@@ -10,39 +10,50 @@
 #include "config/configuration.h"
 #include "config/station.h"
 #include "core/message_rows.h"
-#include "core/start_parameters.h"
 #include "map/base_map.h"
 #include "map/overlays.h"
 #include "orbit/catalogue.h"
 #include "platform/platform.h"
+#include "program/start_parameters.h"
+#include "radio/frequency_list.h"
 #include "radio/rit_table.h"
 
 namespace kiertola {
+
+inline constexpr char kVersionText[] = "08.03.94";
 
 struct PairSlots {
     std::string first;   // slot 1, which has priority
     std::string second;  // slot 2, empty with one satellite
 };
 
-// The run-long state of one run of the program: one instance of each kind.
+// The pairs of the selection: the start pair and its copy for F7.
+struct PairState {
+    PairSlots StartPair;
+    PairSlots SavedStartPair;
+};
+
+// The tracking loop's own values.
+struct TrackingState {
+    int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
+};
+
+// The run-long state of one run of the program: one section per module,
+// written by that module only.
 struct Program {
     StartParameters start;
     RitTable rit;
     Configuration configuration;
     SatelliteCatalogue catalogue;
-    PairSlots StartPair;
-    PairSlots SavedStartPair;
-    bool AutoStation = false;
+    PairState pairs;
     Station station;
     PortCard card;
     MessageRows rows;
-    int TestStep = 0;
-    bool frequencyListLoaded = false;
+    FrequencyList frequencies;
     AntennaControl antenna;
-    int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
+    TrackingState tracking;
     MapState map;
     OverlayState overlay;
-    std::string VersionText = "08.03.94";
 };
 
 struct RunOutcome {

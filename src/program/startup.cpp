@@ -1,14 +1,14 @@
-#include "core/startup.h"
+#include "program/startup.h"
 
 #include <array>
 #include <cmath>
 
 #include "antenna/supervision.h"
-#include "core/help_screens.h"
 #include "core/number_format.h"
-#include "core/pair_file.h"
 #include "core/text_out.h"
 #include "platform/cp437.h"
+#include "program/help_screens.h"
+#include "program/pair_file.h"
 
 namespace kiertola {
 
@@ -24,7 +24,7 @@ void ReadStartPair(Program& program, Platform& p) {
     std::array<uint8_t, kPairRecordSize> bytes{};
     if (file.Read(static_cast<std::size_t>(program.start.PairNumber), bytes) != ReadStatus::Ok) return;
     const PairRecord pair = DecodePairRecord(bytes);
-    program.StartPair = {pair.FirstName, pair.SecondName};
+    program.pairs.StartPair = {pair.FirstName, pair.SecondName};
 }
 
 namespace {
@@ -58,7 +58,7 @@ void StartUpScreen(const Program& program, Screen& s) {
     throw ProgramExit{0, "the display adapter is not VGA"};
 }
 
-void Banner(const Program& program, Screen& s) {
+void Banner(Screen& s) {
     s.TextColor(7);
     s.TextBackground(7);
     WriteAt(s, 1, 1, std::string(33, ' '));
@@ -70,7 +70,7 @@ void Banner(const Program& program, Screen& s) {
     s.Write(std::string(28, ' '));
     s.TextColor(15);
     s.TextBackground(0);
-    WriteAt(s, 33, 2, program.VersionText + std::string(cp437(" TUNNUS")));
+    WriteAt(s, 33, 2, std::string(kVersionText) + std::string(cp437(" TUNNUS")));
     WriteAt(s, 6, 11, 14, cp437("Tämä ohjelma kirjoittaa uuden .NXT-tiedoston satelliitin vaihtuessa"));
 }
 
@@ -83,7 +83,7 @@ void TestModeQuestion(Program& program, Platform& p) {
         s.Write(cp437("Ohjelman testaus k/e ? "));
         key = ReadUpperKey(p.keyboard());
     } while (key != 'K' && key != 'E');
-    program.TestStep = 0;
+    program.start.TestStep = 0;
     if (key == 'K') {
         s.GotoXY(4, 19);
         s.ClrEol();
@@ -100,7 +100,7 @@ void TestModeQuestion(Program& program, Platform& p) {
             typed = ReadReal(p.keyboard(), s);
         } while (!typed.isNumber);
         const TestStepValue value = TestStepFromTyped(typed.value);
-        program.TestStep = value.step;
+        program.start.TestStep = value.step;
         if (value.limited) {
             s.GotoXY(23, 22);
             s.ClrEol();
@@ -149,19 +149,16 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     p.Wait(2000);
     s.ClrScr();
     // 6, 7: the catalogue and the start pair.
-    program.frequencyListLoaded = false;
     program.catalogue = LoadCatalogue(p);
     if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24) ReadStartPair(program, p);
     // 8: the station, with the first parameter as typed.
-    program.AutoStation = ReadAutoStation(p);
-    program.station =
-        LoadStation(p, program.start.StartMode, program.AutoStation, program.catalogue.ElementsFileDate);
+    const StationChoice choice{program.start.StartMode, IsDirectStartMode(program.start.StartMode),
+                               ReadAutoStation(p)};
+    program.station = LoadStation(p, choice, program.catalogue.ElementsFileDate);
     // 9, 10: run state and the port card. The test offset and the display
     // clock start empty with the time base; the Earth's year-start angle is
     // taken for each element set's epoch year when its elements are loaded.
-    program.PulseInterval = program.configuration.PulseStep;
-    program.map.Shown = false;
-    program.overlay.StationOnMap = false;
+    program.tracking.PulseInterval = program.configuration.PulseStep;
     SetMapGeometry(program.map, program.station.LongitudeDeg);
     program.rows.Set(5, 7, 18);
     s.ClrScr();
@@ -173,8 +170,8 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
         StartUpScreen(program, s);
     }
     // 12: the start pair's copy; "x" leaves the start pair unfollowed.
-    program.SavedStartPair = program.StartPair;
-    if (program.start.StartOption == "x") program.StartPair = {};
+    program.pairs.SavedStartPair = program.pairs.StartPair;
+    if (program.start.StartOption == "x") program.pairs.StartPair = {};
     // 13: VGA only.
     if (p.adapter != "VGA") RefuseAdapter(s);
     // 14..17: banner, test mode, up/down notice.
@@ -182,7 +179,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     if (direct) {
         program.rows.Set(10, 12, 14);
     } else {
-        Banner(program, s);
+        Banner(s);
         TestModeQuestion(program, p);
         UpDownNotice(p);
     }

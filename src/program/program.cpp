@@ -1,9 +1,9 @@
-#include "core/program.h"
+#include "program/program.h"
 
-#include "core/demonstration.h"
-#include "core/startup.h"
 #include "core/text_out.h"
 #include "platform/cp437.h"
+#include "program/demonstration.h"
+#include "program/startup.h"
 
 namespace kiertola {
 
