@@ -13,6 +13,7 @@
 #include "map/base_map.h"
 #include "map/overlays.h"
 #include "orbit/catalogue.h"
+#include "orbit/pass_prediction.h"
 #include "platform/platform.h"
 #include "program/start_parameters.h"
 #include "radio/frequency_list.h"
@@ -27,14 +28,23 @@ struct PairSlots {
     std::string second;  // slot 2, empty with one satellite
 };
 
-// The pairs of the selection: the start pair and its copy for F7.
-struct PairState {
+// The satellite selection: the tracked satellite, the pair slots, the start
+// pair and its copy for F7.
+struct SelectionState {
+    std::string CurrentName;
+    PairSlots slots;
+    bool TwoSatelliteMode = false;
+    int choice = 1;  // the keyboard selection's choice counter
     PairSlots StartPair;
     PairSlots SavedStartPair;
 };
 
+enum class SwitchState { Normal, Switched, Redraw };
+
 // The tracking loop's own values.
 struct TrackingState {
+    SwitchState switchState = SwitchState::Normal;
+    bool RedrawStatus = false;
     int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
 };
 
@@ -45,7 +55,8 @@ struct Program {
     RitTable rit;
     Configuration configuration;
     SatelliteCatalogue catalogue;
-    PairState pairs;
+    SelectionState selection;
+    PassPrediction passes;
     Station station;
     PortCard card;
     MessageRows rows;

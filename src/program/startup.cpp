@@ -24,7 +24,7 @@ void ReadStartPair(Program& program, Platform& p) {
     std::array<uint8_t, kPairRecordSize> bytes{};
     if (file.Read(static_cast<std::size_t>(program.start.PairNumber), bytes) != ReadStatus::Ok) return;
     const PairRecord pair = DecodePairRecord(bytes);
-    program.pairs.StartPair = {pair.FirstName, pair.SecondName};
+    program.selection.StartPair = {pair.FirstName, pair.SecondName};
 }
 
 namespace {
@@ -170,8 +170,8 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
         StartUpScreen(program, s);
     }
     // 12: the start pair's copy; "x" leaves the start pair unfollowed.
-    program.pairs.SavedStartPair = program.pairs.StartPair;
-    if (program.start.StartOption == "x") program.pairs.StartPair = {};
+    program.selection.SavedStartPair = program.selection.StartPair;
+    if (program.start.StartOption == "x") program.selection.StartPair = {};
     // 13: VGA only.
     if (p.adapter != "VGA") RefuseAdapter(s);
     // 14..17: banner, test mode, up/down notice.

@@ -219,8 +219,8 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         Program program;
         s.Until("Valinta ? ").Type("1").Key("Enter");
         EXPECT_EQ(StartUpOnly(s, program, c.parameters), 0) << s.Dump();
-        EXPECT_EQ(program.pairs.StartPair.first, c.first) << c.parameters[2];
-        EXPECT_EQ(program.pairs.SavedStartPair.first, c.savedFirst) << c.parameters[2];
+        EXPECT_EQ(program.selection.StartPair.first, c.first) << c.parameters[2];
+        EXPECT_EQ(program.selection.SavedStartPair.first, c.savedFirst) << c.parameters[2];
     }
     // A pair file too short for the number: no start pair, and the start goes on.
     {
@@ -231,7 +231,7 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         Program program;
         s.Until("Valinta ? ").Type("1").Key("Enter");
         EXPECT_EQ(StartUpOnly(s, program, {"k", "", "24"}), 0);
-        EXPECT_EQ(program.pairs.StartPair.first, "");
+        EXPECT_EQ(program.selection.StartPair.first, "");
     }
     // Without PARIVAL.DTA a pair number selects nothing and nothing is said.
     Session s;
@@ -239,7 +239,7 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
     Program program;
     s.Until("Valinta ? ").Type("1").Key("Enter");
     EXPECT_EQ(StartUpOnly(s, program, {"k", "", "5"}), 0);
-    EXPECT_EQ(program.pairs.StartPair.first, "");
+    EXPECT_EQ(program.selection.StartPair.first, "");
 }
 
 TEST(StartUpParameters, DirectStartSkipsTheStartUpScreenAndQuestions) {
