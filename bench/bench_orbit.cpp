@@ -97,7 +97,7 @@ void PropagateAndLookAngles(benchmark::State& bench) {
 }
 BENCHMARK(PropagateAndLookAngles)->DenseRange(0, 2);
 
-// The whole position step of a pass: PrepareInstant, the orbit count and its
+// The whole position step of a pass: the orbit count and its
 // revolution check, Propagate, LookAngles and the display clock.
 void PassPositionStep(benchmark::State& bench) {
     const int which = static_cast<int>(bench.range(0));

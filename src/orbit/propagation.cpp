@@ -176,7 +176,6 @@ SatelliteState SatelliteAt(const ElementSet& elements, const SatelliteConstants&
 
 void ComputeSatellite(TimeBase& time, const ElementSet& elements, const SatelliteConstants& constants,
                       OrbitOrientation& orientation, SatelliteState& state, const StationGeometry& station) {
-    PrepareInstant(time);
     state = SatelliteAt(elements, constants, orientation, station, time.CurrentDay);
     UpdateDisplayClock(time);
 }

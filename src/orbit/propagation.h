@@ -59,7 +59,7 @@ SatellitePosition Propagate(const ElementSet& elements, const SatelliteConstants
 SatelliteState SatelliteAt(const ElementSet& elements, const SatelliteConstants& constants,
                            OrbitOrientation& orientation, const StationGeometry& station, double currentDay);
 
-// The position step of a pass: PrepareInstant, the orbit count, the orientation
+// The position step of a pass: the orbit count, the orientation
 // when the revolution number changed, Propagate, LookAngles and the display clock.
 void ComputeSatellite(TimeBase& time, const ElementSet& elements, const SatelliteConstants& constants,
                       OrbitOrientation& orientation, SatelliteState& state, const StationGeometry& station);
