@@ -14,6 +14,8 @@
 #include "map/overlays.h"
 #include "orbit/catalogue.h"
 #include "orbit/pass_prediction.h"
+#include "orbit/propagation.h"
+#include "orbit/time_base.h"
 #include "platform/platform.h"
 #include "program/start_parameters.h"
 #include "radio/frequency_list.h"
@@ -41,11 +43,35 @@ struct SelectionState {
 
 enum class SwitchState { Normal, Switched, Redraw };
 
+// The UTC hour and range of the last receiver Doppler call; both 0: none yet.
+struct ReceiverCallTime {
+    double hours = 0;
+    double range = 0;
+};
+
 // The tracking loop's own values.
 struct TrackingState {
     SwitchState switchState = SwitchState::Normal;
     bool RedrawStatus = false;
     int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
+    ReceiverCallTime receiverCall;
+    std::string TxDataName;     // the name the transmitter data were last loaded for
+    double TrendElevation = 0;  // where the trend arrow's reference last moved
+    // An extended key that the first poll of a pass read but does not handle,
+    // kept for the later polls of the same pass (0: none). A search step ends
+    // the pass before them, so such a key is lost during a search.
+    uint8_t heldScan = 0;
+};
+
+// The current satellite: its elements, the orbit model's constants and
+// orientation, the time base and the per-pass position and look angles.
+struct SatelliteSection {
+    ElementsState elements;
+    SatelliteConstants constants;
+    OrbitOrientation orientation;
+    AttitudeState attitude;
+    TimeBase time;
+    SatelliteState state;
 };
 
 // The run-long state of one run of the program: one section per module,
@@ -63,6 +89,7 @@ struct Program {
     FrequencyList frequencies;
     AntennaControl antenna;
     TrackingState tracking;
+    SatelliteSection satellite;
     MapState map;
     OverlayState overlay;
 };

@@ -157,8 +157,8 @@ TEST(StartUpMissingFiles, MissingModeFileIsExplainedAndTheStartGoesOn) {
     s.Until("Jatka painamlla välitankoa").Script("dump " + (s.Dir() / "explained.txt").string()).Key("Space");
     InteractiveStart(s);
     Notice(s);
-    s.Until("RADAT.SAT: satelliitit").Key("Enter");
-    EXPECT_EQ(s.Run(), 0);
+    s.Until("Valitaan");  // the selection follows
+    EXPECT_EQ(s.Run(), kExitScriptUsedUp);
     const std::string dump = s.ReadFile("explained.txt");
     EXPECT_NE(dump.find("Tiedosto LIIKENNET.DTA puuttuu."), std::string::npos) << dump;
     EXPECT_NE(dump.find("Käytä ohjelmaa LIKKENNE.EXE, jolla voi tallentaa satelliittien trans-"),
@@ -267,8 +267,8 @@ TEST(StartUpParameters, KsIsNotKAndShowsTheStartUpScreen) {
     s.Until("Jatkan k/e ?").Key("k");
     s.Until("Ohjelman testaus k/e ? ").Script("dump " + (s.Dir() / "screen.txt").string()).Key("e");
     Notice(s);
-    s.Until("RADAT.SAT: satelliitit").Key("Enter");
-    EXPECT_EQ(s.Run(), 0);
+    s.Until("Valitaan");  // the selection follows
+    EXPECT_EQ(s.Run(), kExitScriptUsedUp);
     const std::string screen = s.ReadFile("screen.txt");
     EXPECT_NE(screen.find(" * KIERTOLA * "), std::string::npos) << screen;
     EXPECT_NE(screen.find("Antennien ohjauskynnys  3 astetta"), std::string::npos);
