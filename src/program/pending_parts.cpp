@@ -15,6 +15,12 @@ void PendingSelectSatellites(Program& program, Platform& p) {
         sel.CurrentName = sel.StartPair.first;
         sel.TwoSatelliteMode = !sel.slots.second.empty();
     } else {
+        char key = 0;
+        do {
+            ClearMessageRow(s, 3);
+            WriteIn(s, 14, cp437("Kahden satelliitin vuorottelu seurannassa k/e ? "));
+            key = ReadUpperKey(p.keyboard());
+        } while (key != 'K' && key != 'E');
         for (;;) {
             ClearMessageRow(s, 3);
             s.Write(cp437("Valitaan satelliitti * no ? "));
