@@ -202,10 +202,14 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     return PassEnd::Paced;
 }
 
+void StartTracking(Program& program, Platform& p) {
+    PendingSelectSatellites(program, p);
+    SatelliteSetUp(program, p);
+}
+
 void RunTracking(Program& program, Platform& p) {
     for (;;) {
-        PendingSelectSatellites(program, p);
-        SatelliteSetUp(program, p);
+        StartTracking(program, p);
         for (;;) {
             const PassEnd end = TrackingPass(program, p);
             if (end == PassEnd::Select) break;

@@ -9,6 +9,10 @@ namespace kiertola {
 // Runs until the program ends (F10, or a failure of a called module).
 [[noreturn]] void RunTracking(Program& program, Platform& p);
 
+// The selection (at the start, and after F5, F6 or F7) and the set-up of the
+// satellite chosen.
+void StartTracking(Program& program, Platform& p);
+
 // Prepares the satellite named by CurrentName, whose elements have just been loaded.
 void SatelliteSetUp(Program& program, Platform& p);
 
