@@ -29,7 +29,8 @@ inline constexpr int kSeaColour = 1;
 inline constexpr int kFrameColour = 11;
 inline constexpr int kScaleLabelColour = 12;
 
-// The areas saved after drawing, restored by the Parts that write over them.
+// The areas saved after drawing, put back by the code that writes text or
+// overlays over them: the whole map, the two countdown strips, the Doppler lines.
 enum class MapArea {
     WholeMap,    // (0, 48)-(620, 204): return from the tables, satellite change
     Row9Strip,   // (20, 128)-(230, 144): under the line at column 5, row 9

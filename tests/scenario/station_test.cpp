@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fixtures.h"
 #include "session.h"
 
@@ -139,6 +141,50 @@ TEST_F(StationFixture, NoListedSlotEndsWithAMessageInsteadOfAskingForever) {
     EXPECT_EQ(Load(""), 0);
     EXPECT_TRUE(s.screen().Shows("Tiedostossa ZAD.DTA ei ole yhtään asemapaikkaa."));
     EXPECT_EQ(s.Outcome().endReason, "ZAD.DTA lists no station");
+}
+
+}  // namespace
+}  // namespace kiertola::testing
+
+namespace kiertola::testing {
+namespace {
+
+TEST_F(StationFixture, CoordinatesNoStationCanHaveAreAFaultyFile) {
+    // Latitude beyond the pole (and at the top of the stored range), longitude
+    // beyond the date line, a height far above any station: the faulty ZAD.DTA report.
+    const StationRecord faulty[] = {
+        {"Pole", 95, 25, 10},
+        {"East", 60, 1.34e9, 10},
+        {"Huge", 1.7e38, 25, 10},
+        {"Space", 60, 25, 1e30},
+    };
+    for (const StationRecord& r : faulty) {
+        Session one;
+        std::vector<StationRecord> six(6);
+        six[0] = r;
+        one.WriteFile("ZAD.DTA", StationFileBytes(six));
+        one.Until("Valinta ? ").Type("1").Key("Enter");
+        EXPECT_EQ(one.RunWith([&](Platform& p) {
+            station = LoadStation(p, {"", false, false}, {1, 1, 2026});
+        }),
+                  0)
+            << r.Name;
+        EXPECT_TRUE(one.screen().Shows("ZAD.DTA")) << one.Dump();
+        EXPECT_TRUE(one.screen().Shows("ZAD.COM")) << r.Name;
+    }
+    // A whole file of 0xFF bytes: every slot is unreadable as a station.
+    Session ff;
+    ff.WriteFile("ZAD.DTA", std::string(6 * kStationRecordSize, '\xFF'));
+    EXPECT_EQ(ff.RunWith([&](Platform& p) { station = LoadStation(p, {"", false, true}, {1, 1, 2026}); }), 0);
+    EXPECT_TRUE(ff.screen().Shows("ZAD.COM")) << ff.Dump();
+}
+
+TEST_F(StationFixture, TheHeightIsShownFromTheStoredMetres) {
+    // Half a metre rounds away from zero; kilometres and back would lose it.
+    slots[0] = {"Mast", 60, 25, 500.5};
+    s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
+    EXPECT_EQ(Load(""), 0);
+    EXPECT_TRUE(s.screen().Shows("Korkeus merestä 501 m")) << s.Dump();
 }
 
 }  // namespace
