@@ -479,3 +479,27 @@ TEST(StartUpFromSetUp, TheStartUpCommandTakesStationOneWithoutAsking) {
 
 }  // namespace
 }  // namespace kiertola::testing
+
+namespace kiertola::testing {
+namespace {
+
+TEST(StartUpConfiguration, SupervisionTimesAreStoredInSecondsAndHeldInHours) {
+    struct Case {
+        double azSeconds, elSeconds, azHours, elHours;
+    };
+    for (const Case& c :
+         {Case{7200, 90, 2.0, 0.025}, Case{36, 0, 0.01, 0}, Case{-1, -3600, -1 / 3600.0, -1}}) {
+        Session s;
+        StationFiles files;
+        files.configuration->AzSupervisionTime = c.azSeconds;
+        files.configuration->ElSupervisionTime = c.elSeconds;
+        files.WriteTo(s);
+        Configuration loaded;
+        ASSERT_EQ(s.RunWith([&](Platform& p) { loaded = LoadConfiguration(p); }), 0);
+        EXPECT_DOUBLE_EQ(loaded.AzSupervisionTime, c.azHours) << c.azSeconds;
+        EXPECT_DOUBLE_EQ(loaded.ElSupervisionTime, c.elHours) << c.elSeconds;
+    }
+}
+
+}  // namespace
+}  // namespace kiertola::testing

@@ -196,3 +196,28 @@ TEST(BaseMap, SavedAreasComeBackAtTheirPlaces) {
 
 }  // namespace
 }  // namespace kiertola
+
+namespace kiertola {
+namespace {
+
+TEST(BaseMap, LandTakesTheConfiguredColourOverABlueSea) {
+    // One run of land on map row 110 east of Greenwich; every colour a land can
+    // have, the bright ones 8..15 too. The sea stays blue, colour 1.
+    const std::vector<MapRun> runs = {{0, 110, 324, 340}};
+    for (int colour = 2; colour <= 15; ++colour) {
+        SCOPED_TRACE(colour);
+        Screen screen;
+        MapState map;
+        SetMapGeometry(map, 0);
+        map.runs = ShiftAndSplitRuns(runs, map.shift).runs;
+        map.landColour = colour;
+        screen.EnterGraphics();
+        PaintBaseMap(map, screen);
+        EXPECT_EQ(screen.GetPixel(330, kMapOffsetY + 110), colour);
+        EXPECT_EQ(screen.GetPixel(330, kMapOffsetY + 105), 1);
+        EXPECT_EQ(screen.GetPixel(200, kMapOffsetY + 110), 1);
+    }
+}
+
+}  // namespace
+}  // namespace kiertola
