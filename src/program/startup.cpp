@@ -136,26 +136,26 @@ void UpDownNotice(Platform& p) {
 
 void StartUp(Program& program, Platform& p, const std::vector<std::string>& parameters) {
     Screen& s = p.screen;
-    // 1, 2: text mode and the parameters.
+    // Text mode and the parameters.
     s.TextMode();
     s.TextColor(14);
     program.start = ReadStartParameters(parameters);
-    // 3, 4: the RIT table is needed even for the help.
+    // The RIT table is needed even for the help.
     program.rit = LoadRitTable(p);
     if (program.start.StartMode == "?") ShowHelpScreens(p);
-    // 5: the configuration.
+    // The configuration.
     s.ClrScr();
     program.configuration = LoadConfiguration(p);
     p.Wait(2000);
     s.ClrScr();
-    // 6, 7: the catalogue and the start pair.
+    // The catalogue and the start pair.
     program.catalogue = LoadCatalogue(p);
     if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24) ReadStartPair(program, p);
-    // 8: the station, with the first parameter as typed.
+    // The station, with the first parameter as typed.
     const StationChoice choice{program.start.StartMode, IsDirectStartMode(program.start.StartMode),
                                ReadAutoStation(p)};
     program.station = LoadStation(p, choice, program.catalogue.ElementsFileDate);
-    // 9, 10: run state and the port card. The test offset and the display
+    // Run state and the port card. The test offset and the display
     // clock start empty with the time base; the Earth's year-start angle is
     // taken for each element set's epoch year when its elements are loaded.
     program.tracking.PulseInterval = program.configuration.PulseStep;
@@ -163,18 +163,18 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     program.rows.Set(5, 7, 18);
     s.ClrScr();
     InitPortCard(program.card, p, program.configuration.PortNumber);
-    // 11: the start-up screen, unless started straight into the antenna detection.
+    // The start-up screen, unless started straight into the antenna detection.
     const bool direct = IsDirectStartMode(program.start.StartMode);
     if (!direct) {
         program.start.StartMode.clear();
         StartUpScreen(program, s);
     }
-    // 12: the start pair's copy; "x" leaves the start pair unfollowed.
+    // The start pair's copy; "x" leaves the start pair unfollowed.
     program.selection.SavedStartPair = program.selection.StartPair;
     if (program.start.StartOption == "x") program.selection.StartPair = {};
-    // 13: VGA only.
+    // VGA only.
     if (p.adapter != "VGA") RefuseAdapter(s);
-    // 14..17: banner, test mode, up/down notice.
+    // Banner, test mode, up/down notice.
     program.rows.Set(19, 20, 21);
     if (direct) {
         program.rows.Set(10, 12, 14);
@@ -183,10 +183,10 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
         TestModeQuestion(program, p);
         UpDownNotice(p);
     }
-    // 18: the antenna detection.
+    // The antenna detection.
     s.ClrEol();
     DetectAntennas(program.antenna, program.card, p, program.rows);
-    // 19: on to the satellite selection.
+    // On to the satellite selection.
     program.rows.Set(5, 7, 18);
     s.ClrScr();
 }

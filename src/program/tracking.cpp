@@ -142,59 +142,59 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     SatelliteSection& sat = program.satellite;
     TrackingState& tracking = program.tracking;
     const bool firstOfPair = program.selection.CurrentName == program.selection.slots.first;
-    // 1. Keyboard poll A.
+    // Keyboard poll A.
     tracking.heldScan = 0;
     if (const PassEnd e = PollKeyboard(program, p, Poll::A); e != PassEnd::Paced) return e;
-    // 2. The satellite at CurrentDay.
+    // The satellite at CurrentDay.
     ComputeSatellite(sat.time, sat.elements.set, sat.constants, sat.orientation, sat.state,
                      program.station.geometry);
     const SatelliteState& st = sat.state;
-    // 3..6. Equal pair names, the pass prediction control and the alternation
+    // Equal pair names, the pass prediction control and the alternation
     // rules 1 and 2 come here.
-    // 7. Without antenna control: the direction line and the elevation marker.
+    // Without antenna control: the direction line and the elevation marker.
     if (!program.antenna.AntennaControlOn) {
         UpdateDirectionLine(program.overlay, program.map, s, program.station.geometry,
                             program.start.StartMode, st.AzimuthWhole);
         UpdateSatelliteElevationMarker(program.overlay, program.map, s, st.ElevationWhole);
     }
-    // 8..10. The track, the next-satellite file and the transponder-mode line come here.
-    // 11. The trend arrow and, 12, keyboard polls B and C.
+    // The track, the next-satellite file and the transponder-mode line come here.
+    // The trend arrow, then keyboard polls B and C.
     if (const PassEnd e = PollKeyboard(program, p, Poll::B); e != PassEnd::Paced) return e;
     if (const PassEnd e = PollKeyboard(program, p, Poll::C); e != PassEnd::Paced) return e;
-    // 13. The receiver Doppler control, at most every 0.0015 hour.
+    // The receiver Doppler control, at most every 0.0015 hour.
     ReceiverCallTime& call = tracking.receiverCall;
     if (call.hours == 0 || call.range == 0) {
         call = {sat.time.UtcHours, st.Range};
     } else if (std::fabs(sat.time.UtcHours - call.hours) > 0.0015) {
         call = {sat.time.UtcHours, st.Range};
     }
-    // 14. Alternation rules 3 to 6 come here.
-    // 15. The transmitter data at a change of the tracked satellite.
+    // Alternation rules 3 to 6 come here.
+    // The transmitter data at a change of the tracked satellite.
     if (program.selection.CurrentName != tracking.TxDataName)
         tracking.TxDataName = program.selection.CurrentName;
-    // 16. The antenna control, or the F9 hint.
+    // The antenna control, or the F9 hint.
     if (!program.antenna.AntennaControlOn) {
         s.SetColor(12);
         s.OutTextXY(118, 228, cp437("F9=SEURANTATAULUKOT .LOC       "));
         s.SetColor(14);
     }
-    // 17. Right after a change: the marker and the footprint at once.
+    // Right after a change: the marker and the footprint at once.
     if (tracking.switchState == SwitchState::Redraw) {
         DrawMarkerAndFootprint(program.overlay, program.map, s, st.SatEarthFixed,
                                st.RadiusFactor * sat.elements.set.SemiMajorAxis,
                                sat.elements.set.SemiMajorAxis, firstOfPair);
         tracking.switchState = SwitchState::Normal;
     }
-    // 18. The status display; 19, the countdown lines.
+    // The status display; the countdown lines.
     PendingStatusDisplay(program, p);
-    // 20. The footprint refresh and the banner line.
+    // The footprint refresh and the banner line.
     if (FootprintRefreshDue(program.overlay, sat.time.CurrentDay, program.start.TestStep))
         RefreshFootprint(program.overlay, program.map, s, sat.time.CurrentDay, st.SatEarthFixed,
                          st.RadiusFactor * sat.elements.set.SemiMajorAxis, sat.elements.set.SemiMajorAxis,
                          firstOfPair);
-    // 21. The station disc.
+    // The station disc.
     RedrawStationDisc(program.overlay, s);
-    // 22. The clock; 23, the rotator supervision; 24, the day at midnight and the UTC time.
+    // The clock; the rotator supervision; the day at midnight and the UTC time.
     ReadClock(sat.time, p, ClockSettingsOf(program), sat.elements.set, st.ElevationWhole, false);
     AdvanceDay(sat.time);
     s.TextColor(14);
