@@ -141,7 +141,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     s.TextColor(14);
     program.start = ReadStartParameters(parameters);
     // 3, 4: the RIT table is needed even for the help.
-    program.rit = LoadRitTable(p);
+    program.rit = LoadRitTable(p, program.rows);
     if (program.start.StartMode == "?") ShowHelpScreens(p);
     // 5: the configuration.
     s.ClrScr();
