@@ -78,11 +78,12 @@ void SetRit(RitTable& table, PortCard& card, Platform& p, double x) {
 namespace {
 
 // The file's help, shown when it is missing or cannot be used; `reason`, when
-// given, says on row 1 what is wrong with the file.
-[[noreturn]] void ShowHelp(Platform& p, const std::string& reason = {}) {
+// given, says on rows 1 and 2 what is wrong with the file.
+[[noreturn]] void ShowHelp(Platform& p, const std::vector<std::string>& reason = {}) {
     Screen& s = p.screen;
     s.ClrScr();
-    if (!reason.empty()) WriteAt(s, 1, 1, 12, reason);
+    for (std::size_t k = 0; k < reason.size() && k < 2; ++k)
+        WriteAt(s, 1, static_cast<int>(k) + 1, 12, reason[k]);
     s.GotoXY(1, 3);
     s.TextColor(12);
     s.Write(cp437("\aTiedosto ARVOT.TXT puuttuu tai on virheellien"));
@@ -127,11 +128,11 @@ RitTable LoadRitTable(Platform& p, const MessageRows& rows) {
         voltages.push_back(r.voltage);
     }
     RitTable table = MakeRitTable(shifts, voltages);
-    if (table.F.empty()) ShowHelp(p, cp437("ARVOT.TXT:ssä ei ole yhtään taulukon riviä.").str());
+    if (table.F.empty()) ShowHelp(p, {cp437("ARVOT.TXT:ssä ei ole yhtään taulukon riviä.").str()});
     if (!table.hasScale)
-        ShowHelp(p, std::string(cp437("Taulukon ensimmäinen ja viimeinen RIT-jännite ovat samat (")) +
-                        FormatFixed(table.U.front(), 1, 3) +
-                        std::string(cp437(" V): datamuuntimen asteikkoa ei voi laskea.")));
+        ShowHelp(p, {cp437("Taulukon ensimmäinen ja viimeinen RIT-jännite ovat samat, ").str() +
+                         FormatFixed(table.U.front(), 1, 3) + cp437(" V:").str(),
+                     cp437("datamuuntimen asteikkoa 0..255 ei voi laskea.").str()});
     if (text.rowsLeftOut > 0) {
         Screen& s = p.screen;
         ClearMessageRow(s, rows[1]);
