@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "card_latches.h"
-#include "platform/headless/headless.h"
 #include "radio/rit_table_file.h"
 #include "session.h"
+#include "watching_front.h"
 
 namespace kiertola {
 namespace {
@@ -149,37 +149,21 @@ TEST(RitTableLoad, ATableWithoutAConverterScaleIsRefusedWithItsReason) {
     }
 }
 
-// A headless front end that keeps the text screen as it stood at each wait.
-struct WatchingFront : HeadlessFrontEnd {
-    using HeadlessFrontEnd::HeadlessFrontEnd;
-    const Screen* screen = nullptr;
-    std::vector<std::string> seenAtWaits;
-    void Wait(int milliseconds) override {
-        seenAtWaits.push_back(screen->TextDump());
-        HeadlessFrontEnd::Wait(milliseconds);
-    }
-};
-
 TEST(RitTableLoad, RowsAfterTheHundredthAreLeftOutAndSaidOnce) {
     std::vector<std::string> lines;
     for (int k = 0; k < 102; ++k) lines.push_back(*FormatRitRow({200.0 - k, 10.0 + k / 100.0}));
     Session s;
     s.WriteTextFile(kRitTableFile, lines);
-    Screen screen;
-    WatchingFront front(screen, {});
-    front.screen = &screen;
-    Files files(s.Dir());
-    NonePort port;
-    Platform p{screen, front, files, port};
-    const RitTable t = LoadRitTable(p, MessageRows{});
+    testing::WatchedPlatform w(s.Dir());
+    const RitTable t = LoadRitTable(w.p, MessageRows{});
     ASSERT_EQ(t.F.size(), kRitTableRows);
     EXPECT_DOUBLE_EQ(t.Fn, 101.0);  // row 100: the last row kept sets the range and the scale
     EXPECT_EQ(t.D.back(), 255);
-    ASSERT_EQ(front.seenAtWaits.size(), 1u);
-    EXPECT_NE(front.seenAtWaits[0].find("ARVOT.TXT:ssä on 102 riviä; taulukkoon otetaan 100 ensimmäistä."),
+    ASSERT_EQ(w.front.seenAtWaits.size(), 1u);
+    EXPECT_NE(w.front.seenAtWaits[0].find("ARVOT.TXT:ssä on 102 riviä; taulukkoon otetaan 100 ensimmäistä."),
               std::string::npos);
-    EXPECT_EQ(front.ElapsedMicros(), 3'000'000);
-    EXPECT_FALSE(screen.Shows("ARVOT.TXT"));  // cleared after the wait
+    EXPECT_EQ(w.front.ElapsedMicros(), 3'000'000);
+    EXPECT_FALSE(w.screen.Shows("ARVOT.TXT"));  // cleared after the wait
 }
 
 }  // namespace
