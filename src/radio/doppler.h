@@ -32,14 +32,14 @@ struct ReceiverControl {
 // the frequency list; all 0 when the satellite is not in it) and the settings
 // of the run.
 struct ReceiverInputs {
-    double Range = 0;          // km
-    double UtcHours = 0;       // time of day, 0..24
-    int ElevationWhole = 0;    // degrees
-    double Downlink = 0;       // MHz, 0 when none
-    double InitialTuning = 0;  // MHz; above 10 MHz the RIT control is on
-    double CorrectionKhz = 0;  // receive correction, kHz
-    int TransmitterData = 0;   // shown in test mode
-    bool TestMode = false;     // a time step above 0
+    double Range = 0;           // km
+    double UtcHours = 0;        // time of day, 0..24
+    double ElevationWhole = 0;  // whole degrees, as the look angles give it
+    double Downlink = 0;        // MHz, 0 when none
+    double InitialTuning = 0;   // MHz; above 10 MHz the RIT control is on
+    double CorrectionKhz = 0;   // receive correction, kHz
+    int TransmitterData = 0;    // shown in test mode
+    bool TestMode = false;      // a time step above 0
     bool BeepOnRitChange = false;
 };
 

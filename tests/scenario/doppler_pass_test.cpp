@@ -159,7 +159,7 @@ TEST(DopplerPass, TheRitFollowsTheDemoIssPassFromAosToLos) {
             const double sampleDay = std::floor(day) + sampledAt / 24;
             in.Range = now.Range;
             in.UtcHours = (day - std::floor(day)) * 24;
-            in.ElevationWhole = static_cast<int>(now.ElevationWhole);
+            in.ElevationWhole = now.ElevationWhole;
             SampleReceiver(rx, rit, card, p, map, in);
             if (sampledAt == 0 || rx.TimePrev == sampledAt) continue;  // no update on this pass
             const double rate = ReferenceRate(reference, (sampleDay + day) / 2);
