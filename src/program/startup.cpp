@@ -141,7 +141,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     s.TextColor(14);
     program.start = ReadStartParameters(parameters);
     // The RIT table is needed even for the help.
-    program.rit = LoadRitTable(p);
+    program.rit = LoadRitTable(p, program.rows);
     if (program.start.StartMode == "?") ShowHelpScreens(p);
     // The configuration.
     s.ClrScr();
