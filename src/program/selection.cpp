@@ -153,8 +153,9 @@ std::optional<PairRecord> ReadPair(TypedFile& file, int k) {
     return DecodePairRecord(bytes);
 }
 
-std::string PaddedName(const std::string& name) {
-    return std::string(std::max<std::size_t>(1, 13 - std::min<std::size_t>(13, name.size())), ' ') + name;
+// The name right-aligned in `width` characters, after at least one space.
+std::string PaddedName(const std::string& name, std::size_t width) {
+    return std::string(name.size() < width ? width - name.size() : 1, ' ') + name;
 }
 
 // The record as the browser shows it, or nothing when it is not a complete
@@ -165,8 +166,8 @@ std::optional<PairRecord> BrowsablePair(const Program& program, Platform& p, Typ
     if (!pair || !IsCompletePair(*pair)) return std::nullopt;
     for (const std::string* name : {&pair->FirstName, &pair->SecondName}) {
         if (ElementsHold(elementSlots, *name)) continue;
-        SelectionMessage(program, p, "Pari no " + FormatWhole(pair->PairNumber, 2) + "  " +
-                                         MissingElementsText(*name));
+        SelectionMessage(program, p,
+                         "Pari no " + FormatWhole(pair->PairNumber, 2) + "  " + MissingElementsText(*name));
         return std::nullopt;
     }
     return pair;
@@ -221,9 +222,10 @@ void SatelliteList(Program& program, Platform& p) {
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row1);
     // Before the map the whole catalogue is listed; the map screen's page is kept for later.
-    const ListWindow page = beforeMap ? ListWindow{1, catalogue.CatalogueCount}
-                                      : program.selection.listWindow.value_or(
-                                            ListWindow{catalogue.ListFirst, catalogue.ListLast});
+    const ListWindow page =
+        beforeMap
+            ? ListWindow{1, catalogue.CatalogueCount}
+            : program.selection.listWindow.value_or(ListWindow{catalogue.ListFirst, catalogue.ListLast});
     int entry = 0;
     for (int n = page.first; n <= page.last; ++n) {
         if (++entry == 5) {
@@ -235,7 +237,7 @@ void SatelliteList(Program& program, Platform& p) {
                 s.GotoXY(1, rows.row2);
             }
         }
-        WriteIn(s, 11, PaddedName(catalogue.entries[static_cast<std::size_t>(n - 1)].name));
+        WriteIn(s, 11, PaddedName(catalogue.entries[static_cast<std::size_t>(n - 1)].name, 14));
         WriteIn(s, 14, " * " + FormatWhole(n, 2));
     }
     if (beforeMap) {
@@ -303,8 +305,8 @@ void PairBrowser(Program& program, Platform& p) {
         }
         passedBy = 0;
         ClearMessageRow(s, rows.row2);
-        s.Write("Pari no " + FormatWhole(pair->PairNumber, 2) + "  Sat 1 = " + PaddedName(pair->FirstName) +
-                "     Sat 2 = " + PaddedName(pair->SecondName));
+        s.Write("Pari no " + FormatWhole(pair->PairNumber, 2) + "  Sat 1 = " +
+                PaddedName(pair->FirstName, 13) + "     Sat 2 = " + PaddedName(pair->SecondName, 13));
         char key = 0;
         do {
             WriteAt(s, 1, 3, cp437("Valitaan <v> muu pari <m> muu satelliitti <s>"));

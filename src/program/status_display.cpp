@@ -31,7 +31,8 @@ void UpdateOtherSatelliteTexts(Program& program, double currentDay) {
     StatusState& status = program.status;
     const int other = sel.CurrentName == sel.slots.second ? 0 : 1;
     const std::string& name = other == 0 ? sel.slots.first : sel.slots.second;
-    status.OtherNameText = SlotPrefix(other) + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ');
+    status.OtherNameText =
+        SlotPrefix(other) + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ');
     const PassSlot& slot = program.passes.slots[static_cast<std::size_t>(other)];
     if (currentDay >= slot.AosDay) return;
     // A clock value of 0 or less: no rise found yet, or the search was cut short.
@@ -51,7 +52,8 @@ void WriteFixedLines(Program& program, Screen& s, const PassDisplay& pass) {
 
 std::string QsoRemainingText(const Program& program, const PassDisplay& pass) {
     if (pass.ElevationWhole < 0 || !pass.LosFound) return std::string(12, ' ');
-    const PassSlot& slot = program.passes.slots[static_cast<std::size_t>(CurrentSlotIndex(program.selection))];
+    const PassSlot& slot =
+        program.passes.slots[static_cast<std::size_t>(CurrentSlotIndex(program.selection))];
     const double left = std::max(0.0, slot.LosDay - pass.CurrentDay);
     return "QSO " + FormatWhole(left * 1440, 4) + " min";
 }
@@ -60,8 +62,9 @@ void DrawKeyBar(const Program& program, Screen& s) {
     const bool supervision =
         program.configuration.AzSupervisionTime > 0 || program.configuration.ElSupervisionTime > 0;
     s.SetColor(kKeyBarColour);
-    s.OutTextXY(kKeyBarX, kKeyBarY,
-                KeyBarText(program.antenna.AntennaControlOn, supervision, !program.start.PairParameter.empty()));
+    s.OutTextXY(
+        kKeyBarX, kKeyBarY,
+        KeyBarText(program.antenna.AntennaControlOn, supervision, !program.start.PairParameter.empty()));
     s.SetColor(kStatusColour);
 }
 

@@ -47,7 +47,8 @@ void LoadFrequencyList(FrequencyList& list, Platform& p, const MessageRows& rows
     }
     for (std::size_t k = 0; k < kFrequencyEntries; ++k) {
         std::array<uint8_t, kFrequencyRecordSize> bytes{};
-        if (file.Read(k, bytes) != ReadStatus::Ok) throw RuntimeError{kRuntimeReadPastEnd, "LoadFrequencyList"};
+        if (file.Read(k, bytes) != ReadStatus::Ok)
+            throw RuntimeError{kRuntimeReadPastEnd, "LoadFrequencyList"};
         list.entries[k] = DecodeFrequencyRecord(bytes);
     }
     list.loaded = true;
@@ -56,8 +57,8 @@ void LoadFrequencyList(FrequencyList& list, Platform& p, const MessageRows& rows
 SatelliteFrequencies LookUpFrequencies(const FrequencyList& list, const std::string& name) {
     for (const FrequencyRecord& e : list.entries) {
         if (e.SatelliteName != name) continue;
-        return {e.Uplink,         e.Downlink, e.InitialTuning, e.Correction, e.Fsk != 0,
-                e.InitialTuning > kFrequencyControlMinMhz};
+        return {e.Uplink,     e.Downlink, e.InitialTuning,
+                e.Correction, e.Fsk != 0, e.InitialTuning > kFrequencyControlMinMhz};
     }
     return {};
 }
