@@ -13,24 +13,14 @@ namespace {
 
 const MessageRows kMapRows{1, 2, 3};
 
-FrequencyRecord Entry(const std::string& name, double up, double down, double tuning, uint8_t fsk = 0) {
-    FrequencyRecord r;
-    r.SatelliteName = name;
-    r.Uplink = up;
-    r.Downlink = down;
-    r.InitialTuning = tuning;
-    r.Correction = -1.5;
-    r.Fsk = fsk;
-    return r;
-}
-
 std::string ListBytes(std::size_t records) {
     std::vector<FrequencyRecord> entries(records);
-    if (records > 0) entries[0] = Entry("ISS", 145.99, 145.8, 145.8);
+    // name, FSK, up-link, down-link, tuning, correction
+    if (records > 0) entries[0] = {{}, "ISS", 0, 145.99, 145.8, 145.8, -1.5};
     if (records > 4) {
-        entries[2] = Entry("AO-7", 432.15, 145.975, 0, 1);
-        entries[3] = Entry("SO-50", 145.85, 436.795, 5.0);
-        entries[4] = Entry("UP-ONLY", 1269.5, 0, 0);
+        entries[2] = {{}, "AO-7", 1, 432.15, 145.975, 0, 0};
+        entries[3] = {{}, "SO-50", 0, 145.85, 436.795, 5.0, 0};
+        entries[4] = {{}, "UP-ONLY", 0, 1269.5, 0, 0, 0};
     }
     std::string bytes;
     for (const auto& e : entries) {

@@ -48,14 +48,20 @@ TEST(StatusDisplay, OneSatelliteAboveTheHorizon) {
     t.program.passes.slots[0].LosDay = 337.5 + 12.3 / 1440;
     t.program.overlay.sub.Latitude = 60.4 * kRad;
     t.program.overlay.sub.Longitude = -24.5 * kRad;
-    t.pass.ElevationWhole = 89;
-    t.pass.AzimuthWhole = 234;
-    t.pass.Height = 1234.2;
-    t.pass.Range = 1234.2;
-    t.pass.OrbitPhase = 77;
-    t.pass.OrbitNumber = 123456;
-    t.pass.LosFound = true;
-    t.pass.AosText = "AOS: UTC 1200 02.12.24";  // not shown above the horizon
+    t.pass = {.CurrentDay = t.pass.CurrentDay,
+              .ElevationWhole = 89,
+              .AzimuthWhole = 234,
+              .Range = 1234.2,
+              .Height = 1234.2,
+              .OrbitPhase = 77,
+              .OrbitNumber = 123456,
+              .ClockDateText = t.pass.ClockDateText,
+              .ClockYear = t.pass.ClockYear,
+              .LosFound = true,
+              // The last search's texts are not shown above the horizon.
+              .AosText = "AOS: UTC 1200 02.12.24",
+              .PeakText = "El--> 89 UTC 1205 02.12.24",
+              .LosText = "LOS: UTC 1211 02.12.24"};
     ASSERT_EQ(t.Write(0.3, 30), 0);
     // Rows 11 and 12 blank, " 1. ISS " on row 13, the mode line before the sub-satellite point.
     EXPECT_TRUE(t.s.MatchesScreen("status-single-up"));
@@ -72,18 +78,21 @@ TEST(StatusDisplay, TheSecondSatelliteOfAPairBelowTheHorizon) {
     other.AosDay = 337.6;
     other.AosClock = 1234;
     other.PassPeak = 45.4;
-    t.pass.ElevationWhole = -12;
-    t.pass.AzimuthWhole = 5;
-    t.pass.Height = 94000;
-    t.pass.Range = 100000;
-    t.pass.OrbitPhase = 3;
-    t.pass.OrbitNumber = 1234567;
-    t.pass.AttitudeMode = true;
-    t.pass.SquintAngle = 37.4;
-    t.pass.LosFound = true;  // no minutes below the horizon
-    t.pass.AosText = "AOS: UTC 1236 02.12.24";
-    t.pass.PeakText = "El--> 45 UTC 1302 02.12.24";
-    t.pass.LosText = "LOS: UTC 1330 02.12.24";
+    t.pass = {.CurrentDay = t.pass.CurrentDay,
+              .ElevationWhole = -12,
+              .AzimuthWhole = 5,
+              .Range = 100000,
+              .Height = 94000,
+              .OrbitPhase = 3,
+              .OrbitNumber = 1234567,
+              .AttitudeMode = true,
+              .SquintAngle = 37.4,
+              .ClockDateText = t.pass.ClockDateText,
+              .ClockYear = t.pass.ClockYear,
+              .LosFound = true,  // no minutes below the horizon
+              .AosText = "AOS: UTC 1236 02.12.24",
+              .PeakText = "El--> 45 UTC 1302 02.12.24",
+              .LosText = "LOS: UTC 1330 02.12.24"};
     ASSERT_EQ(t.Write(-0.3), 0);
     // " 2. HEO-1 " on row 13, slot 1 on rows 11 and 12; the orbit number widened to seven places.
     EXPECT_TRUE(t.s.MatchesScreen("status-pair-down"));

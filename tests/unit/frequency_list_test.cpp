@@ -40,25 +40,14 @@ TEST(FrequencyRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
 namespace kiertola {
 namespace {
 
-FrequencyRecord Entry(const std::string& name, double up, double down, double tuning, double correction = 0,
-                      uint8_t fsk = 0) {
-    FrequencyRecord r;
-    r.SatelliteName = name;
-    r.Uplink = up;
-    r.Downlink = down;
-    r.InitialTuning = tuning;
-    r.Correction = correction;
-    r.Fsk = fsk;
-    return r;
-}
-
 TEST(FrequencyLookUp, FirstExactNameWinsAndControlNeedsMoreThan10MHz) {
     FrequencyList list;
-    list.entries[0] = Entry("AO-7", 432.15, 145.975, 0, 0, 1);
-    list.entries[3] = Entry("ISS", 145.99, 145.8, 145.8, -2.5);
-    list.entries[7] = Entry("ISS", 1, 2, 3);
-    list.entries[9] = Entry("SO-50", 145.85, 436.795, 5.0);
-    list.entries[20] = Entry("LAST", 0, 29.4, 10.0);
+    // name, FSK, up-link, down-link, tuning, correction
+    list.entries[0] = {{}, "AO-7", 1, 432.15, 145.975, 0, 0};
+    list.entries[3] = {{}, "ISS", 0, 145.99, 145.8, 145.8, -2.5};
+    list.entries[7] = {{}, "ISS", 0, 1, 2, 3, 0};
+    list.entries[9] = {{}, "SO-50", 0, 145.85, 436.795, 5.0, 0};
+    list.entries[20] = {{}, "LAST", 0, 0, 29.4, 10.0, 0};
     struct Case {
         std::string name;
         SatelliteFrequencies expected;
