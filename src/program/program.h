@@ -51,11 +51,10 @@ struct SelectionState {
     std::array<double, 2> SlotStartFrequency{};  // MHz, the slots' initial tuning frequencies
 };
 
-// The status display's texts and trend reference, held between passes.
+// The status display's texts of the pair's other satellite, held between passes.
 struct StatusState {
-    std::string OtherNameText;  // slot number and name of the pair's other satellite
+    std::string OtherNameText;  // its slot number and name
     std::string OtherAosText;   // its next rise and highest elevation
-    double TrendElevation = 0;  // degrees, where the trend arrow's reference was last moved
 };
 
 enum class SwitchState { Normal, Switched, Redraw };
@@ -99,7 +98,6 @@ struct Program {
     Configuration configuration;
     SatelliteCatalogue catalogue;
     SelectionState selection;
-    ElementsState elements;
     StatusState status;
     PassPrediction passes;
     Station station;

@@ -266,7 +266,9 @@ void SelectSatellites(Program& program, Platform& p, const SatelliteChangeResetF
             continue;
         }
         if (!program.map.shown) ShowMap(program, p);
-        if (LoadElements(p, program.elements, sel.CurrentName, program.rows) == ElementsLoad::Loaded) break;
+        if (LoadElements(p, program.satellite.elements, sel.CurrentName, program.rows) ==
+            ElementsLoad::Loaded)
+            break;
         // The refusal has been shown; another satellite is chosen.
         RestartInSingleMode(sel);
     }
@@ -320,8 +322,7 @@ void PairBrowser(Program& program, Platform& p) {
     ClearMessageRow(s, rows.row1);
 }
 
-bool SelectionKey(Program& program, Platform& p, uint8_t scanCode,
-                  const SatelliteChangeResetFn& satelliteChangeReset) {
+bool SelectionKey(Program& program, Platform& p, uint8_t scanCode) {
     SelectionState& sel = program.selection;
     switch (scanCode) {
         case scan::F5:
@@ -349,7 +350,6 @@ bool SelectionKey(Program& program, Platform& p, uint8_t scanCode,
         default:
             return false;
     }
-    SelectSatellites(program, p, satelliteChangeReset);
     return true;
 }
 

@@ -34,11 +34,10 @@ void SatelliteList(Program& program, Platform& p);
 // ends the browser as S does; records beyond the end of the file are not complete.
 void PairBrowser(Program& program, Platform& p);
 
-// Poll B's F5, F6 and F7. True when the key made a new selection, which the
-// satellite set-up follows; F7 does nothing without a third start parameter
-// or with an empty start pair to return to.
-bool SelectionKey(Program& program, Platform& p, uint8_t scanCode,
-                  const SatelliteChangeResetFn& satelliteChangeReset);
+// Poll B's F5, F6 and F7: what the key does before the selection (F6 runs
+// the pair browser). True when the selection is to follow; F7 does nothing
+// without a third start parameter or with an empty start pair to return to.
+bool SelectionKey(Program& program, Platform& p, uint8_t scanCode);
 
 // An elements file without any satellite leaves nothing to select: reported, and the program ends.
 [[noreturn]] void ReportNoSatellites(Platform& p);

@@ -41,20 +41,20 @@ void UpdateOtherSatelliteTexts(Program& program, double currentDay) {
                                             : std::string();
 }
 
-void WriteFixedLines(Program& program, Screen& s, const PassDisplay& pass) {
+void WriteFixedLines(Program& program, Screen& s) {
     const SelectionState& sel = program.selection;
-    if (sel.TwoSatelliteMode) UpdateOtherSatelliteTexts(program, pass.CurrentDay);
-    WriteAt(s, 5, 13, SlotPrefix(sel.CurrentName == sel.slots.first ? 0 : 1) + sel.CurrentName + " ");
+    if (sel.TwoSatelliteMode) UpdateOtherSatelliteTexts(program, program.satellite.time.CurrentDay);
+    WriteAt(s, 5, 13, SlotPrefix(CurrentSlotIndex(sel)) + sel.CurrentName + " ");
     WriteAt(s, 1, 3, kHeaderText);
-    if (pass.AttitudeMode) WriteAt(s, 53, 2, kAttitudeLabel);
+    if (program.satellite.attitude.AttitudeMode) WriteAt(s, 53, 2, kAttitudeLabel);
     program.tracking.RedrawStatus = false;
 }
 
-std::string QsoRemainingText(const Program& program, const PassDisplay& pass) {
-    if (pass.ElevationWhole < 0 || !pass.LosFound) return std::string(12, ' ');
+std::string QsoRemainingText(const Program& program, bool losFound) {
+    if (program.satellite.state.ElevationWhole < 0 || !losFound) return std::string(12, ' ');
     const PassSlot& slot =
         program.passes.slots[static_cast<std::size_t>(CurrentSlotIndex(program.selection))];
-    const double left = std::max(0.0, slot.LosDay - pass.CurrentDay);
+    const double left = std::max(0.0, slot.LosDay - program.satellite.time.CurrentDay);
     return "QSO " + FormatWhole(left * 1440, 4) + " min";
 }
 
@@ -68,20 +68,22 @@ void DrawKeyBar(const Program& program, Screen& s) {
     s.SetColor(kStatusColour);
 }
 
-void WritePassLines(const Program& program, Screen& s, const PassDisplay& pass,
+void WritePassLines(const Program& program, Screen& s, const PassSearchTexts& search,
                     const std::function<void()>& transponderModeLine) {
+    const SatelliteState& st = program.satellite.state;
+    const TimeBase& time = program.satellite.time;
     WriteAt(s, 5, 11, program.status.OtherNameText);
     WriteAt(s, 5, 12, program.status.OtherAosText);
-    WriteAt(s, 18, 3, QsoRemainingText(program, pass));
-    WriteAt(s, 1, 2, DistanceLine(pass.Height, pass.Range));
-    WriteAt(s, 6, 3, FormatWhole(pass.ElevationWhole, 3));
-    WriteAt(s, 13, 3, FormatWhole(pass.AzimuthWhole, 3));
-    WriteAt(s, 32, 3, pass.ClockDateText + FormatWhole(pass.ClockYear, 2));
-    WriteAt(s, 48, 3, FormatWhole(pass.OrbitPhase, 3));
-    WriteAt(s, 67, 3, FormatWhole(pass.OrbitNumber, 6));
+    WriteAt(s, 18, 3, QsoRemainingText(program, search.LosFound));
+    WriteAt(s, 1, 2, DistanceLine(st.Height, st.Range));
+    WriteAt(s, 6, 3, FormatWhole(st.ElevationWhole, 3));
+    WriteAt(s, 13, 3, FormatWhole(st.AzimuthWhole, 3));
+    WriteAt(s, 32, 3, time.ClockDateText + FormatWhole(time.Clock.Year, 2));
+    WriteAt(s, 48, 3, FormatWhole(st.OrbitPhase, 3));
+    WriteAt(s, 67, 3, FormatWhole(program.satellite.orientation.OrbitNumber, 6));
     DrawKeyBar(program, s);
-    if (pass.AttitudeMode) WriteAt(s, 66, 2, FormatWhole(pass.SquintAngle, 3));
-    if (pass.ElevationWhole >= 0) {
+    if (program.satellite.attitude.AttitudeMode) WriteAt(s, 66, 2, FormatWhole(st.SquintAngle, 3));
+    if (st.ElevationWhole >= 0) {
         if (transponderModeLine) transponderModeLine();
         s.TextColor(kStatusColour);
         const SubSatellitePoint& sub = program.overlay.sub;
@@ -89,30 +91,26 @@ void WritePassLines(const Program& program, Screen& s, const PassDisplay& pass,
                 "Lev " + FormatWhole(sub.Latitude * kDegreesPerRadian, 3) + " Pit " +
                     FormatWhole(sub.Longitude * kDegreesPerRadian, 4));
     } else {
-        WriteAt(s, 1, 1, pass.AosText);
-        WriteAt(s, 27, 1, pass.PeakText);
-        WriteAt(s, 59, 1, pass.LosText);
+        WriteAt(s, 1, 1, search.AosText);
+        WriteAt(s, 27, 1, search.PeakText);
+        WriteAt(s, 59, 1, search.LosText);
     }
 }
 
 }  // namespace
 
-void WriteStatus(Program& program, Platform& p, const PassDisplay& pass,
+void WriteStatus(Program& program, Platform& p, const PassSearchTexts& search,
                  const std::function<void()>& transponderModeLine) {
     Screen& s = p.screen;
     s.TextColor(kStatusColour);
-    if (program.tracking.RedrawStatus) WriteFixedLines(program, s, pass);
-    WritePassLines(program, s, pass, transponderModeLine);
+    if (program.tracking.RedrawStatus) WriteFixedLines(program, s);
+    WritePassLines(program, s, search, transponderModeLine);
 }
 
-void WriteTrendArrow(StatusState& status, Screen& s, double elevationDeg) {
-    const char arrow = static_cast<char>(elevationDeg < status.TrendElevation ? kArrowDown : kArrowUp);
+double WriteTrendArrow(Screen& s, double elevationDeg, double trendElevation) {
+    const char arrow = static_cast<char>(elevationDeg < trendElevation ? kArrowDown : kArrowUp);
     WriteAt(s, 4, 3, kStatusColour, std::string(1, arrow));
-    if (std::fabs(elevationDeg - status.TrendElevation) > 0.5) status.TrendElevation = elevationDeg;
-}
-
-void ResetTrendArrow(StatusState& status) {
-    status.TrendElevation = 0;
+    return std::fabs(elevationDeg - trendElevation) > 0.5 ? elevationDeg : trendElevation;
 }
 
 void BannerLine(Screen& s, int testStep) {

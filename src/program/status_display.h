@@ -15,38 +15,25 @@ inline constexpr char kHeaderText[] = "El       Az                              
 inline constexpr char kAttitudeLabel[] = "Antennikulma     astetta";
 inline constexpr int kKeyBarX = 70, kKeyBarY = 212;
 
-// What one pass hands the display, from the time base, the orbit, the
-// observer geometry and the pass prediction.
-struct PassDisplay {
-    double CurrentDay = 0;
-    double ElevationWhole = 0;
-    double AzimuthWhole = 0;
-    double Range = 0;   // km
-    double Height = 0;  // km
-    double OrbitPhase = 0;
-    double OrbitNumber = 0;
-    bool AttitudeMode = false;
-    double SquintAngle = 0;     // degrees
-    std::string ClockDateText;  // "DD.MM." of the display clock
-    int ClockYear = 0;          // its two-digit year
-    bool LosFound = false;      // the last pass search has found its set time
+// What the pass search hands the display.
+struct PassSearchTexts {
+    bool LosFound = false;  // the last search has found its set time
     // The last search's rise, highest-elevation and set texts, shown below the horizon.
     std::string AosText, PeakText, LosText;
 };
 
-// Per-pass step 18: the fixed lines when RedrawStatus is set (and the flag
-// cleared), then the lines of every pass. transponderModeLine writes the
+// The status display of a pass: the fixed lines when RedrawStatus is set
+// (and the flag cleared), then the lines of every pass, from the satellite
+// section's time, position and look angles. transponderModeLine writes the
 // mode line of row 1; it is called above the horizon, before the
 // sub-satellite point, and may be empty.
-void WriteStatus(Program& program, Platform& p, const PassDisplay& pass,
+void WriteStatus(Program& program, Platform& p, const PassSearchTexts& search,
                  const std::function<void()>& transponderModeLine);
 
 // Character 25 (down) at column 4, row 3 while the elevation is below the
-// reference, 24 (up) otherwise; the reference follows the elevation once it
-// has moved more than 0.5 degrees away.
-void WriteTrendArrow(StatusState& status, Screen& s, double elevationDeg);
-// The reference of a fresh satellite set-up.
-void ResetTrendArrow(StatusState& status);
+// reference, 24 (up) otherwise. Returns the reference, which follows the
+// elevation once it has moved more than 0.5 degrees away.
+double WriteTrendArrow(Screen& s, double elevationDeg, double trendElevation);
 
 // "TEST" in test mode, and the program's name and version, on row 13.
 void BannerLine(Screen& s, int testStep);

@@ -59,7 +59,8 @@ struct Rig {
         if (program.catalogue.entries.empty()) WriteElements();
         return s.RunWith([&](Platform& p) {
             SelectSatellites(program, p, Reset());
-            for (uint8_t key : keys) SelectionKey(program, p, key, Reset());
+            for (uint8_t key : keys)
+                if (SelectionKey(program, p, key)) SelectSatellites(program, p, Reset());
         });
     }
     // Keys of a first selection of satellite n alone.
@@ -90,8 +91,8 @@ TEST(Selection, OneSatelliteByNumberDrawsTheMapAndLoadsItsElements) {
     EXPECT_EQ(t.sel().choice, 2);
     EXPECT_TRUE(t.program.map.shown);
     EXPECT_EQ(t.s.screen().mode(), Screen::Mode::Graphics);
-    EXPECT_EQ(t.program.elements.rememberedSlot, 6);
-    EXPECT_NEAR(t.program.elements.set.MeanMotion, 14.06, 1e-9);
+    EXPECT_EQ(t.program.satellite.elements.rememberedSlot, 6);
+    EXPECT_NEAR(t.program.satellite.elements.set.MeanMotion, 14.06, 1e-9);
     EXPECT_EQ(t.program.rows.row1, 1);
     EXPECT_EQ(t.program.rows.row2, 2);
     EXPECT_EQ(t.program.rows.row3, 3);
@@ -108,7 +109,7 @@ TEST(Selection, TwoSatellitesAreAskedForOneAfterTheOther) {
     EXPECT_EQ(t.sel().CurrentName, "AO-10");
     EXPECT_EQ(t.sel().slots.first, "AO-10");
     EXPECT_EQ(t.sel().slots.second, "SO-50");
-    EXPECT_EQ(t.program.elements.rememberedSlot, 2);
+    EXPECT_EQ(t.program.satellite.elements.rememberedSlot, 2);
 }
 
 TEST(Selection, ANonNumberRepeatsThePromptAndZeroAsksTheQuestionAgain) {
@@ -274,7 +275,8 @@ TEST(Selection, F7ReturnsToTheStartPairOnlyWithAThirdParameter) {
         t.WriteElements();
         ASSERT_EQ(t.s.RunWith([&](Platform& p) {
             SelectSatellites(t.program, p, t.Reset());
-            acted = SelectionKey(t.program, p, scan::F7, t.Reset());
+            acted = SelectionKey(t.program, p, scan::F7);
+            if (acted) SelectSatellites(t.program, p, t.Reset());
         }),
                   0)
             << c.parameter;
@@ -338,7 +340,7 @@ TEST(Selection, AListedSatelliteThatCannotBeLoadedIsNotFollowed) {
             t.s.Until("Valitaan satelliitti * no (tai kierratys 0) ? ").Type("2").Key("Enter");
         ASSERT_EQ(t.Run(), 0) << number << ": " << t.s.Outcome().endReason;
         EXPECT_EQ(t.sel().CurrentName, "AO-7") << number;
-        EXPECT_EQ(t.program.elements.rememberedSlot, 1) << number;
+        EXPECT_EQ(t.program.satellite.elements.rememberedSlot, 1) << number;
     }
 }
 

@@ -16,14 +16,27 @@ constexpr double kRad = 1 / 57.295779;
 struct StatusRig {
     Session s;
     Program program;
-    PassDisplay pass;
+    PassSearchTexts search;
     int modeLines = 0;
 
     StatusRig() {
         program.tracking.RedrawStatus = true;
-        pass.CurrentDay = 337.5;
-        pass.ClockDateText = "02.12.";
-        pass.ClockYear = 24;
+        TimeBase& time = program.satellite.time;
+        time.CurrentDay = 337.5;
+        time.ClockDateText = "02.12.";
+        time.Clock.Year = 24;
+    }
+    double CurrentDay() const { return program.satellite.time.CurrentDay; }
+    // Where the satellite is on this pass.
+    void Place(double elevationWhole, double azimuthWhole, double heightKm, double rangeKm, double phase,
+               double orbitNumber) {
+        SatelliteState& st = program.satellite.state;
+        st.ElevationWhole = elevationWhole;
+        st.AzimuthWhole = azimuthWhole;
+        st.Height = heightKm;
+        st.Range = rangeKm;
+        st.OrbitPhase = phase;
+        program.satellite.orientation.OrbitNumber = orbitNumber;
     }
     // One pass's display, as the tracking loop writes it, on a screen in graphics mode.
     int Write(double trendElevation, int testStep = 0) {
@@ -31,8 +44,9 @@ struct StatusRig {
             p.screen.EnterGraphics();
             p.screen.TextColor(14);
             BannerLine(p.screen, testStep);
-            WriteTrendArrow(program.status, p.screen, trendElevation);
-            WriteStatus(program, p, pass, [&] {
+            program.tracking.TrendElevation =
+                WriteTrendArrow(p.screen, trendElevation, program.tracking.TrendElevation);
+            WriteStatus(program, p, search, [&] {
                 ++modeLines;
                 WriteAt(p.screen, 1, 1, 11, "Moodi B");
             });
@@ -45,23 +59,12 @@ TEST(StatusDisplay, OneSatelliteAboveTheHorizon) {
     StatusRig t;
     t.program.selection.CurrentName = "ISS";
     t.program.selection.slots = {"ISS", ""};
-    t.program.passes.slots[0].LosDay = 337.5 + 12.3 / 1440;
+    t.program.passes.slots[0].LosDay = t.CurrentDay() + 12.3 / 1440;
     t.program.overlay.sub.Latitude = 60.4 * kRad;
     t.program.overlay.sub.Longitude = -24.5 * kRad;
-    t.pass = {.CurrentDay = t.pass.CurrentDay,
-              .ElevationWhole = 89,
-              .AzimuthWhole = 234,
-              .Range = 1234.2,
-              .Height = 1234.2,
-              .OrbitPhase = 77,
-              .OrbitNumber = 123456,
-              .ClockDateText = t.pass.ClockDateText,
-              .ClockYear = t.pass.ClockYear,
-              .LosFound = true,
-              // The last search's texts are not shown above the horizon.
-              .AosText = "AOS: UTC 1200 02.12.24",
-              .PeakText = "El--> 89 UTC 1205 02.12.24",
-              .LosText = "LOS: UTC 1211 02.12.24"};
+    t.Place(89, 234, 1234.2, 1234.2, 77, 123456);
+    // The last search's texts are not shown above the horizon.
+    t.search = {true, "AOS: UTC 1200 02.12.24", "El--> 89 UTC 1205 02.12.24", "LOS: UTC 1211 02.12.24"};
     ASSERT_EQ(t.Write(0.3, 30), 0);
     // Rows 11 and 12 blank, " 1. ISS " on row 13, the mode line before the sub-satellite point.
     EXPECT_TRUE(t.s.MatchesScreen("status-single-up"));
@@ -78,21 +81,11 @@ TEST(StatusDisplay, TheSecondSatelliteOfAPairBelowTheHorizon) {
     other.AosDay = 337.6;
     other.AosClock = 1234;
     other.PassPeak = 45.4;
-    t.pass = {.CurrentDay = t.pass.CurrentDay,
-              .ElevationWhole = -12,
-              .AzimuthWhole = 5,
-              .Range = 100000,
-              .Height = 94000,
-              .OrbitPhase = 3,
-              .OrbitNumber = 1234567,
-              .AttitudeMode = true,
-              .SquintAngle = 37.4,
-              .ClockDateText = t.pass.ClockDateText,
-              .ClockYear = t.pass.ClockYear,
-              .LosFound = true,  // no minutes below the horizon
-              .AosText = "AOS: UTC 1236 02.12.24",
-              .PeakText = "El--> 45 UTC 1302 02.12.24",
-              .LosText = "LOS: UTC 1330 02.12.24"};
+    t.Place(-12, 5, 94000, 100000, 3, 1234567);
+    t.program.satellite.attitude.AttitudeMode = true;
+    t.program.satellite.state.SquintAngle = 37.4;
+    // LOS found, but no minutes below the horizon.
+    t.search = {true, "AOS: UTC 1236 02.12.24", "El--> 45 UTC 1302 02.12.24", "LOS: UTC 1330 02.12.24"};
     ASSERT_EQ(t.Write(-0.3), 0);
     // " 2. HEO-1 " on row 13, slot 1 on rows 11 and 12; the orbit number widened to seven places.
     EXPECT_TRUE(t.s.MatchesScreen("status-pair-down"));
@@ -140,8 +133,8 @@ TEST(StatusDisplay, TheMinutesLeftCountDownToZero) {
         StatusRig t;
         t.program.selection.CurrentName = "FO-29";
         t.program.selection.slots = {"AO-7", "FO-29"};
-        t.program.passes.slots[1].LosDay = t.pass.CurrentDay + c.losAfterMinutes / 1440;
-        t.pass.LosFound = c.losFound;
+        t.program.passes.slots[1].LosDay = t.CurrentDay() + c.losAfterMinutes / 1440;
+        t.search.LosFound = c.losFound;
         ASSERT_EQ(t.Write(0), 0);
         EXPECT_EQ(t.s.TextAt(18, 3, 12), c.text) << c.losAfterMinutes;
     }

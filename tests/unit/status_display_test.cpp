@@ -34,13 +34,13 @@ TEST(TrendArrow, FollowsTheElevationWithHalfADegreeOfHysteresis) {
         {0.0, 25, 0.0},  // falling: down also on the pass where the reference moves
         {-0.4, 25, 0.0}, {-0.6, 25, -0.6}, {-0.2, 24, -0.6},  // rising again
     };
-    StatusState status;
+    double reference = 0;  // as a fresh satellite set-up leaves it
     Screen s;
     for (const Step& step : steps) {
-        WriteTrendArrow(status, s, step.elevation);
+        reference = WriteTrendArrow(s, step.elevation, reference);
         EXPECT_EQ(s.Cell(4, 3).ch, step.arrow) << step.elevation;
         EXPECT_EQ(s.Cell(4, 3).fg, 14) << step.elevation;
-        EXPECT_DOUBLE_EQ(status.TrendElevation, step.reference) << step.elevation;
+        EXPECT_DOUBLE_EQ(reference, step.reference) << step.elevation;
     }
 }
 
