@@ -244,14 +244,18 @@ TEST(Browser, APairNamingAMissingSatelliteIsPassedByWithItsName) {
     EXPECT_EQ(t.s.RowTrimmed(3), "Pari no  4  GONE-1  ratatiedot puuttuvat tiedostosta RADAT.SAT !");
 }
 
-TEST(Selection, F6WithoutACompletePairEndsAfterOneWalk) {
-    Rig t;
-    t.WritePairs({{0, "", ""}, {1, "ISS", ""}, {2, "", "AO-7"}});
-    t.ChooseSingle(1);
-    t.s.Until("(tai kierratys 0) ? ").Type("2").Key("Enter");
-    ASSERT_EQ(t.Run({scan::F6}), 0) << t.s.Outcome().endReason;
-    EXPECT_FALSE(t.sel().TwoSatelliteMode);
-    EXPECT_EQ(t.sel().CurrentName, "AO-7");
+TEST(Selection, F6WithoutACompletePairOrWithoutTheFileGoesToTheKeyboard) {
+    // One walk over the records without a complete pair ends the browser as S does.
+    for (bool file : {true, false}) {
+        Rig t;
+        if (file) t.WritePairs({{0, "", ""}, {1, "ISS", ""}, {2, "", "AO-7"}});
+        t.ChooseSingle(1);
+        t.s.Until("(tai kierratys 0) ? ").Type("2").Key("Enter");
+        ASSERT_EQ(t.Run({scan::F6}), 0) << file << ": " << t.s.Outcome().endReason;
+        EXPECT_FALSE(t.sel().TwoSatelliteMode) << file;
+        EXPECT_EQ(t.sel().CurrentName, "AO-7") << file;
+        EXPECT_EQ(t.sel().StartPair.first, "") << file;
+    }
 }
 
 TEST(Selection, F7ReturnsToTheStartPairOnlyWithAThirdParameter) {
