@@ -46,7 +46,7 @@ bool IsComplete(const PairSlots& pair) {
     return !pair.first.empty() && !pair.second.empty();
 }
 
-// Step 2: the start pair, when it names a satellite at all. A pair with one
+// The start pair, when it names a satellite at all. A pair with one
 // name is that satellite alone, whichever place the name stands in.
 bool TakeStartPair(SelectionState& sel) {
     const PairSlots& pair = sel.StartPair;
@@ -107,7 +107,7 @@ int ReadSatelliteNumber(const Program& program, Platform& p) {
     return static_cast<int>(typed.value);
 }
 
-// Step 3: chosen by number from the list.
+// Satellites chosen by number from the list.
 void KeyboardSelection(Program& program, Platform& p) {
     SelectionState& sel = program.selection;
     Screen& s = p.screen;
