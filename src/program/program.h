@@ -2,6 +2,8 @@
 // Platform. main() and the scenario tests both run it through RunKiertola.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ namespace kiertola {
 
 inline constexpr char kVersionText[] = "08.03.94";
 
+struct ListWindow {
+    int first = 1;
+    int last = 0;
+};
+
 struct PairSlots {
     std::string first;   // slot 1, which has priority
     std::string second;  // slot 2, empty with one satellite
@@ -39,6 +46,15 @@ struct SelectionState {
     int choice = 1;  // the keyboard selection's choice counter
     PairSlots StartPair;
     PairSlots SavedStartPair;
+    // The list page the map screen shows next; the catalogue's first page until the list has moved.
+    std::optional<ListWindow> listWindow;
+    std::array<double, 2> SlotStartFrequency{};  // MHz, the slots' initial tuning frequencies
+};
+
+// The status display's texts of the pair's other satellite, held between passes.
+struct StatusState {
+    std::string OtherNameText;  // its slot number and name
+    std::string OtherAosText;   // its next rise and highest elevation
 };
 
 enum class SwitchState { Normal, Switched, Redraw };
@@ -82,6 +98,7 @@ struct Program {
     Configuration configuration;
     SatelliteCatalogue catalogue;
     SelectionState selection;
+    StatusState status;
     PassPrediction passes;
     Station station;
     PortCard card;

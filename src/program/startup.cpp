@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "program/help_screens.h"
 #include "program/pair_file.h"
+#include "program/selection.h"
 
 namespace kiertola {
 
@@ -150,6 +151,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     s.ClrScr();
     // The catalogue and the start pair.
     program.catalogue = LoadCatalogue(p);
+    if (program.catalogue.CatalogueCount == 0) ReportNoSatellites(p);
     if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24) ReadStartPair(program, p);
     // The station, with the first parameter as typed.
     const StationChoice choice{program.start.StartMode, IsDirectStartMode(program.start.StartMode),
