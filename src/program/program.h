@@ -20,8 +20,10 @@
 #include "orbit/time_base.h"
 #include "platform/platform.h"
 #include "program/start_parameters.h"
+#include "radio/doppler.h"
 #include "radio/frequency_list.h"
 #include "radio/rit_table.h"
+#include "radio/transmitter.h"
 
 namespace kiertola {
 
@@ -59,19 +61,11 @@ struct StatusState {
 
 enum class SwitchState { Normal, Switched, Redraw };
 
-// The UTC hour and range of the last receiver Doppler call; both 0: none yet.
-struct ReceiverCallTime {
-    double hours = 0;
-    double range = 0;
-};
-
 // The tracking loop's own values.
 struct TrackingState {
     SwitchState switchState = SwitchState::Normal;
     bool RedrawStatus = false;
-    int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
-    ReceiverCallTime receiverCall;
-    std::string TxDataName;     // the name the transmitter data were last loaded for
+    int PulseInterval = 0;      // the working pulse interval, from PulseStep; F3 and F2 change it
     double TrendElevation = 0;  // where the trend arrow's reference last moved
     // An extended key that the first poll of a pass read but does not handle,
     // kept for the later polls of the same pass (0: none). A search step ends
@@ -104,6 +98,8 @@ struct Program {
     PortCard card;
     MessageRows rows;
     FrequencyList frequencies;
+    ReceiverControl receiver;
+    TransmitterControl transmitter;
     AntennaControl antenna;
     TrackingState tracking;
     SatelliteSection satellite;

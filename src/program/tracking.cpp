@@ -4,7 +4,8 @@
 #include "orbit/attitude.h"
 #include "orbit/geometry.h"
 #include "platform/cp437.h"
-#include "program/pending_parts.h"
+#include "program/selection.h"
+#include "program/status_display.h"
 
 namespace kiertola {
 
@@ -32,6 +33,7 @@ void TrackingTables(Program& program, Platform& p) {
     s.EnterGraphics();
     RestoreMapArea(program.map, s, MapArea::WholeMap);
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
+    BannerLine(s, program.start.TestStep);
     program.tracking.RedrawStatus = true;
 }
 
@@ -69,19 +71,7 @@ PassEnd PollKeyboard(Program& program, Platform& p, Poll poll) {
             break;
         case Poll::B:
             if (code == scan::F10) EndProgram(p);
-            if (code == scan::F5 || code == scan::F6) {
-                program.tracking.switchState = SwitchState::Switched;
-                program.selection.StartPair = {};
-                program.start.StartOption = program.start.SavedStartOption;
-                program.selection.choice = 1;
-                return PassEnd::Select;
-            }
-            if (code == scan::F7 && !program.start.PairParameter.empty()) {
-                program.selection.TwoSatelliteMode = true;
-                program.selection.StartPair = program.selection.SavedStartPair;
-                program.start.StartOption = program.start.SavedStartOption;
-                return PassEnd::Select;
-            }
+            if (SelectionKey(program, p, code)) return PassEnd::Select;
             break;
         case Poll::C:
             if (code == scan::F10) EndProgram(p);
@@ -101,7 +91,8 @@ void SatelliteSetUp(Program& program, Platform& p) {
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);
     ClearMessageRow(s, rows.row1);
-    WriteReceiverConverter(program.card, p, 0);
+    StartSatelliteFrequencies(program.frequencies, p, rows, name);
+    ResetReceiverControl(program.receiver, program.card, p);
     // The element-set line for 2 s.
     ShowEpochLine(p, rows, name, sat.elements.set);
     // The previous satellite's attitude label, the mode schedule, this one's attitude.
@@ -159,19 +150,18 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     }
     // The track, the next-satellite file and the transponder-mode line come here.
     // The trend arrow, then keyboard polls B and C.
+    tracking.TrendElevation = WriteTrendArrow(s, st.Elevation, tracking.TrendElevation);
     if (const PassEnd e = PollKeyboard(program, p, Poll::B); e != PassEnd::Paced) return e;
     if (const PassEnd e = PollKeyboard(program, p, Poll::C); e != PassEnd::Paced) return e;
     // The receiver Doppler control, at most every 0.0015 hour.
-    ReceiverCallTime& call = tracking.receiverCall;
-    if (call.hours == 0 || call.range == 0) {
-        call = {sat.time.UtcHours, st.Range};
-    } else if (std::fabs(sat.time.UtcHours - call.hours) > 0.0015) {
-        call = {sat.time.UtcHours, st.Range};
-    }
+    const SatelliteFrequencies& f = program.frequencies.tracked;
+    SampleReceiver(
+        program.receiver, program.rit, program.card, p, program.map,
+        {st.Range, sat.time.UtcHours, st.ElevationWhole, f.Downlink, f.InitialTuning, f.Correction,
+         program.transmitter.DataNumber, program.start.TestStep > 0, program.configuration.RitBeep});
     // Alternation rules 3 to 6 come here.
     // The transmitter data at a change of the tracked satellite.
-    if (program.selection.CurrentName != tracking.TxDataName)
-        tracking.TxDataName = program.selection.CurrentName;
+    TransmitterDataStep(program.transmitter, program.card, p, program.rows, program.selection.CurrentName);
     // The antenna control, or the F9 hint.
     if (!program.antenna.AntennaControlOn) {
         s.SetColor(12);
@@ -186,24 +176,27 @@ PassEnd TrackingPass(Program& program, Platform& p) {
         tracking.switchState = SwitchState::Normal;
     }
     // The status display; the countdown lines.
-    PendingStatusDisplay(program, p);
+    WriteStatus(program, p, {}, {});
     // The footprint refresh and the banner line.
     if (FootprintRefreshDue(program.overlay, sat.time.CurrentDay, program.start.TestStep))
         RefreshFootprint(program.overlay, program.map, s, sat.time.CurrentDay, st.SatEarthFixed,
                          st.RadiusFactor * sat.elements.set.SemiMajorAxis, sat.elements.set.SemiMajorAxis,
                          firstOfPair);
+    BannerLine(s, program.start.TestStep);
     // The station disc.
     RedrawStationDisc(program.overlay, s);
     // The clock; the rotator supervision; the day at midnight and the UTC time.
     ReadClock(sat.time, p, ClockSettingsOf(program), sat.elements.set, st.ElevationWhole, false);
     AdvanceDay(sat.time);
-    s.TextColor(14);
-    WriteAt(s, 36, 12, sat.time.UtcTimeText);
+    WriteUtcTime(s, sat.time.UtcTimeText);
     return PassEnd::Paced;
 }
 
 void StartTracking(Program& program, Platform& p) {
-    PendingSelectSatellites(program, p);
+    SelectSatellites(program, p, [&] {
+        EmptyOtherSatelliteTexts(program.status);
+        program.tracking.RedrawStatus = true;
+    });
     SatelliteSetUp(program, p);
 }
 

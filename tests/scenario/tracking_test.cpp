@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/number_format.h"
 #include "data/tool.h"
 #include "orbit/geometry.h"
 #include "orbit/propagation.h"
@@ -80,23 +81,30 @@ TEST(Tracking, AMinuteOfTheDemoSatelliteFollowsTheOrbitModelAndF10Ends) {
     EXPECT_EQ(sat.state.OrbitPhase, expected.OrbitPhase);
 }
 
-TEST(Tracking, TheStatusLinesShowTheLookAnglesAndTheUtcTime) {
+TEST(Tracking, TheStatusLinesShowThePassOfTheOrbitModel) {
+    // Half a minute of passes after the selection; the screen of the last one.
     Session s;
     StartDemo(s, 1);
-    s.WaitMs(30000).Script("dump " + (s.Dir() / "screen.txt").string()).Key("F10");
+    s.MaxPasses(600);
     Program program;
-    ASSERT_EQ(RunProgram(s, program), 0);
-    const std::string screen = s.ReadFile("screen.txt");
-    std::vector<std::string> rows;
-    std::istringstream in(screen);
-    for (std::string row; std::getline(in, row);) rows.push_back(row);
-    ASSERT_EQ(rows.size(), 25u);
-    // The UTC time of the last pass: 14:00 and the start-up's pauses and the 30 s waited.
-    EXPECT_EQ(rows[11].substr(35, 10), program.satellite.time.UtcTimeText);
-    EXPECT_EQ(rows[11].substr(35, 7), " 14.00.");
-    const SatelliteState& st = program.satellite.state;
-    EXPECT_EQ(std::stoi(rows[2].substr(5, 3)), st.ElevationWhole);
-    EXPECT_EQ(std::stoi(rows[2].substr(12, 3)), st.AzimuthWhole);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    const SatelliteSection& sat = program.satellite;
+    const SatelliteState& st = sat.state;
+    EXPECT_EQ(s.TextAt(6, 3, 3), FormatWhole(st.ElevationWhole, 3));
+    EXPECT_EQ(s.TextAt(13, 3, 3), FormatWhole(st.AzimuthWhole, 3));
+    EXPECT_EQ(s.TextAt(48, 3, 3), FormatWhole(st.OrbitPhase, 3));
+    EXPECT_EQ(s.TextAt(67, 3, 6), FormatWhole(sat.orientation.OrbitNumber, 6));
+    EXPECT_EQ(s.TextAt(32, 3, 8), "25.11.26");
+    EXPECT_EQ(s.TextAt(1, 2, 21), "Etaisyys maapallosta ");
+    EXPECT_EQ(s.TextAt(22, 2, 5), FormatWhole(st.Height, 5));
+    EXPECT_EQ(s.TextAt(41, 2, 5), FormatWhole(st.Range + 0.5, 5));
+    // The UTC time of the last pass: 14:00 and the start-up's pauses and the passes run.
+    EXPECT_EQ(s.TextAt(36, 12, 10), sat.time.UtcTimeText);
+    EXPECT_EQ(s.TextAt(36, 12, 7), " 14.00.");
+    // A single satellite: row 13 names it as the first, rows 11 and 12 are empty.
+    const std::string& name = program.selection.CurrentName;
+    EXPECT_EQ(s.TextAt(5, 13, static_cast<int>(name.size()) + 5), " 1. " + name + " ");
+    EXPECT_EQ(s.TextAt(5, 11, 30), std::string(30, ' '));
 }
 
 TEST(Tracking, F2AndF3StepThePulseIntervalWithinItsLimits) {
