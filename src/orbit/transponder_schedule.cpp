@@ -136,10 +136,7 @@ ModeSchedule LoadModeSchedule(Platform& p, const std::string& currentName, const
     return schedule;
 }
 
-void ShowScheduleSummary(Platform& p, const ModeSchedule& s, const MessageRows& rows, bool mapShown,
-                         bool leapYear) {
-    if (s.ScheduleKind == ScheduleType::None) return;
-    Screen& screen = p.screen;
+void WriteScheduleSummary(Screen& screen, const ModeSchedule& s, const MessageRows& rows, bool leapYear) {
     screen.TextColor(kStatusColour);
     ClearMessageRow(screen, rows[1]);
     if (s.ScheduleKind == ScheduleType::Phase) {
@@ -152,18 +149,24 @@ void ShowScheduleSummary(Platform& p, const ModeSchedule& s, const MessageRows& 
                              PhaseLimitsText(s.PhaseStart[i], s.PhaseEnd[i], 3));
         screen.GotoXY(1, rows[3]);
         screen.Write(cp437("Modet vaihealueella: ").str() + s.PhaseRangeText);
-    } else {
+    } else if (s.ScheduleKind == ScheduleType::Time) {
         constexpr auto utc = cp437(".  UTC ");
         screen.Write(FormatWhole(s.PeriodCount, 2) + cp437(" toimintajaksoa aikarajoissa: ").str() +
                      PeriodLimitText(s.PeriodStart[0], leapYear, utc) + " - " +
                      PeriodLimitText(s.PeriodEnd[s.PeriodCount - 1], leapYear, utc));
     }
+}
+
+void ShowScheduleSummary(Platform& p, const ModeSchedule& s, const MessageRows& rows, bool mapShown,
+                         bool leapYear) {
+    if (s.ScheduleKind == ScheduleType::None) return;
+    WriteScheduleSummary(p.screen, s, rows, leapYear);
     p.Wait(kSummaryMilliseconds);
     if (!mapShown) {
-        screen.ClrScr();
+        p.screen.ClrScr();
         return;
     }
-    for (int k : {2, 3, 1}) ClearMessageRow(screen, rows[k]);
+    for (int k : {2, 3, 1}) ClearMessageRow(p.screen, rows[k]);
 }
 
 void ShowScheduleLabels(Screen& s, const ModeSchedule& schedule) {

@@ -77,6 +77,8 @@ ModeSchedule LoadModeSchedule(Platform& p, const std::string& currentName, const
                               bool mapShown, bool leapYear);
 // The summary on message rows 1..3 (row 1 cleared first), 3 s, then the
 // screen cleared (map not yet shown) or message rows 2, 3 and 1 cleared.
+// WriteScheduleSummary writes the summary alone.
+void WriteScheduleSummary(Screen& s, const ModeSchedule& schedule, const MessageRows& rows, bool leapYear);
 void ShowScheduleSummary(Platform& p, const ModeSchedule& schedule, const MessageRows& rows, bool mapShown,
                          bool leapYear);
 // The label of row 1, once per pass of the satellite, after row 1 has been cleared.

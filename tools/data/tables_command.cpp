@@ -39,7 +39,7 @@ std::string TimeText(int secondOfDay) {
 // and month, each right-aligned in two places.
 std::string DayMarkerLine(const LocalDateTime& date) {
     const std::string dashes(28, '-');
-    return dashes + " * " + FormatWhole(date.day, 2) + "." + FormatWhole(date.month, 2) + "." +
+    return dashes + " *" + FormatWhole(date.day, 2) + "." + FormatWhole(date.month, 2) + "." +
            std::to_string(date.year) + " " + dashes;
 }
 
