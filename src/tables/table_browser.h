@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -27,6 +28,9 @@ struct TableDay {
     int Day = 1;
     int Month = 1;
 };
+inline TableDay TodayOf(const LocalDateTime& now) {
+    return {now.day, now.month};
+}
 
 struct TableEntry {
     std::string name;
