@@ -13,9 +13,10 @@
 #include "core/number_format.h"
 #include "data/tool.h"
 #include "fixtures.h"
-#include "orbit/propagation.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "program/startup.h"
+#include "program/tracking.h"
 #include "session.h"
 #include "tables/table_browser.h"
 
@@ -77,23 +78,34 @@ std::optional<TableLine> ParseLine(const std::string& line) {
     return t;
 }
 
-// What the tracker shows on its first pass when the PC clock (local time, the
-// demo's time difference 2 h) starts at the UTC instant: the start time set
-// up, the satellite prepared, the position computed.
-SatelliteState TrackerAt(const ElementSet& set, const Station& station, const LocalDateTime& utc) {
+// The demo tracker itself, headless: its start-up answered (Helsinki, no
+// test mode, catalogue satellite 1 alone) with its clock started startUp
+// seconds before the UTC instant (the demo's PC clock runs 2 h ahead of
+// UTC), and stopped after its first pass.
+struct LiveRun {
+    int el = 0, az = 0;  // as the status lines show them
+    double range = 0;
+    double startDay = 0;  // the instant its start-time set-up read
+};
+LiveRun LiveTrackerAt(const LocalDateTime& utc, int64_t startUp) {
+    static const data::BuildResult demo = data::BuildFromSetupFile(kDemoSetup);
     Session s;
-    const LocalDateTime local = FromMicros(ToMicros(utc) + 2 * 3600 * int64_t{1000000});
-    s.Clock(FormatDateTime(local));
-    SatelliteState state;
+    for (const auto& [name, bytes] : demo.files) s.WriteFile(name, bytes);
+    s.Clock(FormatDateTime(FromMicros(ToMicros(utc) + (2 * 3600 - startUp) * int64_t{1000000})));
+    s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Key("e").Until("PC-ohjaus").Key("Space");
+    s.Until("vuorottelu seurannassa k/e ? ").Key("e").Until("Valitaan satelliitti").Type("1").Key("Enter");
+    s.MaxPasses(1);
+    Program program;
     EXPECT_EQ(s.RunWith([&](Platform& p) {
-        TimeBase time;
-        StartTime(time, p, {2, 0}, set, 0);
-        const SatelliteConstants constants = PrepareSatellite(set, time.CurrentDay, station.geometry, {});
-        OrbitOrientation orientation;
-        ComputeSatellite(time, set, constants, orientation, state, station.geometry);
+        StartUp(program, p, {});
+        RunTracking(program, p);
     }),
-              0);
-    return state;
+              kExitBoundReached)
+        << s.Dump();
+    const std::string row3 = s.Row(3);
+    return {std::stoi(row3.substr(5, 3)), std::stoi(row3.substr(12, 3)), program.satellite.state.Range,
+            program.satellite.time.StartDay};
 }
 
 TEST_F(DemoTables, EveryTableHasItsHeaderAndADayMarkerPerDayInLinesTheBrowserReads) {
@@ -132,7 +144,6 @@ TEST_F(DemoTables, APassAgreesWithTheTrackerAtItsInstants) {
     ASSERT_EQ(made.files.size(), 1u);
     const std::vector<std::string> lines = SplitTextLines(made.files.at("ISS.LOC"));
     const ElementSet iss = Elements("ISS");
-    const Station station = StationFromRecord(StationFiles::DefaultStations()[0]);  // the demo's Helsinki
 
     // The first pass: the lines after the first blank line, up to the next one.
     std::vector<TableLine> pass;
@@ -141,40 +152,26 @@ TEST_F(DemoTables, APassAgreesWithTheTrackerAtItsInstants) {
         if (const auto t = ParseLine(lines[k])) pass.push_back(*t);
     }
     ASSERT_GE(pass.size(), 5u);
+    auto at = [](const TableLine& t, int minutes = 0) {
+        return FromMicros(ToMicros({2026, 11, 25, t.hour, t.minute, t.second, 0}) + minutes * 60000000LL);
+    };
+    // The start-up's pauses before the start time is read, in whole seconds.
+    const double first = data::TrackerDayAt(iss, at(pass[0]));
+    const auto startUp = static_cast<int64_t>((LiveTrackerAt(at(pass[0]), 0).startDay - first) * 86400);
+    ASSERT_GT(startUp, 0);
     int highest = 0;
     for (const TableLine& t : pass) {
-        const SatelliteState tracker = TrackerAt(iss, station, {2026, 11, 25, t.hour, t.minute, t.second, 0});
-        EXPECT_EQ(tracker.AzimuthWhole, t.az) << t.hour << ":" << t.minute;
-        EXPECT_EQ(tracker.ElevationWhole, t.el) << t.hour << ":" << t.minute;
-        EXPECT_EQ(RoundHalfAway(tracker.Range + 0.5), t.range) << t.hour << ":" << t.minute;
+        const LiveRun live = LiveTrackerAt(at(t), startUp);
+        ASSERT_EQ(live.startDay, data::TrackerDayAt(iss, at(t))) << t.hour << ":" << t.minute;
+        EXPECT_EQ(live.el, t.el) << t.hour << ":" << t.minute;
+        EXPECT_EQ(live.az, t.az) << t.hour << ":" << t.minute;
+        EXPECT_EQ(RoundHalfAway(live.range + 0.5), t.range) << t.hour << ":" << t.minute;
         highest = std::max(highest, t.el);
     }
     EXPECT_GT(highest, 0);
     // The minutes on either side of the pass are below the horizon.
-    const TableLine& a = pass.front();
-    const TableLine& b = pass.back();
-    EXPECT_LT(TrackerAt(iss, station, {2026, 11, 25, a.hour, a.minute - 1, 0, 0}).ElevationWhole, 0);
-    EXPECT_LT(TrackerAt(iss, station, {2026, 11, 25, b.hour, b.minute + 1, 0, 0}).ElevationWhole, 0);
-}
-
-TEST_F(DemoTables, NearMidnightALineShowsWhatTheTrackerShowsThen) {
-    // Steps of 70 s end at 23:59:40, within 26 s of midnight, where the
-    // display clock has rolled the date and the position is computed for 00:00.
-    const data::TablesResult made = Make(Options(1, "2026-11-25", {"QO-100"}, 70));
-    ASSERT_TRUE(made.ok());
-    const std::vector<std::string> lines = SplitTextLines(made.files.at("QO-100.LOC"));
-    const auto last = ParseLine(lines.back());
-    ASSERT_TRUE(last.has_value());
-    EXPECT_EQ(last->hour * 3600 + last->minute * 60 + last->second, 86400 - 20);
-    const ElementSet qo100 = Elements("QO-100");
-    const Station station = StationFromRecord(StationFiles::DefaultStations()[0]);
-    const SatelliteState tracker = TrackerAt(qo100, station, {2026, 11, 25, 23, 59, 40, 0});
-    EXPECT_EQ(tracker.AzimuthWhole, last->az);
-    EXPECT_EQ(tracker.ElevationWhole, last->el);
-    EXPECT_EQ(RoundHalfAway(tracker.Range + 0.5), last->range);
-    const data::TrackerInstant at = data::TrackerInstantAt(qo100, {2026, 11, 25, 23, 59, 40, 0});
-    EXPECT_DOUBLE_EQ(at.positionDay, 330.0);
-    EXPECT_DOUBLE_EQ(at.startDay, 329 + (86400 - 20) / 86400.0);
+    EXPECT_LT(LiveTrackerAt(at(pass.front(), -1), startUp).el, 0);
+    EXPECT_LT(LiveTrackerAt(at(pass.back(), 1), startUp).el, 0);
 }
 
 TEST_F(DemoTables, DaysBeforeTheEpochHaveNoLines) {

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <ctime>
 #include <iostream>
 
@@ -82,14 +81,10 @@ LocalDateTime UtcToday() {
 
 }  // namespace
 
-TrackerInstant TrackerInstantAt(const ElementSet& set, const LocalDateTime& utc) {
+double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc) {
     TimeBase time;
     ReadClockAt(time, utc, {0, 0}, set, 0, true);
-    // As the start-time set-up and the first pass take it.
-    time.CurrentDay = time.StartDay;
-    time.ClockDayBase = std::trunc(time.CurrentDay + 0.0003);
-    PrepareInstant(time);
-    return {time.StartDay, time.CurrentDay};
+    return time.StartDay;
 }
 
 std::vector<std::string> TableLines(const std::string& name, const ElementSet& set, const Station& station,
@@ -101,14 +96,13 @@ std::vector<std::string> TableLines(const std::string& name, const ElementSet& s
         lines.push_back(DayMarkerLine(FromMicros(dayStart)));
         bool up = false;
         for (int second = 0; second < kSecondsPerDay; second += stepSeconds) {
-            const TrackerInstant at = TrackerInstantAt(set, FromMicros(dayStart + int64_t{second} * 1000000));
+            const double day = TrackerDayAt(set, FromMicros(dayStart + int64_t{second} * 1000000));
             // The tracker does not start before the epoch of the elements.
-            if (at.startDay < set.EpochDay) continue;
+            if (day < set.EpochDay) continue;
             const SatelliteConstants constants =
-                PrepareSatellite(set, at.startDay, station.geometry, AttitudeState{});
+                PrepareSatellite(set, day, station.geometry, AttitudeState{});
             OrbitOrientation orientation;
-            const SatelliteState s =
-                SatelliteAt(set, constants, orientation, station.geometry, at.positionDay);
+            const SatelliteState s = SatelliteAt(set, constants, orientation, station.geometry, day);
             const bool nowUp = s.ElevationWhole >= 0;
             if (nowUp && !up) lines.emplace_back();
             if (nowUp) lines.push_back(PassLine(second, s));

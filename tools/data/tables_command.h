@@ -59,13 +59,9 @@ struct TablesResult {
 std::vector<std::string> TableLines(const std::string& name, const ElementSet& set, const Station& station,
                                     const LocalDateTime& startUtc, int days, int stepSeconds);
 
-// The day number the tracker's time base gives a UTC instant (its clock set
-// there, time difference 0), and the instant its first pass computes for.
-struct TrackerInstant {
-    double startDay = 0;     // where the satellite is prepared
-    double positionDay = 0;  // held at the display clock's day within 26 s of midnight
-};
-TrackerInstant TrackerInstantAt(const ElementSet& set, const LocalDateTime& utc);
+// The day number (CurrentDay) that the tracker's start-time set-up gives a
+// UTC instant, on the scale of the set's epoch year.
+double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc);
 
 // A DOS name for a satellite's table, unique among `taken`: "AO-10.LOC".
 std::string TableFileName(const std::string& satelliteName, const std::vector<std::string>& taken);
