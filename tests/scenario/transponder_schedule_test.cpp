@@ -177,6 +177,7 @@ TEST(ModeSchedule, LeapYearDaysAreShownAndComparedAlike) {
     ElementSet elements;
     elements.EpochYear = 24;
     elements.EpochYearDays = 366;
+    elements.EpochYearFull = 2024;
     TimeBase time;
     ReadClockAt(time, {2024, 3, 1, 15, 0, 0, 0}, {2, 0}, elements, 0, false);
     time.CurrentDay = time.EpochYearOffset + time.Utc.DayOfYear + time.UtcHours / 24;
