@@ -17,6 +17,7 @@
 #include "orbit/catalogue.h"
 #include "orbit/pass_prediction.h"
 #include "orbit/propagation.h"
+#include "orbit/transponder_schedule.h"
 #include "orbit/time_base.h"
 #include "platform/platform.h"
 #include "program/start_parameters.h"
@@ -98,6 +99,7 @@ struct Program {
     PortCard card;
     MessageRows rows;
     FrequencyList frequencies;
+    ModeSchedule schedule;
     ReceiverControl receiver;
     TransmitterControl transmitter;
     AntennaControl antenna;

@@ -5,6 +5,7 @@
 #include "orbit/geometry.h"
 #include "platform/cp437.h"
 #include "program/selection.h"
+#include "tables/table_browser.h"
 #include "program/status_display.h"
 
 namespace kiertola {
@@ -29,7 +30,7 @@ void TrackingTables(Program& program, Platform& p) {
     LeaveOverlaysForTables(program.overlay, program.map, s);
     s.TextMode();
     s.TextColor(14);
-    // The table browser runs here.
+    BrowseTables(p, TodayOf(p.clock().Now()));
     s.EnterGraphics();
     RestoreMapArea(program.map, s, MapArea::WholeMap);
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
@@ -103,6 +104,8 @@ void SatelliteSetUp(Program& program, Platform& p) {
         WriteAt(s, 53, 2, std::string(26, ' '));
     else
         WriteAt(s, 1, rows.row1, std::string(26, ' '));
+    program.schedule = LoadModeSchedule(p, name, rows, program.map.shown,
+                                        ScheduleLeapYearAt(p.clock().Now(), program.configuration.TimeDifference));
     AttitudeCheck(sat.attitude, p, rows, sat.elements.set, name, program.selection.slots.first,
                   program.selection.slots.second);
     // A fresh start: the trend, the start time, the station on the map.
@@ -176,7 +179,10 @@ PassEnd TrackingPass(Program& program, Platform& p) {
         tracking.switchState = SwitchState::Normal;
     }
     // The status display; the countdown lines.
-    WriteStatus(program, p, {}, {});
+    WriteStatus(program, p, {}, [&] {
+        if (program.schedule.ScheduleKind != ScheduleType::None)
+            ShowCurrentMode(s, program.schedule, st.OrbitPhase, sat.time);
+    });
     // The footprint refresh and the banner line.
     if (FootprintRefreshDue(program.overlay, sat.time.CurrentDay, program.start.TestStep))
         RefreshFootprint(program.overlay, program.map, s, sat.time.CurrentDay, st.SatEarthFixed,

@@ -201,7 +201,7 @@ struct BrowserRig : Rig {
     }
 };
 
-TEST(Browser, ShowsAPairAndWaitsForVMOrS) {
+TEST(PairBrowserKeys, ShowsAPairAndWaitsForVMOrS) {
     BrowserRig t;
     t.s.Until("Valitaan <v> muu pari");
     EXPECT_EQ(t.Run({scan::F6}), kExitScriptUsedUp);
@@ -210,7 +210,7 @@ TEST(Browser, ShowsAPairAndWaitsForVMOrS) {
     EXPECT_EQ(t.s.RowTrimmed(3), "Valitaan <v> muu pari <m> muu satelliitti <s>");
 }
 
-TEST(Browser, VTakesThePairMGoesOnAndSRefusesThemAll) {
+TEST(PairBrowserKeys, VTakesThePairMGoesOnAndSRefusesThemAll) {
     struct Case {
         const char* keys;
         bool pair;
@@ -236,7 +236,7 @@ TEST(Browser, VTakesThePairMGoesOnAndSRefusesThemAll) {
     }
 }
 
-TEST(Browser, APairNamingAMissingSatelliteIsPassedByWithItsName) {
+TEST(PairBrowserKeys, APairNamingAMissingSatelliteIsPassedByWithItsName) {
     BrowserRig t;
     t.s.Until("Sat 1 =           ISS").Key("m").Until("Sat 1 =         RS-44").Key("m");
     t.s.RunFor(1.0);  // within the message's 2 s
