@@ -19,18 +19,18 @@ struct DemoDirectory : ::testing::Test {
 
     void SetUp() override {
         const data::BuildResult built = data::BuildFromSetupFile(kDemoSetup);
-        for (const auto& e : built.errors) ADD_FAILURE() << data::FormatDiagnostic(e);
+        for (const auto& e : built.errors) ADD_FAILURE() << FormatFault(e);
         ASSERT_TRUE(built.ok());
         files = built.files;
         Write();
     }
     void Write() {
-        std::string error;
-        ASSERT_TRUE(data::WriteFileSet(s.Dir(), files, error)) << error;
+        const Result<void> written = data::WriteFileSet(s.Dir(), files);
+        ASSERT_TRUE(written) << FormatFault(written.fault());
     }
     std::vector<std::string> Problems() {
         std::vector<std::string> out;
-        for (const auto& p : data::CheckDirectory(s.Dir()).problems) out.push_back(data::FormatProblem(p));
+        for (const auto& p : data::CheckDirectory(s.Dir()).problems) out.push_back(FormatFault(p));
         return out;
     }
     static bool Has(const std::vector<std::string>& problems, const std::string& start) {
@@ -52,10 +52,10 @@ TEST_F(DemoDirectory, HasEveryFileChecksCleanAndRoundTrips) {
     Session source;
     data::FileSet sources = dumped.sideFiles;
     sources["setup.toml"] = dumped.setup;
-    std::string error;
-    ASSERT_TRUE(data::WriteFileSet(source.Dir(), sources, error)) << error;
+    const Result<void> written = data::WriteFileSet(source.Dir(), sources);
+    ASSERT_TRUE(written) << FormatFault(written.fault());
     const data::BuildResult again = data::BuildFromSetupFile(source.Dir() / "setup.toml");
-    for (const auto& e : again.errors) ADD_FAILURE() << data::FormatDiagnostic(e);
+    for (const auto& e : again.errors) ADD_FAILURE() << FormatFault(e);
     EXPECT_EQ(again.files, files);
 }
 
@@ -71,7 +71,8 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
         ElementsRecord r = DecodeElementsRecord({at, 78});
         change(r);
         const EncodedRecord e = EncodeElementsRecord(r);
-        bytes.replace(static_cast<std::size_t>(slot) * 78, 78, std::string(e.bytes.begin(), e.bytes.end()));
+        bytes.replace(static_cast<std::size_t>(slot) * 78, 78,
+                      std::string(e.value().begin(), e.value().end()));
     };
     const Case cases[] = {
         {"truncated station record", [](data::FileSet& f) { f["ZAD.DTA"].resize(f["ZAD.DTA"].size() - 5); },
@@ -117,9 +118,8 @@ TEST_F(DemoDirectory, AFailedBuildLeavesTheDirectoryAsItWas) {
         << "[[station]]\nname = \"Bad\"\nlatitude = 95.0\nlongitude = 0.0\n";
     const data::BuildResult bad = data::BuildFromSetupFile(other.Dir() / "station.toml");
     ASSERT_FALSE(bad.ok());
-    EXPECT_EQ(data::FormatDiagnostic(bad.errors[0]).rfind((other.Dir() / "station.toml").string() + ":3:", 0),
-              0u)
-        << data::FormatDiagnostic(bad.errors[0]);
+    EXPECT_EQ(FormatFault(bad.errors[0]).rfind((other.Dir() / "station.toml").string() + ":3:", 0), 0u)
+        << FormatFault(bad.errors[0]);
     EXPECT_TRUE(bad.files.empty());
 }
 
