@@ -523,6 +523,32 @@ TEST_F(ElementsKind, FaultyTleFileWritesNothing) {
               "odd.txt:1: \"DECAYED\": MeanMotion 0 and SemiMajorAxis 0: cannot be completed");
 }
 
+// An elements file without satellites is no elements file: nothing is written.
+TEST_F(ElementsKind, NoElementSetChosenIsAnError) {
+    Write("empty.txt", "\r\n");
+    Write("a.txt", kIss);
+    std::filesystem::create_directories(dir_ / "sub");
+    const std::pair<const char*, const char*> cases[] = {
+        {"[elements]\ntle = [\"empty.txt\"]\n",
+         ":1: no element set found in the TLE files or [[elements.record]] tables: RADAT.SAT would hold no "
+         "satellite, and nothing is written"},
+        {"[elements]\n", ":1: no element set found"},
+        {"[elements]\ntle = [\"a.txt\"]\nsatellites = []\n",
+         ":3: satellites = [] chooses no satellite: RADAT.SAT would hold none, and nothing is written"},
+        {"[elements]\ntle = [\"sub\"]\n", ":2: cannot read the TLE file"},
+    };
+    for (const auto& [setup, message] : cases) {
+        const auto result = Build(setup);
+        ASSERT_EQ(result.errors.size(), 1u) << setup;
+        EXPECT_EQ(FormatFault(result.errors[0]).rfind(SetupPath() + message, 0), 0u)
+            << FormatFault(result.errors[0]);
+        EXPECT_TRUE(result.files.empty());
+    }
+    EXPECT_NE(
+        FormatFault(Build("[elements]\ntle = [\"sub\"]\n").errors[0]).find(": it is a directory, not a file"),
+        std::string::npos);
+}
+
 TEST_F(ElementsKind, RecordTablesGiveExactValues) {
     const auto slots = Slots(Build(R"toml([elements]
 satellites = ["GEO"]

@@ -99,6 +99,7 @@ Faults UnknownSatellites(const FileSet& files) {
     const auto elements = files.find(kElementsFile);
     if (elements == files.end()) return out;
     const std::set<std::string> catalogue = CatalogueNames(elements->second);
+    if (catalogue.empty()) return out;  // an elements file without satellites is its own problem
     using Named = std::vector<std::pair<const char*, std::string>>;
     RecordNames<PairRecord>(
         files, kPairFile, kPairRecordSize, kFirstPairRecord, kPairFileRecords, DecodePairRecord,
