@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -182,8 +181,13 @@ bool Files::WriteTextLines(std::string_view name, const std::vector<std::string>
 
 bool Files::CreateEmpty(std::string_view name) const {
     if (!PlainName(name)) return false;
-    std::ofstream out(PathForWriting(name), std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(out);
+    // Without waiting for a reader of a FIFO of the name; only a regular file is made empty.
+    const int fd =
+        ::open(PathForWriting(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    return (::close(fd) == 0) && regular;
 }
 
 bool Files::Delete(std::string_view name) const {

@@ -182,6 +182,7 @@ TEST_F(FilesTest, OnlyRegularFilesOfBoundedSizeAreRead) {
     Put("TXTAAJ.TXT", std::string(100, 'x'));
     Files files(dir_);
     EXPECT_FALSE(files.OpenTyped("ZAD.DTA", 34).IsOpen());
+    EXPECT_FALSE(files.CreateEmpty("ZAD.DTA"));  // a FIFO no one reads: not waited on
     EXPECT_FALSE(files.OpenTyped("RADAT.SAT", 78).IsOpen());
     EXPECT_FALSE(files.ReadTextLines("ARVOT.TXT").has_value());
     EXPECT_FALSE(files.ReadTextLines("TXTAAJ.TXT", 99).has_value());
