@@ -153,7 +153,9 @@ std::string RecordReader::Str(std::size_t capacity) {
         return {};
     }
     auto b = Take(capacity + 1);
-    return b.empty() ? std::string() : DecodeCountedString(b);
+    if (b.empty()) return {};
+    if (b[0] > capacity) overlong_.push_back({offset_ - b.size(), capacity});
+    return DecodeCountedString(b);
 }
 
 void RecordReader::Bytes(std::span<uint8_t> out) {

@@ -141,6 +141,14 @@ public:
     std::size_t Remaining() const { return bytes_.size() - offset_; }
     bool AtEnd() const { return offset_ == bytes_.size(); }
 
+    // The counted strings read so far whose length byte is above their
+    // capacity (read as the capacity), for a checker to report.
+    struct Overlong {
+        std::size_t offset;  // of the length byte
+        std::size_t capacity;
+    };
+    const std::vector<Overlong>& OverlongStrings() const { return overlong_; }
+
 private:
     // The next count bytes, or an empty span (and Failed()) when fewer are left.
     std::span<const uint8_t> Take(std::size_t count);
@@ -157,6 +165,7 @@ private:
     std::span<const uint8_t> bytes_;
     std::size_t offset_ = 0;
     bool failed_ = false;
+    std::vector<Overlong> overlong_;
 };
 
 // Writes fields in order into a fixed-size record: either a buffer of its own

@@ -5,7 +5,7 @@
 //
 //   const std::vector<Field<StationRecord>> kStationFields = {
 //       Text("name", &StationRecord::Name, kStationNameCapacity, kRequired, "..."),
-//       Real("latitude", &StationRecord::Latitude, {-90, 90}, kRequired, "degrees, north positive"),
+//       Number("latitude", &StationRecord::Latitude, {-90, 90}, kRequired, "degrees, north positive"),
 //   };
 //
 // A field marked unused is one the tracker never reads: any value its type
@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "data/setup_reader.h"
@@ -45,13 +45,13 @@ struct Field {
     bool unused = false;
 };
 
+// What every kind of field has; the factories below add the member.
 template <class Rec>
-Field<Rec> Whole(const char* key, int16_t Rec::*member, Range range, std::optional<double> fallback,
-                 const char* comment, const char* why = "") {
+Field<Rec> Described(const char* key, FieldType type, Range range, std::optional<double> fallback,
+                     const char* comment, const char* why) {
     Field<Rec> f;
     f.key = key;
-    f.type = FieldType::Whole;
-    f.whole = member;
+    f.type = type;
     f.range = range;
     f.fallback = fallback;
     f.comment = comment;
@@ -59,28 +59,25 @@ Field<Rec> Whole(const char* key, int16_t Rec::*member, Range range, std::option
     return f;
 }
 
-template <class Rec>
-Field<Rec> Real(const char* key, double Rec::*member, Range range, std::optional<double> fallback,
-                const char* comment, const char* why = "") {
-    Field<Rec> f;
-    f.key = key;
-    f.type = FieldType::Real;
-    f.real = member;
-    f.range = range;
-    f.fallback = fallback;
-    f.comment = comment;
-    f.why = why;
+// A whole number (an Int16 member) or a real (a Float48 member) in `range`.
+template <class Rec, class Member>
+Field<Rec> Number(const char* key, Member Rec::*member, Range range, std::optional<double> fallback,
+                  const char* comment, const char* why = "") {
+    constexpr bool whole = std::is_same_v<Member, int16_t>;
+    static_assert(whole || std::is_same_v<Member, double>, "a number field is an Int16 or a Float48");
+    Field<Rec> f =
+        Described<Rec>(key, whole ? FieldType::Whole : FieldType::Real, range, fallback, comment, why);
+    if constexpr (whole)
+        f.whole = member;
+    else
+        f.real = member;
     return f;
 }
 
 template <class Rec>
 Field<Rec> Flag(const char* key, uint8_t Rec::*member, const char* comment) {
-    Field<Rec> f;
-    f.key = key;
-    f.type = FieldType::Flag;
+    Field<Rec> f = Described<Rec>(key, FieldType::Flag, Range{}, 0.0, comment, "");
     f.flag = member;
-    f.fallback = 0;
-    f.comment = comment;
     return f;
 }
 
@@ -88,33 +85,20 @@ Field<Rec> Flag(const char* key, uint8_t Rec::*member, const char* comment) {
 template <class Rec>
 Field<Rec> Text(const char* key, std::string Rec::*member, std::size_t capacity,
                 std::optional<double> fallback, const char* comment) {
-    Field<Rec> f;
-    f.key = key;
-    f.type = FieldType::Text;
+    Field<Rec> f = Described<Rec>(key, FieldType::Text, Range{}, fallback, comment, "");
     f.text = member;
     f.capacity = capacity;
-    f.fallback = fallback;
-    f.comment = comment;
     return f;
 }
 
-template <class Rec>
-Field<Rec> UnusedWhole(const char* key, int16_t Rec::*member) {
-    Field<Rec> f = Whole(key, member, Range{}, 0.0, "not read by the tracker");
-    f.unused = true;
-    return f;
-}
-
-template <class Rec>
-Field<Rec> UnusedReal(const char* key, double Rec::*member) {
-    Field<Rec> f = Real(key, member, Range{}, 0.0, "not read by the tracker");
-    f.unused = true;
-    return f;
-}
-
-template <class Rec>
-Field<Rec> UnusedFlag(const char* key, uint8_t Rec::*member) {
-    Field<Rec> f = Flag(key, member, "not read by the tracker");
+// A field the tracker never reads: any value of its type.
+template <class Rec, class Member>
+Field<Rec> Unused(const char* key, Member Rec::*member) {
+    Field<Rec> f;
+    if constexpr (std::is_same_v<Member, uint8_t>)
+        f = Flag(key, member, "not read by the tracker");
+    else
+        f = Number(key, member, Range{}, 0.0, "not read by the tracker");
     f.unused = true;
     return f;
 }

@@ -188,41 +188,50 @@ std::vector<Rec> DecodeAll(std::string_view bytes, std::size_t size, std::size_t
     return records;
 }
 
-// The counted strings of every record whose length byte is above its field.
-template <class Rec, class FieldsFn>
-void CheckLengthBytes(std::string_view bytes, const char* file, std::size_t size, std::size_t limit,
-                      FieldsFn fields, Faults& problems) {
-    const auto records = WholeRecords(bytes, size, limit);
-    for (std::size_t k = 0; k < records.size(); ++k)
-        AddProblems(file, static_cast<int>(k), OverlongStrings<Rec>(records[k], fields), problems);
+// What check finds in every record file: its size, the counted strings whose
+// length byte is above their field, and each record's faults (by record
+// number). The decoded records, for the checks across records.
+template <class Rec, class FieldsFn, class Decode, class FaultsFn>
+std::vector<Rec> CheckRecords(std::string_view bytes, const char* file, std::size_t size, std::size_t count,
+                              FieldsFn fields, Decode decode, FaultsFn faults, Faults& problems) {
+    CheckSize(bytes, file, size, count, problems);
+    std::vector<Rec> decoded;
+    for (const auto& record : WholeRecords(bytes, size, count)) {
+        const int k = static_cast<int>(decoded.size());
+        AddProblems(file, k, OverlongStrings<Rec>(record, fields), problems);
+        decoded.push_back(decode(record));
+        AddProblems(file, k, faults(decoded.back(), k), problems);
+    }
+    return decoded;
 }
 
 // ---- ASETUS.DTA ---------------------------------------------------------------------
 
 using C = ConfigurationRecord;
 const std::vector<Field<C>> kConfigurationFields = {
-    Whole("map_colour", &C::MapColour, {0, 15}, kRequired, "MapColour: land colour of the map, 0..15"),
-    Whole("port", &C::PortNumber, {1, 3}, kRequired, "PortNumber: 1 = the card on 0x378, 2 and 3 = 0x278",
-          "a PC has the printer ports 1..3"),
-    Whole("control_pulse_ms", &C::ControlPulseMs, {1, 999}, kRequired, "ControlPulseMs, shown at start-up",
-          "the start-up screen shows it in 3 places"),
-    Whole("pulse_step", &C::PulseStep, {1, 297}, kRequired,
-          "PulseStep of the frequency-pulse interval (F2/F3)",
-          "F3 lengthens the interval up to 110 steps, which an Int16 must hold"),
-    Whole("time_difference_hours", &C::TimeDifference, {-12, 14}, kRequired,
-          "TimeDifference: hours the PC clock is ahead of UTC", "the time zones lie within -12..14 hours"),
-    Real("antenna_threshold_degrees", &C::AntennaThreshold, {0, 90}, kRequired,
-         "AntennaThreshold: a change this large commands the rotator anew",
-         "the start-up screen shows it in 2 places and elevation spans 90 degrees"),
+    Number("map_colour", &C::MapColour, {0, 15}, kRequired, "MapColour: land colour of the map, 0..15"),
+    Number("port", &C::PortNumber, {1, 3}, kRequired, "PortNumber: 1 = the card on 0x378, 2 and 3 = 0x278",
+           "a PC has the printer ports 1..3"),
+    Number("control_pulse_ms", &C::ControlPulseMs, {1, 999}, kRequired, "ControlPulseMs, shown at start-up",
+           "the start-up screen shows it in 3 places"),
+    Number("pulse_step", &C::PulseStep, {1, 297}, kRequired,
+           "PulseStep of the frequency-pulse interval (F2/F3)",
+           "F3 lengthens the interval up to 110 steps, which an Int16 must hold"),
+    Number("time_difference_hours", &C::TimeDifference, {-12, 14}, kRequired,
+           "TimeDifference: hours the PC clock is ahead of UTC", "the time zones lie within -12..14 hours"),
+    Number("antenna_threshold_degrees", &C::AntennaThreshold, {0, 90}, kRequired,
+           "AntennaThreshold: a change this large commands the rotator anew",
+           "the start-up screen shows it in 2 places and elevation spans 90 degrees"),
     Flag("rit_beep", &C::RitBeep, "RitBeep: a tone at every RIT change"),
-    Real("az_supervision_seconds", &C::AzSupervisionTime, {0, 3600}, 0.0,
-         "AzSupervisionTime: seconds for a full turn; 0 = off", "a rotator turns once round within an hour"),
-    Real("el_supervision_seconds", &C::ElSupervisionTime, {0, 3600}, 0.0,
-         "ElSupervisionTime: seconds for 90 degrees; 0 = off", "a rotator turns 90 degrees within an hour"),
+    Number("az_supervision_seconds", &C::AzSupervisionTime, {0, 3600}, 0.0,
+           "AzSupervisionTime: seconds for a full turn; 0 = off",
+           "a rotator turns once round within an hour"),
+    Number("el_supervision_seconds", &C::ElSupervisionTime, {0, 3600}, 0.0,
+           "ElSupervisionTime: seconds for 90 degrees; 0 = off", "a rotator turns 90 degrees within an hour"),
     Flag("az_lock", &C::AzLock, "AzLock: stop an azimuth movement that overruns its time"),
     Flag("el_lock", &C::ElLock, "ElLock: the same for elevation"),
-    UnusedWhole("unused_2", &C::unused2),
-    UnusedReal("unused_18", &C::unused18),
+    Unused("unused_2", &C::unused2),
+    Unused("unused_18", &C::unused18),
 };
 
 // ---- ZAD.DTA ------------------------------------------------------------------------
@@ -230,10 +239,10 @@ const std::vector<Field<C>> kConfigurationFields = {
 using S = StationRecord;
 const std::vector<Field<S>> kStationFields = {
     Text("name", &S::Name, kStationNameCapacity, kRequired, "fewer than 2 characters mark an empty slot"),
-    Real("latitude", &S::Latitude, {-90, 90}, kRequired, "degrees, north positive"),
-    Real("longitude", &S::Longitude, {-180, 180}, kRequired, "degrees, east positive"),
-    Real("height_metres", &S::Height, {-500, 9000}, 0.0, "metres above sea level",
-         "no station stands below the Dead Sea's shore or above the highest mountains"),
+    Number("latitude", &S::Latitude, {-90, 90}, kRequired, "degrees, north positive"),
+    Number("longitude", &S::Longitude, {-180, 180}, kRequired, "degrees, east positive"),
+    Number("height_metres", &S::Height, {-500, 9000}, 0.0, "metres above sea level",
+           "no station stands below the Dead Sea's shore or above the highest mountains"),
 };
 
 // The faults of a slot (from 1). The tracker reads the coordinates of a named
@@ -256,8 +265,8 @@ using T = ScheduleRecord;
 const std::vector<Field<T>> kScheduleFields = {
     Text("name", &T::SatelliteName, kScheduleNameCapacity, kRequired, "as in the elements file"),
     Text("kind", &T::Kind, kScheduleKindCapacity, kRequired, "\"phase\" or \"time\""),
-    UnusedWhole("unused_0", &T::unused0),
-    UnusedFlag("unused_2", &T::StartCommand),
+    Unused("unused_0", &T::unused0),
+    Unused("unused_2", &T::StartCommand),
 };
 
 const Range kPhaseRange{0, kPhaseSteps - 1};
@@ -413,8 +422,8 @@ FieldFaults ScheduleFaults(const ScheduleRecord& r) {
 
 using P = PairRecord;
 const std::vector<Field<P>> kPairFields = {
-    Whole("number", &P::PairNumber, {kFirstPairRecord, kLastPairRecord}, kRequired,
-          "the number the F6 browser shows", "a pair number names a record 1..25"),
+    Number("number", &P::PairNumber, {kFirstPairRecord, kLastPairRecord}, kRequired,
+           "the number the F6 browser shows", "a pair number names a record 1..25"),
     Text("first", &P::FirstName, kPairNameCapacity, 0.0, "satellite 1, which has priority"),
     Text("second", &P::SecondName, kPairNameCapacity, 0.0, "satellite 2"),
 };
@@ -444,12 +453,12 @@ constexpr char kFrequencyWhy[] = "the tracker shows frequencies in 9 places with
 const std::vector<Field<F>> kFrequencyFields = {
     Text("name", &F::SatelliteName, kFrequencyNameCapacity, kRequired, "as in the elements file"),
     Flag("fsk", &F::Fsk, "the satellite uses FSK"),
-    Real("uplink_mhz", &F::Uplink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
-    Real("downlink_mhz", &F::Downlink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
-    Real("tuning_mhz", &F::InitialTuning, kFrequencyRange, 0.0, "MHz; above 10 turns the RIT control on",
-         kFrequencyWhy),
-    Real("correction_khz", &F::Correction, {-1000, 1000}, 0.0, "receive-frequency correction, kHz",
-         "a receiver is set within 1 MHz"),
+    Number("uplink_mhz", &F::Uplink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
+    Number("downlink_mhz", &F::Downlink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
+    Number("tuning_mhz", &F::InitialTuning, kFrequencyRange, 0.0, "MHz; above 10 turns the RIT control on",
+           kFrequencyWhy),
+    Number("correction_khz", &F::Correction, {-1000, 1000}, 0.0, "receive-frequency correction, kHz",
+           "a receiver is set within 1 MHz"),
 };
 
 // The faults of an entry; one without a name is never looked up.
@@ -584,18 +593,12 @@ std::string DumpStations(std::string_view bytes, DumpContext&) {
 }
 
 void CheckStations(std::string_view bytes, Faults& problems) {
-    CheckSize(bytes, kStationFile, kStationRecordSize, kStationSlots, problems);
-    CheckLengthBytes<StationRecord>(
+    const auto records = CheckRecords<StationRecord>(
         bytes, kStationFile, kStationRecordSize, kStationSlots,
-        [](auto& io, auto& r) { StationRecordFields(io, r); }, problems);
-    const auto records =
-        DecodeAll<StationRecord>(bytes, kStationRecordSize, kStationSlots, DecodeStationRecord);
-    bool named = false;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        named = named || !IsEmptySlot(records[k]);
-        AddProblems(kStationFile, static_cast<int>(k), StationFaults(records[k], static_cast<int>(k) + 1),
-                    problems);
-    }
+        [](auto& io, auto& r) { StationRecordFields(io, r); }, DecodeStationRecord,
+        [](const StationRecord& r, int k) { return StationFaults(r, k + 1); }, problems);
+    const bool named =
+        std::any_of(records.begin(), records.end(), [](const StationRecord& r) { return !IsEmptySlot(r); });
     if (!records.empty() && !named)
         problems.push_back(Problem(kStationFile, -1, "",
                                    "no slot has a name of 2 or more characters: the station choice at "
@@ -787,14 +790,10 @@ std::string DumpTransponder(std::string_view bytes, DumpContext&) {
 }
 
 void CheckTransponder(std::string_view bytes, Faults& problems) {
-    CheckSize(bytes, kTransponderFile, kScheduleRecordSize, kScheduleSlots, problems);
-    CheckLengthBytes<ScheduleRecord>(
+    const auto schedules = CheckRecords<ScheduleRecord>(
         bytes, kTransponderFile, kScheduleRecordSize, kScheduleSlots,
-        [](auto& io, auto& r) { ScheduleRecordFields(io, r); }, problems);
-    const auto schedules =
-        DecodeAll<ScheduleRecord>(bytes, kScheduleRecordSize, kScheduleSlots, DecodeScheduleRecord);
-    for (std::size_t k = 0; k < schedules.size(); ++k)
-        AddProblems(kTransponderFile, static_cast<int>(k), ScheduleFaults(schedules[k]), problems);
+        [](auto& io, auto& r) { ScheduleRecordFields(io, r); }, DecodeScheduleRecord,
+        [](const ScheduleRecord& r, int) { return ScheduleFaults(r); }, problems);
     CheckRepeatedNames(kTransponderFile, schedules, &ScheduleRecord::SatelliteName, false, problems);
 }
 
@@ -843,16 +842,11 @@ std::string DumpPairs(std::string_view bytes, DumpContext&) {
 }
 
 void CheckPairs(std::string_view bytes, Faults& problems) {
-    CheckSize(bytes, kPairFile, kPairRecordSize, kPairFileRecords, problems);
-    CheckLengthBytes<PairRecord>(
+    const auto records = CheckRecords<PairRecord>(
         bytes, kPairFile, kPairRecordSize, kPairFileRecords,
-        [](auto& io, auto& r) { PairRecordFields(io, r); }, problems);
-    const auto records = DecodeAll<PairRecord>(bytes, kPairRecordSize, kPairFileRecords, DecodePairRecord);
-    bool complete = false;
-    for (std::size_t k = kFirstPairRecord; k < records.size(); ++k) {
-        complete = complete || IsCompletePair(records[k]);
-        AddProblems(kPairFile, static_cast<int>(k), PairFaults(records[k], static_cast<int>(k)), problems);
-    }
+        [](auto& io, auto& r) { PairRecordFields(io, r); }, DecodePairRecord, PairFaults, problems);
+    const bool complete = records.size() > kFirstPairRecord &&
+                          std::any_of(records.begin() + kFirstPairRecord, records.end(), IsCompletePair);
     if (!complete)
         problems.push_back(
             Problem(kPairFile, -1, "", "no record 1..25 holds a complete pair: the F6 browser offers none"));
@@ -914,14 +908,10 @@ std::string DumpFrequencies(std::string_view bytes, DumpContext&) {
 }
 
 void CheckFrequencies(std::string_view bytes, Faults& problems) {
-    CheckSize(bytes, kFrequencyListFile, kFrequencyRecordSize, kFrequencyEntries, problems);
-    CheckLengthBytes<FrequencyRecord>(
+    const auto entries = CheckRecords<FrequencyRecord>(
         bytes, kFrequencyListFile, kFrequencyRecordSize, kFrequencyEntries,
-        [](auto& io, auto& r) { FrequencyRecordFields(io, r); }, problems);
-    const auto entries =
-        DecodeAll<FrequencyRecord>(bytes, kFrequencyRecordSize, kFrequencyEntries, DecodeFrequencyRecord);
-    for (std::size_t k = 0; k < entries.size(); ++k)
-        AddProblems(kFrequencyListFile, static_cast<int>(k), FrequencyFaults(entries[k]), problems);
+        [](auto& io, auto& r) { FrequencyRecordFields(io, r); }, DecodeFrequencyRecord,
+        [](const FrequencyRecord& r, int) { return FrequencyFaults(r); }, problems);
     CheckRepeatedNames(kFrequencyListFile, entries, &FrequencyRecord::SatelliteName, true, problems);
 }
 

@@ -83,20 +83,20 @@ constexpr double kEarthRadiusKm = 6378.135;
 
 using R = ElementsRecord;
 const std::vector<Field<R>> kElementsFields = {
-    Whole("EpochYear", &R::EpochYear, {0, 99}, kRequired, "two digits"),
-    Real("EpochDay", &R::EpochDay, {1, 367, false, true}, kRequired, "1 January 00:00 UTC = 1.0"),
-    Real("Inclination", &R::Inclination, {0, 180}, kRequired, "degrees"),
-    Real("Node", &R::Node, {0, 360}, kRequired, "degrees"),
-    Real("Eccentricity", &R::Eccentricity, {0, 1, false, true}, kRequired, ""),
-    Real("Perigee", &R::Perigee, {0, 360}, kRequired, "degrees"),
-    Real("MeanAnomalyAtEpoch", &R::MeanAnomalyAtEpoch, {0, 360}, kRequired, "degrees"),
-    Real("MeanMotion", &R::MeanMotion, {0, 20}, 0.0, "rev/day; below 0.1: completed from SemiMajorAxis",
-         "a satellite goes round at most some 17 times a day"),
-    Real("Decay", &R::Decay, {-1, 1}, 0.0, "rev/day/day", "a TLE's columns hold -1..1"),
-    Real("EpochOrbit", &R::EpochOrbit, {0, 999999}, 0.0, "the revolution number at the epoch",
-         "the tracker shows it in 6 places"),
-    Real("SemiMajorAxis", &R::SemiMajorAxis, {0, 500000}, 0.0, "km; below 1000: completed from MeanMotion",
-         "an orbit round the Earth stays within 500000 km"),
+    Number("EpochYear", &R::EpochYear, {0, 99}, kRequired, "two digits"),
+    Number("EpochDay", &R::EpochDay, {1, 367, false, true}, kRequired, "1 January 00:00 UTC = 1.0"),
+    Number("Inclination", &R::Inclination, {0, 180}, kRequired, "degrees"),
+    Number("Node", &R::Node, {0, 360}, kRequired, "degrees"),
+    Number("Eccentricity", &R::Eccentricity, {0, 1, false, true}, kRequired, ""),
+    Number("Perigee", &R::Perigee, {0, 360}, kRequired, "degrees"),
+    Number("MeanAnomalyAtEpoch", &R::MeanAnomalyAtEpoch, {0, 360}, kRequired, "degrees"),
+    Number("MeanMotion", &R::MeanMotion, {0, 20}, 0.0, "rev/day; below 0.1: completed from SemiMajorAxis",
+           "a satellite goes round at most some 17 times a day"),
+    Number("Decay", &R::Decay, {-1, 1}, 0.0, "rev/day/day", "a TLE's columns hold -1..1"),
+    Number("EpochOrbit", &R::EpochOrbit, {0, 999999}, 0.0, "the revolution number at the epoch",
+           "the tracker shows it in 6 places"),
+    Number("SemiMajorAxis", &R::SemiMajorAxis, {0, 500000}, 0.0, "km; below 1000: completed from MeanMotion",
+           "an orbit round the Earth stays within 500000 km"),
 };
 
 // The rules a used slot must meet for the tracker to predict from it.

@@ -83,18 +83,18 @@ void CheckLineEnds(const char* file, const std::vector<std::string>& lines, Faul
 
 using A = AzimuthCalibration;
 const std::vector<Field<A>> kAzimuthFields = {
-    Real("low", &A::AzLow, kConverterRange, kRequired, "AzLow: converter units at the start of the range",
-         kConverterWhy),
-    Real("high", &A::AzHigh, kConverterRange, kRequired, "AzHigh: converter units at the far end",
-         kConverterWhy),
-    Real("units_per_degree", &A::AzPerDegree, {0, 255, true}, kRequired, "AzPerDegree",
-         "the conversion to degrees divides by it"),
-    Real("azimuth_at_low", &A::AzAtLow, {0, 360}, kRequired,
-         "AzAtLow: degrees where the rotator stands at AzLow"),
-    Real("margin", &A::AzMargin, kConverterRange, kRequired, "AzMargin: converter units at both ends",
-         kConverterWhy),
-    UnusedWhole("unused_0", &A::unused0),
-    UnusedReal("unused_26", &A::unused26),
+    Number("low", &A::AzLow, kConverterRange, kRequired, "AzLow: converter units at the start of the range",
+           kConverterWhy),
+    Number("high", &A::AzHigh, kConverterRange, kRequired, "AzHigh: converter units at the far end",
+           kConverterWhy),
+    Number("units_per_degree", &A::AzPerDegree, {0, 255, true}, kRequired, "AzPerDegree",
+           "the conversion to degrees divides by it"),
+    Number("azimuth_at_low", &A::AzAtLow, {0, 360}, kRequired,
+           "AzAtLow: degrees where the rotator stands at AzLow"),
+    Number("margin", &A::AzMargin, kConverterRange, kRequired, "AzMargin: converter units at both ends",
+           kConverterWhy),
+    Unused("unused_0", &A::unused0),
+    Unused("unused_26", &A::unused26),
 };
 
 FieldFaults AzimuthFaults(const AzimuthCalibration& c) {
@@ -110,13 +110,13 @@ FieldFaults AzimuthFaults(const AzimuthCalibration& c) {
 
 using E = ElevationCalibration;
 const std::vector<Field<E>> kElevationFields = {
-    Real("control_from", &E::ElControlFrom, {0, 90}, kRequired, "ElControlFrom: degrees, steered above it"),
-    Real("max_elevation", &E::ElMax, {0, 180}, kRequired, "ElMax: degrees, the highest commanded"),
-    Real("zero", &E::ElZero, kConverterRange, kRequired, "ElZero: converter units at 0 degrees",
-         kConverterWhy),
-    Real("units_per_degree", &E::ElPerDegree, {-255, 255}, kRequired, "ElPerDegree, not 0",
-         "one degree cannot span more than the converter"),
-    UnusedWhole("unused_0", &E::unused0),
+    Number("control_from", &E::ElControlFrom, {0, 90}, kRequired, "ElControlFrom: degrees, steered above it"),
+    Number("max_elevation", &E::ElMax, {0, 180}, kRequired, "ElMax: degrees, the highest commanded"),
+    Number("zero", &E::ElZero, kConverterRange, kRequired, "ElZero: converter units at 0 degrees",
+           kConverterWhy),
+    Number("units_per_degree", &E::ElPerDegree, {-255, 255}, kRequired, "ElPerDegree, not 0",
+           "one degree cannot span more than the converter"),
+    Unused("unused_0", &E::unused0),
 };
 
 FieldFaults ElevationFaults(const ElevationCalibration& c) {
@@ -496,7 +496,7 @@ void BuildTables(BuildContext& ctx, FileSet& out) {
     if (!table) return;
     Keys keys(ctx, *table, "tables", {"page_height", "records"});
     const long long height = keys.Whole("page_height", static_cast<long long>(kPageHeightRange.low),
-                                        static_cast<long long>(kPageHeightRange.high), std::nullopt);
+                                         static_cast<long long>(kPageHeightRange.high), std::nullopt);
     const long long records = keys.Whole("records", 2, 10000, 2);
     if (keys.Failed()) return;
     std::string file;

@@ -174,42 +174,20 @@ void CheckSize(std::string_view bytes, const char* file, std::size_t recordSize,
 // A problem of a whole file (record -1) or of one record.
 SourceFault Problem(const char* file, int record, std::string field, std::string what);
 
-// Walks a record's layout and notes each counted string whose length byte is
-// above the field's capacity (the tracker takes the capacity).
-class LengthProbe : public RecordReader {
-public:
-    explicit LengthProbe(std::span<const uint8_t> record) : RecordReader(record), record_(record) {}
-
-    std::string Str(std::size_t capacity) {
-        const std::size_t at = Offset();
-        if (at < record_.size() && record_[at] > capacity)
-            faults.push_back({"", "byte " + std::to_string(at) + ": the length byte " +
-                                      std::to_string(record_[at]) + " is above the field's " +
-                                      std::to_string(capacity) + " characters"});
-        return RecordReader::Str(capacity);
-    }
-    template <class T>
-    void Str(T& out, std::size_t capacity) {
-        if constexpr (detail::FieldRange<T>) {
-            for (auto& element : out) Str(element, capacity);
-        } else {
-            out = Str(capacity);
-        }
-    }
-
-    FieldFaults faults;
-
-private:
-    std::span<const uint8_t> record_;
-};
-
-// The overlong counted strings of a record: [](auto& io, auto& r) { StationRecordFields(io, r); }.
+// The counted strings of a record whose length byte is above the field's
+// capacity (the tracker takes the capacity), found by reading the record
+// through its layout: [](auto& io, auto& r) { StationRecordFields(io, r); }.
 template <class Rec, class FieldsFn>
 FieldFaults OverlongStrings(std::span<const uint8_t> record, FieldsFn fields) {
-    LengthProbe probe(record);
+    RecordReader in(record);
     Rec r{};
-    fields(probe, r);
-    return probe.faults;
+    fields(in, r);
+    FieldFaults faults;
+    for (const auto& s : in.OverlongStrings())
+        faults.push_back({"", "byte " + std::to_string(s.offset) + ": the length byte " +
+                                  std::to_string(record[s.offset]) + " is above the field's " +
+                                  std::to_string(s.capacity) + " characters"});
+    return faults;
 }
 
 }  // namespace kiertola::data
