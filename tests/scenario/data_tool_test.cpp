@@ -203,6 +203,25 @@ TEST_F(DemoDirectory, AWriteThatFailsLeavesTheDirectoryAsItWas) {
     EXPECT_EQ(Contents(empty.Dir()), emptyBefore);
 }
 
+// A file of a target's name in other letter case would shadow the new one: it
+// goes, and comes back when the write fails.
+TEST(DataTool, AFileOfTheNameInOtherCaseIsReplaced) {
+    Session s;
+    std::ofstream(s.Dir() / "zad.dta") << "old";
+    Write(s.Dir(), {{"ZAD.DTA", "new"}});
+    EXPECT_EQ(Contents(s.Dir()), (data::FileSet{{"ZAD.DTA", "new"}}));
+
+    std::ofstream(s.Dir() / "radat.sat") << "old";
+    const data::FileSet before = Contents(s.Dir());
+    int renames = 0;
+    const auto failOnThird = [&](const fs::path& from, const fs::path& to) {
+        if (++renames == 3) return errno = EIO, -1;  // after RADAT.SAT and its variant
+        return ::rename(from.c_str(), to.c_str());
+    };
+    EXPECT_FALSE(data::WriteFileSet(s.Dir(), {{"RADAT.SAT", "x"}, {"ZAD.DTA", "y"}}, failOnThird));
+    EXPECT_EQ(Contents(s.Dir()), before);
+}
+
 TEST(DataTool, AFailedBuildWritesNothingAndNamesTheLine) {
     Session other;
     std::ofstream(other.Dir() / "station.toml")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "core/encodings.h"
@@ -166,8 +167,9 @@ const toml::node* Keys::At(std::string_view path) const {
         if (path[i] == '[') {  // [n], counted from 1
             const std::size_t close = path.find(']', i);
             const auto* array = node->as_array();
-            const std::string digits(path.substr(i + 1, close - i - 1));
-            const std::size_t n = digits.empty() ? 0 : std::stoul(digits);
+            const std::string_view digits = path.substr(i + 1, close - i - 1);
+            std::size_t n = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), n);
             node = array && n >= 1 && n <= array->size() ? array->get(n - 1) : nullptr;
             i = close == std::string_view::npos ? path.size() : close + 1;
         } else {

@@ -265,8 +265,10 @@ Result<void> WriteFileSet(const fs::path& dir, const FileSet& files, const Renam
         std::vector<fs::path> others;
         for (const auto& entry : fs::directory_iterator(dir, ec)) {
             const std::string other = entry.path().filename().string();
+            // (On a file system blind to case the variant is the new file itself.)
             if (other != step.target.filename().string() &&
-                SameNoCase(other, step.target.filename().string()))
+                SameNoCase(other, step.target.filename().string()) &&
+                !fs::equivalent(entry.path(), step.target, ec))
                 others.push_back(entry.path());
         }
         for (const fs::path& other : others) {
