@@ -62,10 +62,20 @@ std::string ShownText(std::string_view utf8) {
 }
 
 std::string FormatFault(const SourceFault& f) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about `":" + std::to_string(...)`.
     std::string s = f.file;
-    if (f.line > 0) s += ":" + std::to_string(f.line);
-    if (f.record >= 0) s += " record " + std::to_string(f.record);
-    if (!f.field.empty()) s += " field " + f.field;
+    if (f.line > 0) {
+        s += ':';
+        s += std::to_string(f.line);
+    }
+    if (f.record >= 0) {
+        s += " record ";
+        s += std::to_string(f.record);
+    }
+    if (!f.field.empty()) {
+        s += " field ";
+        s += f.field;
+    }
     if (!s.empty()) s += ": ";
     s += f.message;
     return EscapeControls(s);

@@ -83,21 +83,29 @@ SourceFault Named(const char* name, SourceFault fault) {
     return fault;
 }
 
+// A hidden name beside a file: ".NAME" + tag. (Appended piece by piece: GCC 12
+// warns falsely, -Wrestrict, about "." + a string.)
+fs::path HiddenName(const fs::path& file, const std::string& tag) {
+    std::string name = ".";
+    name += file.filename().string();
+    name += tag;
+    return file.parent_path() / name;
+}
+
 // A hidden name beside the target for the file it replaces, taken by a hard
 // link so that the target's old bytes stay reachable while it is replaced.
 std::optional<fs::path> LinkAside(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path aside =
-            target.parent_path() / ("." + target.filename().string() + ".old" + std::to_string(::getpid()) +
-                                    "-" + std::to_string(counter.fetch_add(1)));
+        const fs::path aside = HiddenName(
+            target, ".old" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
         if (::link(target.c_str(), aside.c_str()) == 0) return aside;
         if (errno != EEXIST) break;
     }
     // A file system without hard links: a copy of the old bytes does the same.
     const auto bytes = ReadRegularFile(target, std::size_t{1} << 30);
     if (!bytes) return std::nullopt;
-    return StageFile(target.parent_path() / ("." + target.filename().string() + ".old"), *bytes);
+    return StageFile(HiddenName(target, ".old"), *bytes);
 }
 
 }  // namespace
@@ -272,8 +280,7 @@ Result<void> WriteFileSet(const fs::path& dir, const FileSet& files, const Renam
                 others.push_back(entry.path());
         }
         for (const fs::path& other : others) {
-            const fs::path aside =
-                dir / ("." + other.filename().string() + ".variant" + std::to_string(::getpid()));
+            const fs::path aside = HiddenName(other, ".variant" + std::to_string(::getpid()));
             if (rename(other, aside) == 0) variants.emplace_back(other, aside);
         }
     }
