@@ -496,7 +496,7 @@ void BuildTables(BuildContext& ctx, FileSet& out) {
     if (!table) return;
     Keys keys(ctx, *table, "tables", {"page_height", "records"});
     const long long height = keys.Whole("page_height", static_cast<long long>(kPageHeightRange.low),
-                                         static_cast<long long>(kPageHeightRange.high), std::nullopt);
+                                        static_cast<long long>(kPageHeightRange.high), std::nullopt);
     const long long records = keys.Whole("records", 2, 10000, 2);
     if (keys.Failed()) return;
     std::string file;
