@@ -27,8 +27,7 @@ std::filesystem::path DemoDirectory() {
         std::filesystem::create_directories(d);
         const data::BuildResult demo =
             data::BuildFromSetupFile(std::filesystem::path(KIERTOLA_SOURCE_DIR) / "demo" / "station.toml");
-        std::string error;
-        if (!demo.ok() || !data::WriteFileSet(d, demo.files, error)) std::abort();
+        if (!demo.ok() || !data::WriteFileSet(d, demo.files).ok()) std::abort();
         return d;
     }();
     return dir;

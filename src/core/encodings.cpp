@@ -41,19 +41,11 @@ double DecodeFloat48(std::span<const uint8_t, kFloat48Size> b) {
 }
 
 Float48Encoding EncodeFloat48(double value) {
-    Float48Encoding out;
-    if (std::isnan(value)) {
-        out.error = "Float48 cannot hold NaN";
-        return out;
-    }
-    if (std::isinf(value)) {
-        out.error = value > 0 ? "Float48 cannot hold +infinity" : "Float48 cannot hold -infinity";
-        return out;
-    }
-    if (value == 0.0) {  // -0.0 too: the format has one zero
-        out.ok = true;
-        return out;
-    }
+    if (std::isnan(value)) return Fault("Float48 cannot hold NaN");
+    if (std::isinf(value))
+        return Fault(value > 0 ? "Float48 cannot hold +infinity" : "Float48 cannot hold -infinity");
+    Float48Bytes out{};
+    if (value == 0.0) return out;  // -0.0 too: the format has one zero
     int binaryExponent = 0;
     const double fraction = std::frexp(std::fabs(value), &binaryExponent);  // [0.5, 1)
     // Every double of a magnitude that could round into range is normal, so its
@@ -71,21 +63,16 @@ Float48Encoding EncodeFloat48(double value) {
     }
     // value = 1.M * 2^(binaryExponent - 1) = 2^(E - 129) * 1.M
     const int exponent = binaryExponent - 1 + kBias;
-    if (exponent > 255) {
-        out.error = "Float48 cannot hold " + Describe(value) + ": magnitude above the largest, " +
-                    Describe(Float48Max());
-        return out;
-    }
-    if (exponent < 1) {
-        out.error = "Float48 cannot hold " + Describe(value) + ": nonzero magnitude below the smallest, " +
-                    Describe(Float48Min());
-        return out;
-    }
+    if (exponent > 255)
+        return Fault("Float48 cannot hold " + Describe(value) + ": magnitude above the largest, " +
+                     Describe(Float48Max()));
+    if (exponent < 1)
+        return Fault("Float48 cannot hold " + Describe(value) + ": nonzero magnitude below the smallest, " +
+                     Describe(Float48Min()));
     const uint64_t mantissa = significand & kMantissaMask;
-    out.bytes[0] = static_cast<uint8_t>(exponent);
-    for (int i = 1; i <= 4; ++i) out.bytes[i] = static_cast<uint8_t>(mantissa >> (8 * (i - 1)));
-    out.bytes[5] = static_cast<uint8_t>((mantissa >> 32) | (value < 0 ? 0x80u : 0u));
-    out.ok = true;
+    out[0] = static_cast<uint8_t>(exponent);
+    for (int i = 1; i <= 4; ++i) out[i] = static_cast<uint8_t>(mantissa >> (8 * (i - 1)));
+    out[5] = static_cast<uint8_t>((mantissa >> 32) | (value < 0 ? 0x80u : 0u));
     return out;
 }
 
@@ -95,16 +82,14 @@ std::string DecodeCountedString(std::span<const uint8_t> field) {
     return std::string(reinterpret_cast<const char*>(field.data() + 1), length);
 }
 
-EncodeStatus EncodeCountedString(std::string_view text, std::span<uint8_t> field, Overflow overflow) {
+Result<void> EncodeCountedString(std::string_view text, std::span<uint8_t> field, Overflow overflow) {
     if (field.empty() || field.size() > 256)
-        return EncodeStatus::Fail("a counted string field has 1..256 bytes, not " +
-                                  std::to_string(field.size()));
+        return Fault("a counted string field has 1..256 bytes, not " + std::to_string(field.size()));
     const std::size_t capacity = field.size() - 1;
     if (text.size() > capacity) {
         if (overflow == Overflow::Reject)
-            return EncodeStatus::Fail("text of " + std::to_string(text.size()) +
-                                      " characters does not fit a string of " + std::to_string(capacity) +
-                                      ": \"" + std::string(text) + "\"");
+            return Fault("text of " + std::to_string(text.size()) + " characters does not fit a string of " +
+                         std::to_string(capacity) + ": " + ShownText(text));
         text = text.substr(0, capacity);
     }
     field[0] = static_cast<uint8_t>(text.size());
@@ -168,7 +153,9 @@ std::string RecordReader::Str(std::size_t capacity) {
         return {};
     }
     auto b = Take(capacity + 1);
-    return b.empty() ? std::string() : DecodeCountedString(b);
+    if (b.empty()) return {};
+    if (b[0] > capacity) overlong_.push_back({offset_ - b.size(), capacity});
+    return DecodeCountedString(b);
 }
 
 void RecordReader::Bytes(std::span<uint8_t> out) {
@@ -253,8 +240,8 @@ bool RecordWriter::F48(double value) {
     auto b = Next(kFloat48Size, "Float48");
     if (b.empty()) return false;
     const Float48Encoding encoded = EncodeFloat48(value);
-    if (!encoded) return Fail(offset, encoded.error);
-    std::copy(encoded.bytes.begin(), encoded.bytes.end(), b.begin());
+    if (!encoded) return Fail(offset, encoded.fault().message);
+    std::copy(encoded->begin(), encoded->end(), b.begin());
     return true;
 }
 
@@ -262,8 +249,8 @@ bool RecordWriter::Str(std::string_view text, std::size_t capacity, Overflow ove
     const std::size_t offset = offset_;
     auto b = Next(capacity + 1, "CountedString");
     if (b.empty()) return false;
-    const EncodeStatus status = EncodeCountedString(text, b, overflow);
-    return status ? true : Fail(offset, status.error);
+    const Result<void> status = EncodeCountedString(text, b, overflow);
+    return status ? true : Fail(offset, status.fault().message);
 }
 
 bool RecordWriter::Bytes(std::span<const uint8_t> bytes) {

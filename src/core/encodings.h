@@ -8,9 +8,9 @@
 //   }
 //
 // RecordReader's field calls fill references, RecordWriter's take values, so
-// the same function lays out a record in both directions (Rec is const for the
-// writer). Ranges (std::array, C arrays, pre-sized vectors) are stored element
-// after element. Encoding errors are returned as values, never thrown.
+// the same function lays out a record in both directions. Ranges (std::array,
+// C arrays, pre-sized vectors) are stored element after element. Encoding
+// errors are returned as Results, never thrown.
 #pragma once
 
 #include <array>
@@ -26,15 +26,9 @@
 #include <utility>
 #include <vector>
 
-namespace kiertola {
+#include "platform/fault.h"
 
-// The outcome of an encoding: ok, or a message saying what could not be stored.
-struct EncodeStatus {
-    bool ok = true;
-    std::string error;
-    explicit operator bool() const { return ok; }
-    static EncodeStatus Fail(std::string message) { return {false, std::move(message)}; }
-};
+namespace kiertola {
 
 // ---- Float48 -----------------------------------------------------------------
 // Byte 0: exponent E biased by 129 (0 = the value is zero, whatever the other
@@ -50,12 +44,7 @@ double Float48Max();
 
 double DecodeFloat48(std::span<const uint8_t, kFloat48Size> bytes);
 
-struct Float48Encoding {
-    bool ok = false;
-    Float48Bytes bytes{};  // all zero unless ok
-    std::string error;     // empty when ok
-    explicit operator bool() const { return ok; }
-};
+using Float48Encoding = Result<Float48Bytes>;
 
 // Rounds to the nearest 39-bit mantissa, ties to even (as the conversion to
 // double does), carrying into the exponent when the mantissa overflows.
@@ -79,7 +68,7 @@ enum class Overflow { Reject, Truncate };
 // of N + 1 bytes (N = field.size() - 1, at most 255). A text longer than N is
 // refused unless overflow is Truncate, which keeps its first N characters. On
 // failure the field is left untouched.
-EncodeStatus EncodeCountedString(std::string_view text, std::span<uint8_t> field,
+Result<void> EncodeCountedString(std::string_view text, std::span<uint8_t> field,
                                  Overflow overflow = Overflow::Reject);
 
 // ---- the field cursor ------------------------------------------------------------
@@ -152,6 +141,14 @@ public:
     std::size_t Remaining() const { return bytes_.size() - offset_; }
     bool AtEnd() const { return offset_ == bytes_.size(); }
 
+    // The counted strings read so far whose length byte is above their
+    // capacity (read as the capacity), for a checker to report.
+    struct Overlong {
+        std::size_t offset;  // of the length byte
+        std::size_t capacity;
+    };
+    const std::vector<Overlong>& OverlongStrings() const { return overlong_; }
+
 private:
     // The next count bytes, or an empty span (and Failed()) when fewer are left.
     std::span<const uint8_t> Take(std::size_t count);
@@ -168,6 +165,7 @@ private:
     std::span<const uint8_t> bytes_;
     std::size_t offset_ = 0;
     bool failed_ = false;
+    std::vector<Overlong> overlong_;
 };
 
 // Writes fields in order into a fixed-size record: either a buffer of its own

@@ -12,15 +12,13 @@
 #include <vector>
 
 #include "core/encodings.h"
+#include "platform/fault.h"
 
 namespace kiertola {
 
-struct EncodedRecord {
-    bool ok = false;
-    std::vector<uint8_t> bytes;  // exactly the record size when ok
-    std::string error;           // "byte 16: ..." when not
-    explicit operator bool() const { return ok; }
-};
+// A record's bytes, exactly its size; or the fault "byte 16: ..." that kept
+// a value from its field.
+using EncodedRecord = Result<std::vector<uint8_t>>;
 
 // Decodes with a generic field listing: [](auto& io, auto& r) { StationFields(io, r); }.
 // Missing bytes read as zero (the callers hand over whole records).
@@ -37,12 +35,11 @@ EncodedRecord EncodeRecord(const Rec& record, std::size_t size, FieldsFn fields)
     RecordWriter out(size);
     Rec copy = record;
     fields(out, copy);
-    if (out.Failed()) return {false, {}, out.Error()};
+    if (out.Failed()) return Fault(out.Error());
     if (!out.AtEnd())
-        return {false,
-                {},
-                "layout covers " + std::to_string(out.Offset()) + " of " + std::to_string(size) + " bytes"};
-    return {true, out.ToVector(), {}};
+        return Fault("layout covers " + std::to_string(out.Offset()) + " of " + std::to_string(size) +
+                     " bytes");
+    return out.ToVector();
 }
 
 }  // namespace kiertola

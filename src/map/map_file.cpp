@@ -27,7 +27,7 @@ std::string EncodeMapFile(std::span<const MapRun> runs) {
     out.reserve(runs.size() * kMapRecordSize);
     for (const MapRun& run : runs) {
         const EncodedRecord record = EncodeMapRun(run);
-        out.append(record.bytes.begin(), record.bytes.end());
+        out.append(record->begin(), record->end());
     }
     return out;
 }
@@ -50,6 +50,13 @@ namespace {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+SourceFault LineFault(int line, std::string message) {
+    SourceFault f;
+    f.line = line;
+    f.message = std::move(message);
+    return f;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -80,9 +87,9 @@ LandRuns ParseLandRuns(std::string_view text) {
         const auto words = Words(line);
         if (words.empty() || words[0].front() == '#') continue;
         if (words.size() != 3) {
-            out.errors.push_back({lineNumber, "expected \"row first last\", found " +
-                                                  std::to_string(words.size()) +
-                                                  (words.size() == 1 ? " number" : " numbers")});
+            out.errors.push_back(LineFault(lineNumber, "expected \"row first last\", found " +
+                                                           std::to_string(words.size()) +
+                                                           (words.size() == 1 ? " number" : " numbers")));
             continue;
         }
         int16_t values[3] = {};
@@ -93,10 +100,8 @@ LandRuns ParseLandRuns(std::string_view text) {
             const auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
             if (ec != std::errc{} || ptr != w.data() + w.size() || v < std::numeric_limits<int16_t>::min() ||
                 v > std::numeric_limits<int16_t>::max()) {
-                std::string message = "\"";
-                message += w;
-                message += "\" is not a whole number of the map";
-                out.errors.push_back({lineNumber, message});
+                out.errors.push_back(
+                    LineFault(lineNumber, ShownText(w) + " is not a whole number of the map"));
                 ok = false;
             } else {
                 values[k] = static_cast<int16_t>(v);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/record_layout.h"
+#include "platform/fault.h"
 
 namespace kiertola {
 
@@ -61,14 +62,10 @@ MapRunFault FindMapRunFault(const MapRun& run);
 // ---- the land-runs text ------------------------------------------------------
 // One run per line, "row first last", whole numbers separated by blanks. Empty
 // lines and lines starting with '#' are skipped; LF or CR LF ends a line.
-struct LandRunsError {
-    int line = 0;
-    std::string message;
-};
 struct LandRuns {
     std::vector<MapRun> runs;
-    std::vector<int> lines;  // the source line of each run
-    std::vector<LandRunsError> errors;
+    std::vector<int> lines;           // the source line of each run
+    std::vector<SourceFault> errors;  // by line; the file is the caller's to name
 };
 LandRuns ParseLandRuns(std::string_view text);
 // "row first last" and LF per run, in the order given.

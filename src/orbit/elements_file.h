@@ -15,6 +15,7 @@
 
 namespace kiertola {
 
+inline constexpr char kElementsFile[] = "RADAT.SAT";
 inline constexpr std::size_t kElementsRecordSize = 78;
 inline constexpr std::size_t kElementsSlots = 49;
 inline constexpr std::size_t kElementsNameCapacity = 15;  // CountedString(15)

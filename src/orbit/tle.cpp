@@ -125,14 +125,19 @@ std::optional<double> ParseImpliedPoint(std::string_view field) {
 }
 
 std::string Quoted(std::string_view cp437) {
-    return "\"" + Cp437ToUtf8(cp437) + "\"";
+    return ShownText(Cp437ToUtf8(cp437));
+}
+
+// One column's character, for a message.
+std::string Shown(char c) {
+    return EscapeControls(std::string_view(&c, 1));
 }
 
 // The checks of one element line; faults go to `faults` with the line's number.
 class LineCheck {
 public:
     LineCheck(std::string_view line, int number, char which, std::string_view file,
-              std::vector<TleFault>& faults)
+              std::vector<SourceFault>& faults)
         : line_(line), number_(number), which_(which), file_(file), faults_(faults) {}
 
     // Length, line number, checksum and the blank separator columns. False
@@ -144,9 +149,9 @@ public:
             return false;
         }
         if (line_[0] != which_)
-            Fault(Name() + " begins with '" + line_[0] + "', not its line number " + which_);
+            Fault(Name() + " begins with '" + Shown(line_[0]) + "', not its line number " + which_);
         if (!IsDigit(line_[68])) {
-            Fault(Name() + " checksum column 69 holds '" + line_[68] + "', not a digit");
+            Fault(Name() + " checksum column 69 holds '" + Shown(line_[68]) + "', not a digit");
         } else if (line_[68] - '0' != TleChecksum(line_)) {
             Fault(Name() + " checksum is " + line_[68] + ", the sum of its digits gives " +
                   std::to_string(TleChecksum(line_)));
@@ -164,13 +169,17 @@ public:
     template <class T>
     T Field(int first, int last, const char* what, std::optional<T> parsed) {
         if (parsed) return *parsed;
-        Fault(Name() + " columns " + std::to_string(first) + "-" + std::to_string(last) + " (" + what +
-              ") \"" + std::string(Columns(first, last)) + "\" is not a number of this field's form");
+        Fault(Name() + " columns " + std::to_string(first) + "-" + std::to_string(last) + " (" + what + ") " +
+              ShownText(Columns(first, last)) + " is not a number of this field's form");
         return T{};
     }
 
     void Fault(std::string message) {
-        faults_.push_back({std::string(file_), number_, std::move(message)});
+        SourceFault f;
+        f.file = file_;
+        f.line = number_;
+        f.message = std::move(message);
+        faults_.push_back(std::move(f));
         ++count_;
     }
     int Faults() const { return count_; }
@@ -182,11 +191,11 @@ private:
     int number_;
     char which_;
     std::string_view file_;
-    std::vector<TleFault>& faults_;
+    std::vector<SourceFault>& faults_;
     int count_ = 0;
 };
 
-bool CheckLine1(std::string_view line, int number, std::string_view file, std::vector<TleFault>& faults,
+bool CheckLine1(std::string_view line, int number, std::string_view file, std::vector<SourceFault>& faults,
                 TwoLineElements& set, std::optional<int>& catalogue) {
     LineCheck c(line, number, '1', file, faults);
     if (!c.Frame({2, 9, 18, 33, 44, 53, 62, 64})) return false;
@@ -205,7 +214,7 @@ bool CheckLine1(std::string_view line, int number, std::string_view file, std::v
     return c.Faults() == 0;
 }
 
-bool CheckLine2(std::string_view line, int number, std::string_view file, std::vector<TleFault>& faults,
+bool CheckLine2(std::string_view line, int number, std::string_view file, std::vector<SourceFault>& faults,
                 TwoLineElements& set, std::optional<int> line1Catalogue) {
     LineCheck c(line, number, '2', file, faults);
     if (!c.Frame({2, 8, 17, 26, 34, 43, 52})) return false;
@@ -305,10 +314,6 @@ bool PutExponentForm(std::string& out, double value) {
 
 }  // namespace
 
-std::string FormatTleFault(const TleFault& fault) {
-    return fault.file + ":" + std::to_string(fault.line) + ": " + fault.message;
-}
-
 int TleChecksum(std::string_view line) {
     int sum = 0;
     for (std::size_t i = 0; i < line.size() && i < kLineLength - 1; ++i) {
@@ -332,7 +337,11 @@ TleParse ParseTle(std::string_view text, std::string_view fileName) {
 
     TleParse out;
     auto fault = [&](std::size_t index, std::string message) {
-        out.faults.push_back({std::string(fileName), static_cast<int>(index + 1), std::move(message)});
+        SourceFault f;
+        f.file = fileName;
+        f.line = static_cast<int>(index + 1);
+        f.message = std::move(message);
+        out.faults.push_back(std::move(f));
     };
     std::size_t i = 0;
     while (i < lines.size()) {
@@ -351,16 +360,15 @@ TleParse ParseTle(std::string_view text, std::string_view fileName) {
         std::string nameFault;
         const auto name = NameOf(lines[i], nameFault);
         if (name) set.name = *name;
-        const std::string label =
-            name ? Quoted(*name) : "\"" + std::string(TrimLeft(TrimRight(lines[i]))) + "\"";
+        const std::string label = name ? Quoted(*name) : ShownText(TrimLeft(TrimRight(lines[i])));
         if (!name) fault(i, nameFault);
         if (i + 1 >= lines.size()) {
             fault(i, "the file ends after the name line of " + label + "; line 1 and line 2 are missing");
             break;
         }
         if (!IsLong(lines[i + 1])) {
-            fault(i + 1, "line 1 of " + label + " should follow its name line, not \"" +
-                             std::string(TrimRight(lines[i + 1])) + "\"");
+            fault(i + 1, "line 1 of " + label + " should follow its name line, not " +
+                             ShownText(TrimRight(lines[i + 1])));
             ++i;  // read on from that line as a name line
             continue;
         }
@@ -370,8 +378,8 @@ TleParse ParseTle(std::string_view text, std::string_view fileName) {
             continue;
         }
         if (!IsLong(lines[i + 2])) {
-            fault(i + 2, "line 2 of " + label + " should follow its line 1, not \"" +
-                             std::string(TrimRight(lines[i + 2])) + "\"");
+            fault(i + 2, "line 2 of " + label + " should follow its line 1, not " +
+                             ShownText(TrimRight(lines[i + 2])));
             i += 2;
             continue;
         }

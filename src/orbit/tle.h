@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orbit/elements_file.h"
+#include "platform/fault.h"
 
 namespace kiertola {
 
@@ -41,16 +42,9 @@ struct TwoLineElements {
     int RevolutionNumber = 0;
 };
 
-struct TleFault {
-    std::string file;
-    int line = 0;
-    std::string message;
-};
-std::string FormatTleFault(const TleFault& fault);  // "amateur.txt:14: line 1 checksum is 7, ..."
-
 struct TleParse {
     std::vector<TwoLineElements> sets;
-    std::vector<TleFault> faults;
+    std::vector<SourceFault> faults;  // "amateur.txt:14: line 1 checksum is 7, ..."
 };
 // fileName only labels the faults.
 TleParse ParseTle(std::string_view text, std::string_view fileName);

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace kiertola {
 
@@ -56,12 +57,24 @@ std::vector<std::string> ListFiles(const fs::path& dir) {
     return names;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// A descriptor of a regular file, opened without waiting on a FIFO; -1 and
+// errno set otherwise (EISDIR, or EINVAL for what is not a regular file).
+int OpenRegular(const fs::path& p, struct stat& info) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int why = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    // Reads of a regular file never block; the flag only kept open() from waiting.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string ByteCount(std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -80,17 +93,41 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // ---- TypedFile -------------------------------------------------------------------
 
+TypedFile::TypedFile(TypedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      recordSize_(other.recordSize_),
+      count_(other.count_),
+      tailBytes_(other.tailBytes_) {}
+
+TypedFile& TypedFile::operator=(TypedFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        recordSize_ = other.recordSize_;
+        count_ = other.count_;
+        tailBytes_ = other.tailBytes_;
+    }
+    return *this;
+}
+
+TypedFile::~TypedFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
 ReadStatus TypedFile::Read(std::size_t k, std::span<uint8_t> out) {
-    if (!open_) return ReadStatus::NotOpen;
+    if (fd_ < 0) return ReadStatus::NotOpen;
     if (out.size() < recordSize_) return ReadStatus::OutOfRange;
     if (k >= count_)  // the bytes after the last whole record are a record read short
         return k == count_ && tailBytes_ > 0 ? ReadStatus::ShortRead : ReadStatus::OutOfRange;
-    stream_.clear();
-    stream_.seekg(static_cast<std::streamoff>(k * recordSize_));
-    stream_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(recordSize_));
-    // Short only when the file shrank since it was opened.
-    return stream_.gcount() == static_cast<std::streamsize>(recordSize_) ? ReadStatus::Ok
-                                                                         : ReadStatus::ShortRead;
+    std::size_t done = 0;
+    while (done < recordSize_) {
+        const ssize_t n =
+            ::pread(fd_, out.data() + done, recordSize_ - done, static_cast<off_t>(k * recordSize_ + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // short only when the file shrank since it was opened
+        done += static_cast<std::size_t>(n);
+    }
+    return done == recordSize_ ? ReadStatus::Ok : ReadStatus::ShortRead;
 }
 
 // ---- Files -----------------------------------------------------------------------
@@ -118,22 +155,21 @@ TypedFile Files::OpenTyped(std::string_view name, std::size_t recordSize) const 
     if (recordSize == 0) return file;
     auto path = Resolve(name);
     if (!path) return file;
-    std::error_code ec;
-    const auto size = fs::file_size(*path, ec);
-    if (ec) return file;
-    file.stream_.open(*path, std::ios::binary);
-    if (!file.stream_) return file;
+    struct stat info {};
+    const int fd = OpenRegular(*path, info);
+    if (fd < 0) return file;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    file.fd_ = fd;
     file.recordSize_ = recordSize;
-    file.count_ = static_cast<std::size_t>(size) / recordSize;
-    file.tailBytes_ = static_cast<std::size_t>(size) % recordSize;
-    file.open_ = true;
+    file.count_ = size / recordSize;
+    file.tailBytes_ = size % recordSize;
     return file;
 }
 
-std::optional<std::vector<std::string>> Files::ReadTextLines(std::string_view name) const {
+std::optional<std::vector<std::string>> Files::ReadTextLines(std::string_view name, std::size_t limit) const {
     auto path = Resolve(name);
     if (!path) return std::nullopt;
-    auto bytes = ReadWholeFile(*path);
+    auto bytes = ReadRegularFile(*path, limit);
     if (!bytes) return std::nullopt;
     return SplitTextLines(*bytes);
 }
@@ -145,8 +181,13 @@ bool Files::WriteTextLines(std::string_view name, const std::vector<std::string>
 
 bool Files::CreateEmpty(std::string_view name) const {
     if (!PlainName(name)) return false;
-    std::ofstream out(PathForWriting(name), std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(out);
+    // Without waiting for a reader of a FIFO of the name; only a regular file is made empty.
+    const int fd =
+        ::open(PathForWriting(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    return (::close(fd) == 0) && regular;
 }
 
 bool Files::Delete(std::string_view name) const {
@@ -179,6 +220,51 @@ std::optional<FileDate> Files::ModificationDate(std::string_view name) const {
 }
 
 // ---- whole-file helpers ------------------------------------------------------------
+
+Result<std::string> ReadRegularFile(const fs::path& path, std::size_t limit) {
+    SourceFault fault;
+    fault.file = path.string();
+    struct stat info {};
+    const int fd = OpenRegular(path, info);
+    if (fd < 0) {
+        fault.message = errno == EISDIR ? "is a directory, not a file"
+                        : errno == EINVAL
+                            ? "is not a regular file (a FIFO, a device or a socket): it is not read"
+                            : std::string("cannot be read: ") + std::strerror(errno);
+        return fault;
+    }
+    std::string bytes;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > limit) {
+        ::close(fd);
+        fault.message = "is " + ByteCount(size) + "; at most " + ByteCount(limit) + " are read";
+        return fault;
+    }
+    // Read to the limit and one byte more, so that a file still growing is caught too.
+    bytes.resize(size + 1);
+    std::size_t done = 0;
+    bool failed = false;
+    while (done <= limit) {
+        if (done == bytes.size()) bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const int error = errno;
+    ::close(fd);
+    if (failed) {
+        fault.message = std::string("cannot be read: ") + std::strerror(error);
+        return fault;
+    }
+    if (done > limit) {
+        fault.message = "holds more than " + ByteCount(limit) + "; at most that is read";
+        return fault;
+    }
+    bytes.resize(done);
+    return bytes;
+}
 
 std::vector<std::string> SplitTextLines(std::string_view bytes) {
     if (auto eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);

@@ -6,14 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/fault.h"
+
 namespace kiertola {
+
+// The most a text file of the working directory may hold; the tracker's text
+// files are a few kilobytes.
+inline constexpr std::size_t kTextFileLimit = std::size_t{1} << 20;
 
 struct FileDate {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -25,7 +30,13 @@ enum class ReadStatus { Ok, NotOpen, OutOfRange, ShortRead };
 class TypedFile {
 public:
     TypedFile() = default;
-    bool IsOpen() const { return open_; }
+    TypedFile(TypedFile&& other) noexcept;
+    TypedFile& operator=(TypedFile&& other) noexcept;
+    TypedFile(const TypedFile&) = delete;
+    TypedFile& operator=(const TypedFile&) = delete;
+    ~TypedFile();
+
+    bool IsOpen() const { return fd_ >= 0; }
     std::size_t RecordSize() const { return recordSize_; }
     std::size_t RecordCount() const { return count_; }  // whole records only
     // Reads record k (from 0) into out, which must hold RecordSize() bytes
@@ -35,9 +46,8 @@ public:
 
 private:
     friend class Files;
-    bool open_ = false;
+    int fd_ = -1;
     std::size_t recordSize_ = 0, count_ = 0, tailBytes_ = 0;
-    std::ifstream stream_;
 };
 
 class Files {
@@ -49,10 +59,13 @@ public:
     std::optional<std::filesystem::path> Resolve(std::string_view name) const;
     bool Exists(std::string_view name) const { return Resolve(name).has_value(); }
 
+    // Only a regular file opens: a FIFO or a device of the name is never waited on.
     TypedFile OpenTyped(std::string_view name, std::size_t recordSize) const;
 
     // Text files: CR LF or LF read, Ctrl-Z ends the file; lines are CP437 bytes.
-    std::optional<std::vector<std::string>> ReadTextLines(std::string_view name) const;
+    // Nothing for a file that is missing, not a regular file or above `limit` bytes.
+    std::optional<std::vector<std::string>> ReadTextLines(std::string_view name,
+                                                          std::size_t limit = kTextFileLimit) const;
     // Creates (truncating) a text file; each line is written with CR LF. An
     // existing file of the name in another case is replaced under its own name.
     bool WriteTextLines(std::string_view name, const std::vector<std::string>& lines) const;
@@ -72,6 +85,10 @@ private:
 };
 
 // Whole-file helpers used by the data tool and the tests.
+// The bytes of a regular file of at most `limit` bytes. A directory, a FIFO,
+// a device (a link to /dev/zero) or a larger file is refused with a fault
+// that names the path; a FIFO is refused without waiting for a writer.
+Result<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t limit);
 // Lines end at LF, with a CR before it (or at the end of the file) removed;
 // a byte 26 (Ctrl-Z) ends the text; no empty line follows a final line end.
 std::vector<std::string> SplitTextLines(std::string_view bytes);

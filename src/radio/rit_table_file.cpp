@@ -63,19 +63,12 @@ std::string ShortestFixed(double value) {
 
 // The value right-aligned in `width` columns, with zeros after it up to
 // `decimals` decimals as far as the columns have room for them.
-std::optional<std::string> Field(double value, std::size_t decimals, std::size_t width, const char* what,
-                                 std::string* error) {
-    if (!std::isfinite(value)) {
-        if (error) *error = std::string(what) + " is not a finite number";
-        return std::nullopt;
-    }
+Result<std::string> Field(double value, std::size_t decimals, std::size_t width, const char* what) {
+    if (!std::isfinite(value)) return Fault(std::string(what) + " is not a finite number");
     std::string text = ShortestFixed(value);
-    if (text.size() > width) {
-        if (error)
-            *error =
-                std::string(what) + " " + text + " does not fit in " + std::to_string(width) + " columns";
-        return std::nullopt;
-    }
+    if (text.size() > width)
+        return Fault(std::string(what) + " " + text + " does not fit in " + std::to_string(width) +
+                     " columns");
     if (text.find('.') == std::string::npos && text.size() + 1 < width) text += '.';
     const std::size_t point = text.find('.');
     while (point != std::string::npos && text.size() - point - 1 < decimals && text.size() < width)
@@ -131,19 +124,17 @@ std::vector<RitRow> RitRowsOf(const RitTableText& table) {
     return rows;
 }
 
-std::optional<std::string> FormatRitRow(const RitRow& row, std::string* error) {
-    const auto shift = Field(row.shift, 1, kRitShiftWidth, "shift", error);
-    if (!shift) return std::nullopt;
-    const auto voltage = Field(row.voltage, 3, kRitVoltageWidth, "voltage", error);
-    if (!voltage) return std::nullopt;
+Result<std::string> FormatRitRow(const RitRow& row) {
+    const auto shift = Field(row.shift, 1, kRitShiftWidth, "shift");
+    if (!shift) return shift.fault();
+    const auto voltage = Field(row.voltage, 3, kRitVoltageWidth, "voltage");
+    if (!voltage) return voltage.fault();
     std::string line = *shift + std::string(kRitVoltageColumn - 1 - kRitShiftWidth, ' ') + *voltage;
     // The row must read back as itself through the tracker's rule.
     const RitTableText back = ParseRitTable({line});
     if (back.rows.size() != 1 || back.rows[0].row.shift != row.shift ||
-        back.rows[0].row.voltage != row.voltage) {
-        if (error) *error = "\"" + line + "\" does not read back as the same row";
-        return std::nullopt;
-    }
+        back.rows[0].row.voltage != row.voltage)
+        return Fault(ShownText(line) + " does not read back as the same row");
     return line;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fault.h"
+
 namespace kiertola {
 
 inline constexpr char kRitTableFile[] = "ARVOT.TXT";
@@ -53,8 +55,8 @@ std::vector<RitRow> RitRowsOf(const RitTableText& table);
 // "184.6    10.250": the shift right-aligned in columns 1..5, four blanks,
 // the voltage right-aligned in columns 10..15; one decimal for the shift and
 // three for the voltage where the columns have room, more where a value
-// needs them to read back as itself. Nothing when a value is not finite or
-// does not fit its columns; `error` then says why.
-std::optional<std::string> FormatRitRow(const RitRow& row, std::string* error = nullptr);
+// needs them to read back as itself. A fault when a value is not finite or
+// does not fit its columns.
+Result<std::string> FormatRitRow(const RitRow& row);
 
 }  // namespace kiertola

@@ -49,20 +49,17 @@ std::string TransmitterName(std::string_view satelliteName) {
     return out;
 }
 
-std::optional<std::string> FormatTransmitterLine(std::string_view name, int data, std::string* error) {
-    auto fail = [&](std::string message) -> std::optional<std::string> {
-        if (error) *error = std::move(message);
-        return std::nullopt;
-    };
-    if (name.empty()) return fail("the name is empty");
+Result<std::string> FormatTransmitterLine(std::string_view name, int data) {
+    if (name.empty()) return Fault("the name is empty");
     if (name.size() > kTransmitterNameWidth)
-        return fail("the name " + std::string(name) + " is longer than 13 characters");
+        return Fault("the name " + ShownText(name) + " is longer than 13 characters");
     for (char c : name) {
         const auto b = static_cast<unsigned char>(c);
         if (c == ' ' || b < 0x20 || b == 0x7F)
-            return fail("the name \"" + std::string(name) + "\" holds a blank or a control character");
+            return Fault("the name " + ShownText(name) + " holds a blank or a control character");
     }
-    if (data < 0 || data > 255) return fail("the data number " + std::to_string(data) + " is outside 0..255");
+    if (data < 0 || data > 255)
+        return Fault("the data number " + std::to_string(data) + " is outside 0..255");
     const std::string number = std::to_string(data);
     return std::string(name) + std::string(kTransmitterDataColumn - 1 - name.size(), ' ') +
            std::string(kTransmitterDataWidth - number.size(), ' ') + number;

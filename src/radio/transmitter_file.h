@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fault.h"
+
 namespace kiertola {
 
 inline constexpr char kTransmitterFile[] = "TXTAAJ.TXT";
@@ -40,9 +42,8 @@ std::optional<int> ReadTransmitterData(std::string_view field);
 std::string TransmitterName(std::string_view satelliteName);
 
 // "AO-10           17": the name (1..13 characters, no blanks) in columns
-// 1..13, a blank, the data number 0..255 right-aligned in columns 15..18.
-// Nothing, and `error` says why, when either does not fit.
-std::optional<std::string> FormatTransmitterLine(std::string_view name, int data,
-                                                 std::string* error = nullptr);
+// 1..13, a blank, the data number 0..255 right-aligned in columns 15..18;
+// a fault when either does not fit.
+Result<std::string> FormatTransmitterLine(std::string_view name, int data);
 
 }  // namespace kiertola

@@ -1,17 +1,57 @@
-// kiertola-data on whole directories: the demo station builds, checks clean,
-// dumps and rebuilds to the same bytes; check finds each kind of fault.
+// kiertola-data on whole directories and from its command line: the demo
+// station builds, checks clean, dumps and rebuilds to the same bytes; check
+// finds each kind of fault; a write that fails leaves the directory as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "data/tool.h"
 #include "fixtures.h"
+#include "kind_build.h"
 #include "session.h"
 
 namespace kiertola::testing {
 namespace {
 
-const std::filesystem::path kDemoSetup = std::filesystem::path(KIERTOLA_SOURCE_DIR) / "demo" / "station.toml";
+namespace fs = std::filesystem;
+
+const fs::path kDemo = fs::path(KIERTOLA_SOURCE_DIR) / "demo";
+const fs::path kDemoSetup = kDemo / "station.toml";
+const fs::path kDemoTle = kDemo / "amateur-2026-11-25.tle";
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names and bytes of a directory, hidden files too.
+data::FileSet Contents(const fs::path& dir) {
+    data::FileSet files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? Bytes(entry.path()) : "(directory)";
+    return files;
+}
+
+std::vector<std::string> Shown(const data::Faults& faults) {
+    std::vector<std::string> out;
+    for (const auto& f : faults) out.push_back(FormatFault(f));
+    return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& start) {
+    for (const auto& l : lines)
+        if (l.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+void Write(const fs::path& dir, const data::FileSet& files) {
+    const Result<void> written = data::WriteFileSet(dir, files);
+    ASSERT_TRUE(written) << FormatFault(written.fault());
+}
 
 struct DemoDirectory : ::testing::Test {
     Session s;  // for its temporary directory
@@ -19,25 +59,13 @@ struct DemoDirectory : ::testing::Test {
 
     void SetUp() override {
         const data::BuildResult built = data::BuildFromSetupFile(kDemoSetup);
-        for (const auto& e : built.errors) ADD_FAILURE() << data::FormatDiagnostic(e);
+        for (const auto& e : built.errors) ADD_FAILURE() << FormatFault(e);
         ASSERT_TRUE(built.ok());
+        EXPECT_EQ(Shown(built.warnings), std::vector<std::string>{});
         files = built.files;
-        Write();
+        Write(s.Dir(), files);
     }
-    void Write() {
-        std::string error;
-        ASSERT_TRUE(data::WriteFileSet(s.Dir(), files, error)) << error;
-    }
-    std::vector<std::string> Problems() {
-        std::vector<std::string> out;
-        for (const auto& p : data::CheckDirectory(s.Dir()).problems) out.push_back(data::FormatProblem(p));
-        return out;
-    }
-    static bool Has(const std::vector<std::string>& problems, const std::string& start) {
-        for (const auto& p : problems)
-            if (p.rfind(start, 0) == 0) return true;
-        return false;
-    }
+    std::vector<std::string> Problems() { return Shown(data::CheckDirectory(s.Dir()).problems); }
 };
 
 TEST_F(DemoDirectory, HasEveryFileChecksCleanAndRoundTrips) {
@@ -46,16 +74,18 @@ TEST_F(DemoDirectory, HasEveryFileChecksCleanAndRoundTrips) {
           "SUUNTINE.DTA", "ARVOT.TXT", "TXTAAJ.TXT", "LOCSATS.DTA", "KARPISTE.DTA"})
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_EQ(files["RADAT.SAT"].size(), 49u * 78u);
-    EXPECT_EQ(Problems(), std::vector<std::string>{});
+    const data::CheckResult check = data::CheckDirectory(s.Dir());
+    EXPECT_EQ(Shown(check.problems), std::vector<std::string>{});
+    EXPECT_EQ(Shown(check.warnings), std::vector<std::string>{});
 
     const data::DumpResult dumped = data::DumpDirectory(s.Dir());
+    EXPECT_TRUE(dumped.faults.empty());
     Session source;
     data::FileSet sources = dumped.sideFiles;
     sources["setup.toml"] = dumped.setup;
-    std::string error;
-    ASSERT_TRUE(data::WriteFileSet(source.Dir(), sources, error)) << error;
+    Write(source.Dir(), sources);
     const data::BuildResult again = data::BuildFromSetupFile(source.Dir() / "setup.toml");
-    for (const auto& e : again.errors) ADD_FAILURE() << data::FormatDiagnostic(e);
+    for (const auto& e : again.errors) ADD_FAILURE() << FormatFault(e);
     EXPECT_EQ(again.files, files);
 }
 
@@ -71,11 +101,13 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
         ElementsRecord r = DecodeElementsRecord({at, 78});
         change(r);
         const EncodedRecord e = EncodeElementsRecord(r);
-        bytes.replace(static_cast<std::size_t>(slot) * 78, 78, std::string(e.bytes.begin(), e.bytes.end()));
+        bytes.replace(static_cast<std::size_t>(slot) * 78, 78, std::string(e->begin(), e->end()));
     };
     const Case cases[] = {
         {"truncated station record", [](data::FileSet& f) { f["ZAD.DTA"].resize(f["ZAD.DTA"].size() - 5); },
          "ZAD.DTA"},
+        {"a bell in a station name", [](data::FileSet& f) { f["ZAD.DTA"][3] = '\a'; },
+         "ZAD.DTA record 0 field name: \"He\\x07sinki\" holds a control character"},
         {"e = 1.2",
          [&](data::FileSet& f) { elements(f, 2, [](ElementsRecord& r) { r.Eccentricity = 1.2; }); },
          "RADAT.SAT record 2 field Eccentricity"},
@@ -90,6 +122,9 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
         {"one-character name",
          [&](data::FileSet& f) { elements(f, 4, [](ElementsRecord& r) { r.name = "X"; }); },
          "RADAT.SAT record 4"},
+        {"an elements file of empty slots",
+         [](data::FileSet& f) { f["RADAT.SAT"] = std::string(49 * 78, '\0'); },
+         "RADAT.SAT: no slot holds a satellite"},
         {"map run outside 32..608",
          [](data::FileSet& f) {
              std::string& m = f["KARPISTE.DTA"];
@@ -97,30 +132,236 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
              m[7] = static_cast<char>(0x02);
          },
          "KARPISTE.DTA record 0"},
+        {"an empty map", [](data::FileSet& f) { f["KARPISTE.DTA"].clear(); },
+         "KARPISTE.DTA: holds no runs of land"},
+        {"transmitter lines ended by CR alone",
+         [](data::FileSet& f) {
+             std::string& t = f["TXTAAJ.TXT"];
+             std::erase(t, '\n');
+         },
+         "TXTAAJ.TXT:1: holds a CR that ends no line"},
     };
     const data::FileSet good = files;
     for (const auto& c : cases) {
         files = good;
         c.damage(files);
-        Write();
+        fs::remove_all(s.Dir());
+        Write(s.Dir(), files);
         const auto problems = Problems();
         EXPECT_TRUE(Has(problems, c.problem)) << c.name << ":\n" << ::testing::PrintToString(problems);
         // Nothing else is blamed.
-        const std::string file = std::string(c.problem).substr(0, std::string(c.problem).find(' '));
+        const std::string file = std::string(c.problem).substr(0, std::string(c.problem).find_first_of(" :"));
         for (const auto& p : problems) EXPECT_EQ(p.rfind(file, 0), 0u) << c.name << ": " << p;
     }
 }
 
-TEST_F(DemoDirectory, AFailedBuildLeavesTheDirectoryAsItWas) {
+// What is not a regular file is reported and never read: no hang on a FIFO,
+// no endless read of /dev/zero.
+TEST_F(DemoDirectory, CheckAndDumpRefuseWhatIsNotAFile) {
+    fs::remove(s.Dir() / "ZAD.DTA");
+    ASSERT_EQ(::mkfifo((s.Dir() / "ZAD.DTA").c_str(), 0600), 0);
+    fs::remove(s.Dir() / "KARPISTE.DTA");
+    fs::create_symlink("/dev/zero", s.Dir() / "KARPISTE.DTA");
+    const auto problems = Problems();
+    EXPECT_TRUE(Has(problems, "ZAD.DTA: is not a regular file")) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(Has(problems, "KARPISTE.DTA: is not a regular file")) << ::testing::PrintToString(problems);
+    const data::DumpResult dumped = data::DumpDirectory(s.Dir());
+    EXPECT_EQ(dumped.faults.size(), 2u);
+    EXPECT_EQ(std::count(dumped.dumped.begin(), dumped.dumped.end(), "ZAD.DTA"), 0);
+    const auto one = data::DumpFile(s.Dir() / "ZAD.DTA");
+    ASSERT_FALSE(one);
+    EXPECT_NE(one.fault().message.find("is not a regular file"), std::string::npos);
+}
+
+// Every target is checked before the first rename; a rename that still fails
+// puts back what the renames before it replaced.
+TEST_F(DemoDirectory, AWriteThatFailsLeavesTheDirectoryAsItWas) {
+    const data::FileSet before = Contents(s.Dir());
+    data::FileSet changed = files;
+    for (auto& [name, bytes] : changed) bytes += "x";
+    changed["NEW.DTA"] = "new";
+    int renames = 0;
+    const auto failOnFifth = [&](const fs::path& from, const fs::path& to) {
+        if (++renames == 5) return errno = EIO, -1;
+        return ::rename(from.c_str(), to.c_str());
+    };
+    const Result<void> failed = data::WriteFileSet(s.Dir(), changed, failOnFifth);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.fault().message.find("the files replaced before it were put back"), std::string::npos)
+        << FormatFault(failed.fault());
+    EXPECT_EQ(Contents(s.Dir()), before);
+
+    // A directory named ZAD.DTA: nothing is renamed at all.
+    Session empty;
+    fs::create_directories(empty.Dir() / "ZAD.DTA");
+    std::ofstream(empty.Dir() / "RADAT.SAT") << "old";
+    const data::FileSet emptyBefore = Contents(empty.Dir());
+    const Result<void> refused = data::WriteFileSet(empty.Dir(), files);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.fault().message,
+              (empty.Dir() / "ZAD.DTA").string() + " is a directory, not a file that can be replaced");
+    EXPECT_EQ(Contents(empty.Dir()), emptyBefore);
+}
+
+// A file of a target's name in other letter case would shadow the new one: it
+// goes, and comes back when the write fails.
+TEST(DataTool, AFileOfTheNameInOtherCaseIsReplaced) {
+    Session s;
+    std::ofstream(s.Dir() / "zad.dta") << "old";
+    Write(s.Dir(), {{"ZAD.DTA", "new"}});
+    EXPECT_EQ(Contents(s.Dir()), (data::FileSet{{"ZAD.DTA", "new"}}));
+
+    std::ofstream(s.Dir() / "radat.sat") << "old";
+    const data::FileSet before = Contents(s.Dir());
+    int renames = 0;
+    const auto failOnThird = [&](const fs::path& from, const fs::path& to) {
+        if (++renames == 3) return errno = EIO, -1;  // after RADAT.SAT and its variant
+        return ::rename(from.c_str(), to.c_str());
+    };
+    EXPECT_FALSE(data::WriteFileSet(s.Dir(), {{"RADAT.SAT", "x"}, {"ZAD.DTA", "y"}}, failOnThird));
+    EXPECT_EQ(Contents(s.Dir()), before);
+}
+
+TEST(DataTool, AFailedBuildWritesNothingAndNamesTheLine) {
     Session other;
     std::ofstream(other.Dir() / "station.toml")
         << "[[station]]\nname = \"Bad\"\nlatitude = 95.0\nlongitude = 0.0\n";
     const data::BuildResult bad = data::BuildFromSetupFile(other.Dir() / "station.toml");
     ASSERT_FALSE(bad.ok());
-    EXPECT_EQ(data::FormatDiagnostic(bad.errors[0]).rfind((other.Dir() / "station.toml").string() + ":3:", 0),
-              0u)
-        << data::FormatDiagnostic(bad.errors[0]);
+    EXPECT_EQ(FormatFault(bad.errors[0]).rfind((other.Dir() / "station.toml").string() + ":3:", 0), 0u)
+        << FormatFault(bad.errors[0]);
     EXPECT_TRUE(bad.files.empty());
+}
+
+// A set-up that leaves out a file the tracker cannot start without, or names
+// a satellite RADAT.SAT does not hold, builds with a warning for each.
+TEST(DataTool, ASetUpWarnsOfMissingFilesAndUnknownSatellites) {
+    const std::vector<std::string> none = Shown(data::BuildFromSetupText("", "station.toml").warnings);
+    EXPECT_EQ(none,
+              (std::vector<std::string>{
+                  "station.toml: the set-up makes no ASETUS.DTA (section configuration): the tracker "
+                  "cannot start without it",
+                  "station.toml: the set-up makes no ZAD.DTA (section station): the tracker cannot start "
+                  "without it",
+                  "station.toml: the set-up makes no ARVOT.TXT (section rit): the tracker cannot start "
+                  "without it",
+                  "station.toml: the set-up makes no RADAT.SAT (section elements): the tracker cannot start "
+                  "without it",
+                  "station.toml: the set-up makes no KARPISTE.DTA (section map): the tracker cannot start "
+                  "without it",
+              }));
+
+    Session s;
+    fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
+    const std::string setup =
+        "[elements]\ntle = [\"sets.tle\"]\nsatellites = [{ name = \"ISS (ZARYA)\", as = \"ISS\" }]\n"  // 1..3
+        "[[pair]]\nfirst = \"ISS\"\nsecond = \"XO-99\"\n"                                              // 4..6
+        "[[frequency]]\nname = \"ISS\"\n[[frequency]]\nname = \"ISS (ZARYA)\"\n"  // 7..10
+        "[[transmitter.satellite]]\nname = \"ISS\"\ndata = 1\n"                   // 11..13
+        "[[transmitter.satellite]]\nname = \"FO29\"\ndata = 2\n";                 // 14..16
+    const data::BuildResult built = data::BuildFromSetupText(setup, s.Dir() / "station.toml");
+    ASSERT_TRUE(built.ok()) << data::Listed(built.errors);
+    const std::string at = (s.Dir() / "station.toml").string();
+    std::vector<std::string> unknown;
+    for (const auto& w : Shown(built.warnings))
+        if (w.find("names no satellite") != std::string::npos || w.find("begins no") != std::string::npos)
+            unknown.push_back(w);
+    EXPECT_EQ(
+        unknown,
+        (std::vector<std::string>{
+            at + ":6: PARIVAL.DTA record 1 field second: \"XO-99\" names no satellite of RADAT.SAT: the "
+                 "tracker keeps the elements it loaded before for it",
+            at + ":10: AALTOLUE.DTA record 1 field name: \"ISS (ZARYA)\" names no satellite of RADAT.SAT: "
+                 "its frequencies are never used",
+            at + ":15: TXTAAJ.TXT:1 field name: \"FO29\" begins no satellite name of RADAT.SAT: the line is "
+                 "never sent",
+        }));
+
+    // check says the same of the files, as warnings: the tracker handles them.
+    Write(s.Dir(), built.files);
+    const data::CheckResult check = data::CheckDirectory(s.Dir());
+    EXPECT_EQ(check.warnings.size(), 3u) << data::Listed(check.warnings);
+    EXPECT_TRUE(Has(Shown(check.warnings), "PARIVAL.DTA record 1 field second: \"XO-99\""));
+}
+
+// ---- the command line ----------------------------------------------------------------
+
+struct Ran {
+    int code = -1;
+    std::string output;  // standard output and error
+};
+
+// Runs kiertola-data with the arguments (shell words) in a directory.
+Ran RunTool(const fs::path& dir, const std::string& arguments) {
+    const std::string command =
+        "cd '" + dir.string() + "' && '" + KIERTOLA_BINARY_DIR "/kiertola-data' " + arguments + " 2>&1";
+    Ran ran;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return ran;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) ran.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+TEST(DataToolCommandLine, UsageFaultsExitTwoWithTheUsage) {
+    Session s;
+    for (const char* arguments : {"", "import-tle", "build", "check a b", "frobnicate"}) {
+        const Ran ran = RunTool(s.Dir(), arguments);
+        EXPECT_EQ(ran.code, 2) << arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find("Usage:"), std::string::npos) << arguments << "\n" << ran.output;
+    }
+    EXPECT_EQ(RunTool(s.Dir(), "--help").code, 0);
+}
+
+TEST(DataToolCommandLine, ImportTleSelectsRenamesAndWritesHere) {
+    Session s;
+    fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
+    // Without --out, RADAT.SAT goes to the current directory.
+    const Ran ran = RunTool(
+        s.Dir(), "import-tle sets.tle --select 25544=ISS --select 'PHASE 3B (AO-10)=AO-10' --select AO-7");
+    ASSERT_EQ(ran.code, 0) << ran.output;
+    const std::string bytes = Bytes(s.Dir() / "RADAT.SAT");
+    ASSERT_EQ(bytes.size(), 49u * 78u);
+    const char* names[] = {"ISS", "AO-10", "OSCAR 7 (AO-7"};
+    for (std::size_t k = 0; k < 3; ++k)
+        EXPECT_EQ(DecodeElementsRecord({reinterpret_cast<const uint8_t*>(bytes.data()) + k * 78, 78}).name,
+                  names[k]);
+    // The cut to 13 characters is warned of, with the way to store another name.
+    EXPECT_NE(ran.output.find("warning: sets.tle:1: \"OSCAR 7 (AO-7)\" is stored as \"OSCAR 7 (AO-7\""),
+              std::string::npos)
+        << ran.output;
+    EXPECT_NE(ran.output.find("to store another name, select it as --select \"OSCAR 7 (AO-7)=NAME\""),
+              std::string::npos)
+        << ran.output;
+}
+
+TEST(DataToolCommandLine, ImportTleFaultsWriteNothing) {
+    Session s;
+    fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
+    std::ofstream(s.Dir() / "empty.tle");
+    ASSERT_EQ(::mkfifo((s.Dir() / "fifo.tle").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"sets.tle --select 99999999999999999999",
+         "command line: --select \"99999999999999999999\": no catalogue number is that large"},
+        {"sets.tle --select AO-99", "command line: \"AO-99\" matches no element set of the TLE files\n"},
+        {"sets.tle --select =ISS",
+         "command line: --select \"=ISS\": give a satellite's name or catalogue number"},
+        {"empty.tle",
+         "command line: no element set found in the TLE files: RADAT.SAT would hold no satellite, and "
+         "nothing "
+         "is written"},
+        {"fifo.tle", "command line: cannot read the TLE file fifo.tle: it is not a regular file"},
+        {". --select ISS", "command line: cannot read the TLE file .: it is a directory, not a file"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const Ran ran = RunTool(s.Dir(), std::string("import-tle ") + arguments);
+        EXPECT_EQ(ran.code, 1) << arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(message), std::string::npos) << arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find("nothing was written"), std::string::npos) << arguments;
+        EXPECT_FALSE(fs::exists(s.Dir() / "RADAT.SAT")) << arguments;
+    }
 }
 
 }  // namespace

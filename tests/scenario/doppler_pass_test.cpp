@@ -127,8 +127,7 @@ TEST(DopplerPass, TheRitFollowsTheDemoIssPassFromAosToLos) {
         data::BuildFromSetupFile(std::filesystem::path(KIERTOLA_SOURCE_DIR) / "demo" / "station.toml");
     ASSERT_TRUE(demo.ok());
     testing::Session s;
-    std::string error;
-    ASSERT_TRUE(data::WriteFileSet(s.Dir(), demo.files, error)) << error;
+    ASSERT_TRUE(data::WriteFileSet(s.Dir(), demo.files).ok());
     const FrequencyRecord frequencies =
         FindRecord(s.ReadFile(kFrequencyListFile), kFrequencyRecordSize, "ISS", DecodeFrequencyRecord,
                    [](const FrequencyRecord& r) { return r.SatelliteName; });

@@ -25,7 +25,7 @@ std::string ListBytes(std::size_t records) {
     std::string bytes;
     for (const auto& e : entries) {
         const EncodedRecord r = EncodeFrequencyRecord(e);
-        bytes.append(r.bytes.begin(), r.bytes.end());
+        bytes.append((*r).begin(), (*r).end());
     }
     return bytes;
 }

@@ -47,7 +47,7 @@ struct Rig {
         std::string bytes;
         for (const auto& r : records) {
             const EncodedRecord e = EncodePairRecord(r);
-            bytes.append(e.bytes.begin(), e.bytes.end());
+            bytes.append((*e).begin(), (*e).end());
         }
         s.WriteFile("PARIVAL.DTA", bytes);
     }

@@ -56,7 +56,7 @@ std::string TableIndexBytes(std::size_t records, int16_t pageHeightLess3) {
         TableIndexRecord r;
         if (k == kPageHeightRecord) r.pageHeightLess3 = pageHeightLess3;
         const EncodedRecord e = EncodeTableIndexRecord(r);
-        bytes.append(e.bytes.begin(), e.bytes.end());
+        bytes.append((*e).begin(), (*e).end());
     }
     return bytes;
 }

@@ -47,8 +47,7 @@ struct DemoTables : ::testing::Test {
     void SetUp() override {
         const data::BuildResult built = data::BuildFromSetupFile(kDemoSetup);
         ASSERT_TRUE(built.ok());
-        std::string error;
-        ASSERT_TRUE(data::WriteFileSet(s.Dir(), built.files, error)) << error;
+        ASSERT_TRUE(data::WriteFileSet(s.Dir(), built.files).ok());
     }
     data::TablesResult Make(const data::TablesOptions& o) {
         return data::MakeTables(InDir(o, s.Dir()), kToday);

@@ -54,8 +54,8 @@ std::string FileBytes(const std::vector<ScheduleRecord>& records) {
     std::string bytes;
     for (const ScheduleRecord& r : records) {
         const EncodedRecord e = EncodeScheduleRecord(r);
-        EXPECT_TRUE(e.ok) << e.error;
-        bytes.append(e.bytes.begin(), e.bytes.end());
+        EXPECT_TRUE(e.ok()) << e.fault().message;
+        bytes.append((*e).begin(), (*e).end());
     }
     return bytes;
 }

@@ -10,8 +10,8 @@ namespace kiertola::testing {
 
 namespace {
 std::string Bytes(const EncodedRecord& r) {
-    EXPECT_TRUE(r.ok) << r.error;
-    return std::string(r.bytes.begin(), r.bytes.end());
+    EXPECT_TRUE(r.ok()) << r.fault().message;
+    return std::string(r.value().begin(), r.value().end());
 }
 }  // namespace
 

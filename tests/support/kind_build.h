@@ -1,30 +1,42 @@
-// Building one kind of data file from an inline set-up, for the kinds' tests.
+// Building, dumping and checking one kind of data file from inline texts, for
+// the kinds' tests.
 #pragma once
 
+#include <toml++/toml.h>
+
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "data/kinds.h"
 
-namespace kiertola::data {
+namespace kiertola {
+
+// Faults print as the tool prints them.
+inline void PrintTo(const SourceFault& f, std::ostream* os) {
+    *os << FormatFault(f);
+}
+
+namespace data {
 
 using BuildFn = void (*)(BuildContext&, FileSet&);
+using DumpFn = std::string (*)(std::string_view, DumpContext&);
+using CheckFn = void (*)(std::string_view, Faults&);
+
+// One fault per line, as the tool prints them.
+inline std::string Listed(const Faults& faults) {
+    std::string s;
+    for (const auto& f : faults) s += FormatFault(f) + "\n";
+    return s;
+}
 
 struct Built {
     FileSet files;
-    std::vector<Diagnostic> errors;
-    std::vector<std::string> warnings;
-    std::string AllErrors() const {
-        std::string s;
-        for (const auto& e : errors) s += e.file + ":" + std::to_string(e.line) + ": " + e.message + "\n";
-        return s;
-    }
-    std::string AllWarnings() const {
-        std::string s;
-        for (const auto& w : warnings) s += w + "\n";
-        return s;
-    }
+    Faults errors;
+    Faults warnings;
+    std::string AllErrors() const { return Listed(errors); }
+    std::string AllWarnings() const { return Listed(warnings); }
 };
 
 inline Built BuildKind(BuildFn build, const std::string& toml,
@@ -36,4 +48,28 @@ inline Built BuildKind(BuildFn build, const std::string& toml,
     return b;
 }
 
-}  // namespace kiertola::data
+inline std::string Dump(DumpFn dump, const std::string& bytes) {
+    FileSet side;
+    DumpContext ctx{side};
+    return dump(bytes, ctx);
+}
+
+inline Faults Check(CheckFn check, const std::string& bytes) {
+    Faults problems;
+    check(bytes, problems);
+    return problems;
+}
+
+// A problem at a record (or, with record -1, at a line of a text file when
+// `line` is given) of the field, whose message holds `what`.
+inline bool Has(const Faults& problems, int record, const std::string& field, const std::string& what,
+                int line = 0) {
+    for (const auto& p : problems)
+        if (p.record == record && p.line == line && p.field == field &&
+            p.message.find(what) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace data
+}  // namespace kiertola

@@ -165,9 +165,10 @@ Session& Session::WriteTextFile(const std::string& name, const std::vector<std::
 
 Session& Session::Setup(const std::string& toml) {
     const data::BuildResult result = data::BuildFromSetupText(toml, dir_ / "setup.toml");
-    for (const auto& e : result.errors) ADD_FAILURE() << data::FormatDiagnostic(e);
-    std::string error;
-    if (result.ok() && !data::WriteFileSet(dir_, result.files, error)) ADD_FAILURE() << error;
+    for (const auto& e : result.errors) ADD_FAILURE() << FormatFault(e);
+    if (result.ok())
+        if (const Result<void> written = data::WriteFileSet(dir_, result.files); !written)
+            ADD_FAILURE() << FormatFault(written.fault());
     return *this;
 }
 

@@ -25,17 +25,17 @@ TEST(CalibrationFile, AzimuthFieldsSitAtTheirOffsetsAndRoundTrip) {
     c.unused26 = -2.5;
     c.AzMargin = -1.0;
     const EncodedRecord r = EncodeAzimuthCalibration(c);
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.bytes.size(), kAzimuthCalibrationRecordSize);
-    EXPECT_EQ(At(r.bytes, 0, 2), (Bytes{0x34, 0x12}));
-    EXPECT_EQ(At(r.bytes, 2, 6), (Bytes{0x81, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(At(r.bytes, 8, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
-    EXPECT_EQ(At(r.bytes, 14, 6), (Bytes{0x80, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(At(r.bytes, 20, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));
-    EXPECT_EQ(At(r.bytes, 26, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
-    EXPECT_EQ(At(r.bytes, 32, 6), (Bytes{0x81, 0, 0, 0, 0, 0x80}));
+    ASSERT_TRUE(r.ok()) << r.fault().message;
+    ASSERT_EQ(r.value().size(), kAzimuthCalibrationRecordSize);
+    EXPECT_EQ(At(r.value(), 0, 2), (Bytes{0x34, 0x12}));
+    EXPECT_EQ(At(r.value(), 2, 6), (Bytes{0x81, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(At(r.value(), 8, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
+    EXPECT_EQ(At(r.value(), 14, 6), (Bytes{0x80, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(At(r.value(), 20, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));
+    EXPECT_EQ(At(r.value(), 26, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
+    EXPECT_EQ(At(r.value(), 32, 6), (Bytes{0x81, 0, 0, 0, 0, 0x80}));
 
-    const AzimuthCalibration back = DecodeAzimuthCalibration(r.bytes);
+    const AzimuthCalibration back = DecodeAzimuthCalibration(r.value());
     EXPECT_EQ(back.unused0, 0x1234);
     EXPECT_EQ(back.AzLow, 1.0);
     EXPECT_EQ(back.AzHigh, 1000.0);
@@ -53,15 +53,15 @@ TEST(CalibrationFile, ElevationFieldsSitAtTheirOffsetsAndRoundTrip) {
     c.ElZero = 1000.0;
     c.ElPerDegree = -2.5;
     const EncodedRecord r = EncodeElevationCalibration(c);
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.bytes.size(), kElevationCalibrationRecordSize);
-    EXPECT_EQ(At(r.bytes, 0, 2), (Bytes{0xFE, 0xFF}));
-    EXPECT_EQ(At(r.bytes, 2, 6), (Bytes{0x80, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(At(r.bytes, 8, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));
-    EXPECT_EQ(At(r.bytes, 14, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
-    EXPECT_EQ(At(r.bytes, 20, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
+    ASSERT_TRUE(r.ok()) << r.fault().message;
+    ASSERT_EQ(r.value().size(), kElevationCalibrationRecordSize);
+    EXPECT_EQ(At(r.value(), 0, 2), (Bytes{0xFE, 0xFF}));
+    EXPECT_EQ(At(r.value(), 2, 6), (Bytes{0x80, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(At(r.value(), 8, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));
+    EXPECT_EQ(At(r.value(), 14, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
+    EXPECT_EQ(At(r.value(), 20, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
 
-    const ElevationCalibration back = DecodeElevationCalibration(r.bytes);
+    const ElevationCalibration back = DecodeElevationCalibration(r.value());
     EXPECT_EQ(back.unused0, -2);
     EXPECT_EQ(back.ElControlFrom, 0.5);
     EXPECT_EQ(back.ElMax, 360.0);
@@ -73,8 +73,8 @@ TEST(CalibrationFile, AValueNoFloat48HoldsIsRefused) {
     AzimuthCalibration c;
     c.AzMargin = 1e39;
     const EncodedRecord r = EncodeAzimuthCalibration(c);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("byte 32"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.fault().message.find("byte 32"), std::string::npos) << r.fault().message;
 }
 
 }  // namespace

@@ -30,18 +30,18 @@ TEST(ConfigurationRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
     c.AzLock = 1;
     c.ElLock = 0xFF;
     const EncodedRecord r = EncodeConfigurationRecord(c);
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.bytes.size(), kConfigurationRecordSize);
-    EXPECT_EQ(At(r.bytes, 0, 12), (Bytes{2, 0, 0x02, 0x01, 1, 0, 0x2C, 0x01, 0x0B, 0x0A, 0xFD, 0xFF}));
-    EXPECT_EQ(At(r.bytes, 12, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
-    EXPECT_EQ(At(r.bytes, 18, 6), (Bytes{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}));
-    EXPECT_EQ(r.bytes[24], 2);
-    EXPECT_EQ(At(r.bytes, 25, 6), (Bytes{0x87, 0, 0, 0, 0, 0x34}));  // the odd offset
-    EXPECT_EQ(At(r.bytes, 31, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
-    EXPECT_EQ(r.bytes[37], 1);
-    EXPECT_EQ(r.bytes[38], 0xFF);
+    ASSERT_TRUE(r.ok()) << r.fault().message;
+    ASSERT_EQ(r.value().size(), kConfigurationRecordSize);
+    EXPECT_EQ(At(r.value(), 0, 12), (Bytes{2, 0, 0x02, 0x01, 1, 0, 0x2C, 0x01, 0x0B, 0x0A, 0xFD, 0xFF}));
+    EXPECT_EQ(At(r.value(), 12, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
+    EXPECT_EQ(At(r.value(), 18, 6), (Bytes{0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C}));
+    EXPECT_EQ(r.value()[24], 2);
+    EXPECT_EQ(At(r.value(), 25, 6), (Bytes{0x87, 0, 0, 0, 0, 0x34}));  // the odd offset
+    EXPECT_EQ(At(r.value(), 31, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
+    EXPECT_EQ(r.value()[37], 1);
+    EXPECT_EQ(r.value()[38], 0xFF);
 
-    const ConfigurationRecord back = DecodeConfigurationRecord(r.bytes);
+    const ConfigurationRecord back = DecodeConfigurationRecord(r.value());
     EXPECT_NEAR(back.unused18, 0.1, 1e-12);  // the nearest Float48
     c.unused18 = back.unused18;
     EXPECT_EQ(back, c);
@@ -51,8 +51,8 @@ TEST(ConfigurationRecord, AnUnstorableRealNamesItsOffset) {
     ConfigurationRecord c;
     c.ElSupervisionTime = 1e39;
     const EncodedRecord r = EncodeConfigurationRecord(c);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("31"), std::string::npos) << r.error;
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.fault().message.find("31"), std::string::npos) << r.fault().message;
 }
 
 }  // namespace

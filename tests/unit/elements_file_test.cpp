@@ -28,16 +28,18 @@ ElementsRecord Ao10() {
     return r;
 }
 
+// A set the tracker can use: its SemiMajorAxis is completed from MeanMotion.
 ElementsRecord Named(std::string name) {
     ElementsRecord r = Ao10();
     r.name = std::move(name);
+    r.SemiMajorAxis = 0;
     return r;
 }
 
 std::vector<uint8_t> Encoded(const ElementsRecord& r) {
     const EncodedRecord e = EncodeElementsRecord(r);
-    EXPECT_TRUE(e.ok) << e.error;
-    return e.bytes;
+    EXPECT_TRUE(e.ok()) << e.fault().message;
+    return e.value();
 }
 
 std::vector<uint8_t> At(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t count) {
@@ -47,7 +49,7 @@ std::vector<uint8_t> At(const std::vector<uint8_t>& bytes, std::size_t offset, s
 
 std::vector<uint8_t> F48(double value) {
     const Float48Encoding e = EncodeFloat48(value);
-    return {e.bytes.begin(), e.bytes.end()};
+    return {e.value().begin(), e.value().end()};
 }
 
 TEST(ElementsRecord, FieldsSitAtTheirOffsets) {
@@ -99,7 +101,7 @@ TEST(ElementsRecord, NameHoldsFifteenCharacters) {
     r.name = "ABCDEFGHIJKLMNO";
     EXPECT_EQ(DecodeElementsRecord(Encoded(r)).name, r.name);
     r.name += "P";
-    EXPECT_FALSE(EncodeElementsRecord(r).ok);
+    EXPECT_FALSE(EncodeElementsRecord(r).ok());
 }
 
 // ---- check -------------------------------------------------------------------------
@@ -114,8 +116,8 @@ std::string FileOf(const std::vector<ElementsRecord>& slots, std::size_t records
     return bytes;
 }
 
-std::vector<data::Problem> Check(const std::string& bytes) {
-    std::vector<data::Problem> problems;
+data::Faults Check(const std::string& bytes) {
+    data::Faults problems;
     data::CheckElements(bytes, problems);
     return problems;
 }
@@ -126,7 +128,7 @@ TEST(CheckElements, GoodFileHasNoProblems) {
     geo.MeanMotion = 0;
     geo.SemiMajorAxis = 42164;  // MeanMotion is completed from it
     ElementsRecord empty;       // gaps are empty slots
-    EXPECT_TRUE(Check(FileOf({Ao10(), empty, geo})).empty());
+    EXPECT_TRUE(Check(FileOf({Named("AO-10"), empty, geo})).empty());
 }
 
 struct ValueCase {
@@ -138,10 +140,8 @@ struct ValueCase {
 
 TEST(CheckElements, ValuesTheTrackerCannotUse) {
     const ValueCase cases[] = {
-        {"e = 1", [](auto& r) { r.Eccentricity = 1.0; }, "Eccentricity",
-         "Eccentricity 1 is outside 0 <= e < 1"},
-        {"e < 0", [](auto& r) { r.Eccentricity = -0.1; }, "Eccentricity",
-         "Eccentricity -0.1 is outside 0 <= e < 1"},
+        {"e = 1", [](auto& r) { r.Eccentricity = 1.0; }, "Eccentricity", "1 is outside 0 <= x < 1"},
+        {"e < 0", [](auto& r) { r.Eccentricity = -0.1; }, "Eccentricity", "-0.1 is outside 0 <= x < 1"},
         {"nothing to complete from",
          [](auto& r) {
              r.MeanMotion = 0;
@@ -154,28 +154,36 @@ TEST(CheckElements, ValuesTheTrackerCannotUse) {
              r.SemiMajorAxis = 999;
          },
          "MeanMotion", "MeanMotion 0.09 and SemiMajorAxis 999: cannot be completed"},
-        {"year 100", [](auto& r) { r.EpochYear = 100; }, "EpochYear",
-         "EpochYear 100 is not two digits (0..99)"},
-        {"year -1", [](auto& r) { r.EpochYear = -1; }, "EpochYear", "EpochYear -1 is not two digits (0..99)"},
-        {"day 0.5", [](auto& r) { r.EpochDay = 0.5; }, "EpochDay", "EpochDay 0.5 is outside 1 <= day < 367"},
-        {"day 367", [](auto& r) { r.EpochDay = 367; }, "EpochDay", "EpochDay 367 is outside 1 <= day < 367"},
+        {"year 100", [](auto& r) { r.EpochYear = 100; }, "EpochYear", "100 is outside 0..99"},
+        {"year -1", [](auto& r) { r.EpochYear = -1; }, "EpochYear", "-1 is outside 0..99"},
+        {"day 0.5", [](auto& r) { r.EpochDay = 0.5; }, "EpochDay", "0.5 is outside 1 <= x < 367"},
+        {"day 367", [](auto& r) { r.EpochDay = 367; }, "EpochDay", "367 is outside 1 <= x < 367"},
         {"inclination 180.5", [](auto& r) { r.Inclination = 180.5; }, "Inclination",
-         "Inclination 180.5 is outside 0..180 degrees"},
+         "180.5 is outside 0..180"},
         {"14 characters", [](auto& r) { r.name = "OSCAR 7 (AO-7)"; }, "name",
          "\"OSCAR 7 (AO-7)\" has 14 characters: the catalogue lists 13 and the tracker cannot load it"},
+        {"a bell in the name", [](auto& r) { r.name = "AO\a10"; }, "name",
+         "\"AO\\x0710\" holds a control character: the screen would act on it instead of showing a name"},
+        {"node -1", [](auto& r) { r.Node = -1; }, "Node", "-1 is outside 0..360"},
+        {"mean motion 99999999999", [](auto& r) { r.MeanMotion = 99999999999; }, "MeanMotion",
+         "99999999999 is outside 0..20: a satellite goes round at most some 17 times a day"},
+        {"an orbit inside the Earth", [](auto& r) { r.SemiMajorAxis = 5000; }, "SemiMajorAxis",
+         "5000 km lies inside the Earth"},
+        {"revolution 1e7", [](auto& r) { r.EpochOrbit = 1e7; }, "EpochOrbit",
+         "10000000 is outside 0..999999: the tracker shows it in 6 places"},
     };
     for (const auto& c : cases) {
-        ElementsRecord r = Ao10();
+        ElementsRecord r = Named("AO-10");
         c.spoil(r);
         const auto problems = Check(FileOf({Named("ISS"), r}));
         ASSERT_EQ(problems.size(), 1u) << c.label;
         EXPECT_EQ(problems[0].file, "RADAT.SAT");
         EXPECT_EQ(problems[0].record, 1) << c.label;
         EXPECT_EQ(problems[0].field, c.field) << c.label;
-        EXPECT_EQ(problems[0].what, c.what) << c.label;
+        EXPECT_EQ(problems[0].message, c.what) << c.label;
     }
     // Limits that are allowed.
-    ElementsRecord edge = Ao10();
+    ElementsRecord edge = Named("AO-10");
     edge.Inclination = 180;
     edge.EpochDay = 1;
     edge.Eccentricity = 0;
@@ -191,13 +199,13 @@ TEST(CheckElements, NamesTheTrackerCannotTellApart) {
     }));
     ASSERT_EQ(problems.size(), 4u);
     EXPECT_EQ(problems[0].record, 1);
-    EXPECT_EQ(problems[0].what, "name of one character: the slot counts as empty");
+    EXPECT_EQ(problems[0].message, "name of one character: the slot counts as empty");
     EXPECT_EQ(problems[1].record, 2);
-    EXPECT_EQ(problems[1].what,
+    EXPECT_EQ(problems[1].message,
               "\"ISS\" is also the name of record 0: the tracker always loads the later one");
     EXPECT_EQ(problems[2].record, 5);  // too long, and listed alike
     EXPECT_EQ(problems[3].record, 5);
-    EXPECT_EQ(problems[3].what,
+    EXPECT_EQ(problems[3].message,
               "\"FUNCUBE-1 (AO-7\" and record 3's \"FUNCUBE-1 (AO\" are listed alike as \"FUNCUBE-1 (AO\"");
     for (const auto& p : problems) EXPECT_EQ(p.field, "name");
 
@@ -205,19 +213,20 @@ TEST(CheckElements, NamesTheTrackerCannotTellApart) {
     bytes[0] = 16;  // a length byte no writer makes
     const auto over = Check(bytes);
     ASSERT_FALSE(over.empty());
-    EXPECT_EQ(over[0].what, "length byte 16 is above 15");
+    EXPECT_EQ(over[0].message, "byte 0: the length byte 16 is above the field's 15 characters");
 }
 
 TEST(CheckElements, FileOfOtherThan49Records) {
     const auto fewer = Check(FileOf({Named("ISS")}, 48));
     ASSERT_EQ(fewer.size(), 1u);
     EXPECT_EQ(fewer[0].record, -1);
-    EXPECT_EQ(fewer[0].what,
+    EXPECT_EQ(fewer[0].message,
               "48 records: the tracker reads 49, and records 48..48 are missing (they count as empty)");
 
     const auto partial = Check(FileOf({Named("ISS")}) + std::string(10, '\0'));
     ASSERT_EQ(partial.size(), 1u);
-    EXPECT_EQ(partial[0].what, "3832 bytes: the last 10 are a partial record, which the tracker cannot read");
+    EXPECT_EQ(partial[0].message,
+              "3832 bytes: the last 10 are a partial record, which the tracker cannot read");
 
     EXPECT_EQ(Check(FileOf({Named("ISS")}, 50)).size(), 1u);
     // The slots past the 49th are not the tracker's: their values are not checked.

@@ -25,8 +25,8 @@ std::string Hex(std::span<const uint8_t> bytes) {
 
 Float48Bytes Encoded(double value) {
     const Float48Encoding e = EncodeFloat48(value);
-    EXPECT_TRUE(e.ok) << value << ": " << e.error;
-    return e.bytes;
+    EXPECT_TRUE(e.ok()) << value << ": " << e.fault().message;
+    return e.value();
 }
 
 // ---- Float48 -----------------------------------------------------------------------
@@ -78,8 +78,8 @@ TEST(Float48, RandomValuesRoundTripTo39Bits) {
         const double sign = (i & 1) ? -1.0 : 1.0;
         const double value = sign * std::ldexp(significand(random), exponent(random));
         const Float48Encoding e = EncodeFloat48(value);
-        ASSERT_TRUE(e.ok) << value << ": " << e.error;
-        const double back = DecodeFloat48(e.bytes);
+        ASSERT_TRUE(e.ok()) << value << ": " << e.fault().message;
+        const double back = DecodeFloat48(e.value());
         ASSERT_LE(std::fabs(back - value), tolerance * std::fabs(value)) << value;
         ASSERT_EQ(std::signbit(back), std::signbit(value)) << value;
     }
@@ -146,9 +146,9 @@ TEST(Float48, RefusesWhatItCannotHold) {
     };
     for (const auto& c : cases) {
         const Float48Encoding e = EncodeFloat48(c.value);
-        EXPECT_FALSE(e.ok) << c.value;
-        EXPECT_NE(e.error.find(c.inMessage), std::string::npos) << c.value << ": " << e.error;
-        EXPECT_EQ(Hex(e.bytes), "00 00 00 00 00 00");
+        EXPECT_FALSE(e.ok()) << c.value;
+        EXPECT_NE(e.fault().message.find(c.inMessage), std::string::npos)
+            << c.value << ": " << e.fault().message;
     }
 }
 
@@ -185,9 +185,9 @@ TEST(CountedString, EncodeFillsUnusedBytesWithZero) {
 
 TEST(CountedString, TooLongIsRefusedOrTruncatedOnRequest) {
     std::vector<uint8_t> field(6, 0xEE);  // CountedString(5)
-    const EncodeStatus refused = EncodeCountedString("OSCAR-13", field);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.error.find("8 characters"), std::string::npos) << refused.error;
+    const Result<void> refused = EncodeCountedString("OSCAR-13", field);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.fault().message.find("8 characters"), std::string::npos) << refused.fault().message;
     EXPECT_EQ(Hex(field), "EE EE EE EE EE EE");  // untouched
 
     ASSERT_TRUE(EncodeCountedString("OSCAR-13", field, Overflow::Truncate));

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -170,6 +171,42 @@ TEST_F(FilesTest, ReadsAndWritesTextFiles) {
     EXPECT_EQ(Get(dir_ / "OUT.TXT"), "B\r\n");
     ASSERT_TRUE(files.WriteTextLines("EMPTY.TXT", {}));
     EXPECT_EQ(Get(dir_ / "EMPTY.TXT"), "");
+}
+
+// A FIFO is never waited on and a device is never read without end: what is
+// not a regular file is refused, for the tracker's reads and the tool's.
+TEST_F(FilesTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+    ASSERT_EQ(::mkfifo((dir_ / "ZAD.DTA").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "ARVOT.TXT");
+    fs::create_directories(dir_ / "RADAT.SAT");
+    Put("TXTAAJ.TXT", std::string(100, 'x'));
+    Files files(dir_);
+    EXPECT_FALSE(files.OpenTyped("ZAD.DTA", 34).IsOpen());
+    EXPECT_FALSE(files.CreateEmpty("ZAD.DTA"));  // a FIFO no one reads: not waited on
+    EXPECT_FALSE(files.OpenTyped("RADAT.SAT", 78).IsOpen());
+    EXPECT_FALSE(files.ReadTextLines("ARVOT.TXT").has_value());
+    EXPECT_FALSE(files.ReadTextLines("TXTAAJ.TXT", 99).has_value());
+    EXPECT_EQ(files.ReadTextLines("TXTAAJ.TXT", 100), (Lines{std::string(100, 'x')}));
+
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ZAD.DTA", 1000, "is not a regular file (a FIFO, a device or a socket): it is not read"},
+        {"ARVOT.TXT", 1000, "is not a regular file (a FIFO, a device or a socket): it is not read"},
+        {"RADAT.SAT", 1000, "is a directory, not a file"},
+        {"TXTAAJ.TXT", 99, "is 100 bytes; at most 99 bytes are read"},
+        {"MISSING.TXT", 1000, "cannot be read: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadRegularFile(dir_ / c.name, c.limit);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.fault().file, (dir_ / c.name).string());
+        EXPECT_EQ(read.fault().message, c.message);
+    }
+    EXPECT_EQ(*ReadRegularFile(dir_ / "TXTAAJ.TXT", 100), std::string(100, 'x'));
 }
 
 TEST_F(FilesTest, WritingAFileOfAnotherCaseReplacesIt) {

@@ -23,15 +23,15 @@ TEST(FrequencyRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
     f.InitialTuning = 0.5;
     f.Correction = -2.5;
     const EncodedRecord r = EncodeFrequencyRecord(f);
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.bytes.size(), kFrequencyRecordSize);
-    EXPECT_EQ(At(r.bytes, 0, 4), (Bytes{0xAB, 0xCD, 5, 'A'}));
-    EXPECT_EQ(r.bytes[16], 1);
-    EXPECT_EQ(At(r.bytes, 17, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
-    EXPECT_EQ(At(r.bytes, 23, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));
-    EXPECT_EQ(At(r.bytes, 29, 6), (Bytes{0x80, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(At(r.bytes, 35, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
-    EXPECT_EQ(DecodeFrequencyRecord(r.bytes), f);
+    ASSERT_TRUE(r.ok()) << r.fault().message;
+    ASSERT_EQ(r.value().size(), kFrequencyRecordSize);
+    EXPECT_EQ(At(r.value(), 0, 4), (Bytes{0xAB, 0xCD, 5, 'A'}));
+    EXPECT_EQ(r.value()[16], 1);
+    EXPECT_EQ(At(r.value(), 17, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));
+    EXPECT_EQ(At(r.value(), 23, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));
+    EXPECT_EQ(At(r.value(), 29, 6), (Bytes{0x80, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(At(r.value(), 35, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
+    EXPECT_EQ(DecodeFrequencyRecord(r.value()), f);
 }
 
 }  // namespace

@@ -16,35 +16,13 @@
 namespace kiertola::data {
 namespace {
 
-using DumpFn = std::string (*)(std::string_view, DumpContext&);
-using CheckFn = void (*)(std::string_view, std::vector<Problem>&);
-
-std::string Dump(DumpFn dump, const std::string& bytes) {
-    FileSet side;
-    DumpContext ctx{side};
-    return dump(bytes, ctx);
-}
-
-std::vector<Problem> Check(CheckFn check, const std::string& bytes) {
-    std::vector<Problem> problems;
-    check(bytes, problems);
-    return problems;
-}
-
-std::string Listed(const std::vector<Problem>& problems) {
-    std::string s;
-    for (const auto& p : problems)
-        s += p.file + " record " + std::to_string(p.record) + " field " + p.field + ": " + p.what + "\n";
-    return s;
-}
-
 template <class Rec>
 std::string File(const std::vector<Rec>& records, EncodedRecord (*encode)(const Rec&)) {
     std::string bytes;
     for (const Rec& r : records) {
         const EncodedRecord e = encode(r);
-        EXPECT_TRUE(e.ok) << e.error;
-        bytes.append(e.bytes.begin(), e.bytes.end());
+        EXPECT_TRUE(e.ok()) << e.fault().message;
+        bytes.append(e.value().begin(), e.value().end());
     }
     return bytes;
 }
@@ -187,6 +165,7 @@ TEST(ConfigKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
 TEST(ConfigKinds, FilesOfEmptySlotsDumpToASetUpThatMakesThemAgain) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.file);
+        if (kind.build == BuildConfiguration) continue;  // a record of zeros is no configuration: below
         const std::string zeros(kind.size, '\0');
         const std::string dumped = Dump(kind.dump, zeros);
         const Built again = BuildKind(kind.build, dumped);
@@ -194,6 +173,14 @@ TEST(ConfigKinds, FilesOfEmptySlotsDumpToASetUpThatMakesThemAgain) {
         ASSERT_EQ(again.files.count(kind.file), 1u) << dumped;
         EXPECT_EQ(again.files.at(kind.file), zeros) << dumped;
     }
+    // Port 0 and a pulse step of 0: check reports them, and build refuses the dump for the same reasons.
+    const std::string zeros(39, '\0');
+    EXPECT_TRUE(Has(Check(CheckConfiguration, zeros), 0, "port", "0 is outside 1..3"))
+        << Listed(Check(CheckConfiguration, zeros));
+    const Built again = BuildKind(BuildConfiguration, Dump(DumpConfiguration, zeros));
+    EXPECT_NE(again.AllErrors().find("configuration.port: 0 is outside 1..3"), std::string::npos)
+        << again.AllErrors();
+    EXPECT_NE(again.AllErrors().find("configuration.pulse_step: 0 is outside 1..297"), std::string::npos);
 }
 
 TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
@@ -201,20 +188,20 @@ TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
     for (const Kind& kind : kKinds)
         all += Dump(kind.dump, BuildKind(kind.build, kind.toml).files.at(kind.file));
     const char* expected[] = {
-        "latitude = 62.2\n",  // the shortest text of the same Float48, not 62.20000000000073
-        "antenna_threshold_degrees = 2.6\n",
-        "unused_18 = 0.1\n",
-        "rit_beep = 2\n",  // a flag byte other than 0 and 1 is kept as the byte
-        "az_lock = true\n",
-        "el_lock = false\n",
-        "name = \"Jyväskylä \\\"Q\\\"\"\n",
+        "latitude = 62.2 ",  // the shortest text of the same Float48, not 62.20000000000073
+        "antenna_threshold_degrees = 2.6 ",
+        "unused_18 = 0.1 ",
+        "rit_beep = 2 ",  // a flag byte other than 0 and 1 is kept as the byte
+        "az_lock = true ",
+        "el_lock = false ",
+        "name = \"Jyväskylä \\\"Q\\\"\" ",
         "start_station_automatically = true\n",
         "{ start = \"01-01 12:00\", end = \"12-02 12:00\", mark = \"*\" }",
         // 2 December of a leap year is day 337: 3 December as a common year counts it
         "{ start = \"12-03 12:00\", end_day = 337.623456789, mark = \"-\" }",
         "phase_count = 2\n",
         "unused_69 = [\"ab\", \"\", \"wxyz\"]\n",
-        "unused_0 = [1, 255]\n",
+        "unused_0 = [1, 255] ",
     };
     for (const char* text : expected) EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
 }
@@ -371,7 +358,33 @@ TEST(ConfigKinds, BuildErrorsNameTheKeyAtItsLineAndNothingIsWritten) {
          "record: 26 is outside 0..25"},
         {BuildPairs, "[[pair]]\nfirst = \"AO-10\"\nsecond = \"FO-20 and more\"\n", 3, "pair[1].second"},
         {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\nuplink_mhz = -435.1\n", 3,
-         "frequency[1].uplink_mhz: -435.1 is below 0"},
+         "frequency[1].uplink_mhz: -435.1 is outside 0..99999.999"},
+        // Values no station has, each refused with its key named.
+        {BuildConfiguration,
+         "[configuration]\nmap_colour = 2\nport = 1\ncontrol_pulse_ms = 50\npulse_step = 10\n"
+         "time_difference_hours = 2\nantenna_threshold_degrees = 1.7e38\n",
+         7, "configuration.antenna_threshold_degrees: 1.7e+38 is outside 0..90"},
+        {BuildConfiguration, config + "map_colour = 2\naz_supervision_seconds = -5\n", 8,
+         "configuration.az_supervision_seconds: -5 is outside 0..3600"},
+        {BuildConfiguration,
+         "[configuration]\nmap_colour = 2\nport = 1\ncontrol_pulse_ms = 50\npulse_step = 0\n"
+         "time_difference_hours = 2\nantenna_threshold_degrees = 2.5\n",
+         5, "configuration.pulse_step: 0 is outside 1..297: F3 lengthens the interval up to 110 steps"},
+        {BuildStations,
+         "[[station]]\nname = \"Oulu\"\nlatitude = 65\nlongitude = 25\nheight_metres = 1.7e38\n", 5,
+         "station[1].height_metres: 1.7e+38 is outside -500..9000"},
+        {BuildStations, "[[station]]\nname = \"Ou\\u0007lu\"\nlatitude = 65\nlongitude = 25\n", 2,
+         "station[1].name: \"Ou\\x07lu\" holds a control character"},
+        {BuildStations, "[[station]]\nname = \"\\u001b[2J\"\nlatitude = 65\nlongitude = 25\n", 2,
+         "station[1].name: \"\\x1B[2J\" holds a control character"},
+        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\nuplink_mhz = 1.7e38\n", 3,
+         "frequency[1].uplink_mhz: 1.7e+38 is outside 0..99999.999"},
+        {BuildPairs, "[[pair]]\nfirst = \"AO\\r10\"\nsecond = \"FO-20\"\n", 2,
+         "pair[1].first: \"AO\\x0D10\" holds a control"},
+        {BuildTransponder,
+         "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
+         "periods = [{ start_day = 400, end_day = 401 }]\n",
+         5, "transponder.satellite[1].periods[1].start: 400 is outside 1 <= x < 367"},
         {BuildFrequencies, "[[frequency]]\ndownlink_mhz = 145.9\n", 1, "frequency[1].name is missing"},
         {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\ndownlink_mhz = \"145.9\"\n", 3,
          "must be a number"},
@@ -392,7 +405,7 @@ TEST(ConfigKinds, BuildErrorsNameTheKeyAtItsLineAndNothingIsWritten) {
 TEST(ConfigKinds, SoftFaultsBuildWithAWarningAtTheirLine) {
     const ErrorCase cases[] = {
         {BuildStations, "[[station]]\nname = \"A\"\nlatitude = 0\nlongitude = 0\n", 2,
-         "fewer than 2 characters: the tracker takes the slot as empty"},
+         "station[1].name: the name \"A\" has fewer than 2 characters: the slot counts as empty"},
         {BuildPairs, "[[pair]]\nfirst = \"\"\nsecond = \"FO-20\"\n", 2, "the pair is incomplete"},
         {BuildPairs, "[[pair]]\nnumber = 7\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
          "shows pair number 7, but the start-up parameter 1 selects this pair"},
@@ -420,8 +433,10 @@ TEST(ConfigKinds, SoftFaultsBuildWithAWarningAtTheirLine) {
         EXPECT_EQ(b.files.size(), 1u);
         const std::string at = "station.toml:" + std::to_string(c.line) + ": ";
         bool found = false;
-        for (const auto& w : b.warnings)
-            found = found || (w.rfind(at, 0) == 0 && w.find(c.message) != std::string::npos);
+        for (const auto& w : b.warnings) {
+            const std::string shown = FormatFault(w);
+            found = found || (shown.rfind(at, 0) == 0 && shown.find(c.message) != std::string::npos);
+        }
         EXPECT_TRUE(found) << "wanted " << at << c.message << "\n" << b.AllWarnings();
     }
 }
@@ -496,6 +511,8 @@ TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
     ScheduleRecord phase300 = PhaseSchedule("AO-10", 3);
     phase300.PhaseEnd[1] = 300;
     const PairRecord ok{1, "AO-10", "FO-20"};
+    std::string overlong = Stations({oulu});
+    overlong[0] = 16;  // a length byte no writer makes
 
     const CheckCase cases[] = {
         {"an empty configuration file", CheckConfiguration, "", -1, "",
@@ -503,9 +520,9 @@ TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
         {"a configuration record cut short", CheckConfiguration, config.substr(0, 30), 0, "",
          "partial record of 30"},
         {"map colour 16", CheckConfiguration, File(std::vector{colour16}, EncodeConfigurationRecord), 0,
-         "map_colour", "16 is not a colour 0..15"},
+         "map_colour", "16 is outside 0..15"},
         {"time difference 30", CheckConfiguration, File(std::vector{hours30}, EncodeConfigurationRecord), 0,
-         "time_difference_hours", "outside -23..23"},
+         "time_difference_hours", "30 is outside -12..14"},
         {"a truncated station file", CheckStations, Stations({oulu}).substr(0, 6 * 34 - 10), 5, "",
          "partial record of 24 bytes"},
         {"a station file of five records", CheckStations, Stations({oulu}).substr(0, 5 * 34), -1, "",
@@ -515,12 +532,23 @@ TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
         {"longitude -180.5", CheckStations, Stations({{"West", 0, -180.5, 0}}), 0, "longitude",
          "outside -180..180"},
         {"a one-character name", CheckStations, Stations({oulu, {"X", 60, 25, 0}}), 1, "name",
-         "counts as an empty slot"},
+         "has fewer than 2 characters: the slot counts as empty"},
+        {"a bell in a name", CheckStations, Stations({{"OH2\aX", 60, 25, 0}}), 0, "name",
+         "holds a control character"},
+        {"a height of 1.7e38", CheckStations, Stations({{"Oulu", 65, 25, 1.7e38}}), 0, "height_metres",
+         "is outside -500..9000"},
+        // The start-up command takes slot 1 whatever its name: its coordinates are read.
+        {"slot 1 empty but read", CheckStations, Stations({{"", 95, 0, 0}, oulu}), 0, "latitude",
+         "95 is outside -90..90"},
+        {"a length byte above the field", CheckStations, overlong, 0, "",
+         "byte 0: the length byte 16 is above the field's 15 characters"},
         {"no named station", CheckStations, Stations({{"X", 60, 25, 0}}), -1, "", "lists none"},
         {"phase count 7", CheckTransponder, Schedules({PhaseSchedule("AO-10", 7)}), 0, "phase_count",
          "7 phase entries; a schedule has 1..6"},
         {"phase count 0", CheckTransponder, Schedules({{}, PhaseSchedule("AO-10", 0)}), 1, "phase_count",
-         "0 phase"},
+         "a phase schedule without mode entries"},
+        {"a period on day 400", CheckTransponder, Schedules({TimeSchedule("time", 400, 401)}), 0,
+         "periods[2].start", "400 is outside 1 <= x < 367"},
         {"a phase limit of 300", CheckTransponder, Schedules({phase300}), 0, "modes[2].end",
          "300 is outside 0..255"},
         {"a period that ends before it starts", CheckTransponder,
@@ -535,13 +563,15 @@ TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
         {"a pair file of 25 records", CheckPairs, Pairs({{}, ok}).substr(0, 25 * 30), -1, "",
          "the tracker reads 26"},
         {"an incomplete pair", CheckPairs, Pairs({{}, ok, {2, "AO-13", ""}}), 2, "second", "incomplete"},
-        {"a pair number that is not its record", CheckPairs, Pairs({{}, ok, {0, "AO-13", "RS-12"}}), 2,
-         "number", "shows pair number 0, but the start-up parameter 2"},
+        {"a pair number that is not its record", CheckPairs, Pairs({{}, ok, {7, "AO-13", "RS-12"}}), 2,
+         "number", "shows pair number 7, but the start-up parameter 2"},
+        {"a pair number outside the records", CheckPairs, Pairs({{}, ok, {0, "AO-13", "RS-12"}}), 2, "number",
+         "0 is outside 1..25"},
         {"no complete pair", CheckPairs, Pairs({{}, {1, "AO-10", ""}}), -1, "", "the F6 browser offers none"},
         {"a frequency list of 20 records", CheckFrequencies, Frequencies({}, 20), -1, "",
          "the tracker reads 21"},
         {"a negative down-link", CheckFrequencies, Frequencies({Frequency("AO-10", -145.9, 0)}), 0,
-         "downlink_mhz", "below 0"},
+         "downlink_mhz", "-145.9 is outside 0..99999.999"},
         {"a tuning frequency of 5 MHz", CheckFrequencies, Frequencies({Frequency("AO-10", 145.9, 5)}), 0,
          "tuning_mhz", "frequency control stays off"},
         {"a satellite listed twice", CheckFrequencies,
@@ -553,8 +583,8 @@ TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
         const auto problems = Check(c.check, c.bytes);
         bool found = false;
         for (const auto& p : problems)
-            found = found ||
-                    (p.record == c.record && p.field == c.field && p.what.find(c.what) != std::string::npos);
+            found = found || (p.record == c.record && p.field == c.field &&
+                              p.message.find(c.what) != std::string::npos);
         EXPECT_TRUE(found) << "wanted record " << c.record << " field " << c.field << ": " << c.what << "\n"
                            << Listed(problems);
     }

@@ -19,8 +19,6 @@ namespace kiertola::data {
 namespace {
 
 namespace fs = std::filesystem;
-using DumpFn = std::string (*)(std::string_view, DumpContext&);
-using CheckFn = void (*)(std::string_view, std::vector<Problem>&);
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -63,20 +61,6 @@ protected:
     fs::path dir_;
 };
 
-bool Has(const std::vector<Problem>& problems, int record, const std::string& field,
-         const std::string& what) {
-    for (const auto& p : problems)
-        if (p.record == record && p.field == field && p.what.find(what) != std::string::npos) return true;
-    return false;
-}
-
-std::string Listed(const std::vector<Problem>& problems) {
-    std::string s;
-    for (const auto& p : problems)
-        s += p.file + " record " + std::to_string(p.record) + " field " + p.field + ": " + p.what + "\n";
-    return s;
-}
-
 // ---- build -> dump -> build ---------------------------------------------------------
 
 struct Kind {
@@ -101,7 +85,7 @@ const Kind kKinds[] = {
     {"transmitter", "TXTAAJ.TXT", BuildTransmitter, DumpTransmitter, CheckTransmitter,
      "[[transmitter.satellite]]\nname = \"AO-1\"\ndata = 5\n"
      "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n"
-     "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 255\n"},
+     "[[transmitter.satellite]]\nname = \"RS44\"\ndata = 255\n"},
     {"tables", "LOCSATS.DTA", BuildTables, DumpTables, CheckTables,
      "[tables]\npage_height = 20\nrecords = 3\n"},
     {"map", "KARPISTE.DTA", BuildMap, DumpMap, CheckMap, "[map]\nruns = \"land-runs.txt\"\n"},
@@ -116,7 +100,7 @@ TEST_F(HardwareKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
         ASSERT_EQ(first.files.size(), 1u);
         const std::string& bytes = first.files.at(kind.file);
 
-        std::vector<Problem> problems;
+        Faults problems;
         kind.check(bytes, problems);
         EXPECT_TRUE(problems.empty()) << Listed(problems);
 
@@ -168,7 +152,7 @@ TEST_F(HardwareKinds, BuiltBytesAndTexts) {
     const Built tx = Build(BuildTransmitter,
                            "[transmitter]\n[[transmitter.satellite]]\nname = \"AO-1\"\ndata = 5\n"
                            "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n"
-                           "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 3\n");
+                           "[[transmitter.satellite]]\nname = \"RS44\"\ndata = 3\n");
     ASSERT_TRUE(tx.errors.empty()) << tx.AllErrors();
     EXPECT_EQ(tx.files.at("TXTAAJ.TXT"),
               "AO-10           17\r\nAO-1             5\r\nRS44             3\r\n");
@@ -180,19 +164,17 @@ TEST_F(HardwareKinds, BuiltBytesAndTexts) {
     ASSERT_TRUE(map.errors.empty()) << map.AllErrors();
     EXPECT_EQ(map.files.at("KARPISTE.DTA"),
               std::string("\0\0\x64\0\x40\x01\x4A\x01\0\0\x18\0\x20\0\x28\0", 16));
-    Put(dir_ / "empty.txt", "");
-    EXPECT_EQ(Build(BuildMap, "[map]\nruns = \"empty.txt\"\n").files.at("KARPISTE.DTA"), "");
 
     EXPECT_TRUE(Build(BuildMap, "[rit]\nrows = []\n").files.empty());  // an absent section makes no file
 }
 
-TEST_F(HardwareKinds, ANameWithSmallLettersIsWrittenInCapitalsWithAWarning) {
-    const Built b = Build(BuildTransmitter, "[[transmitter.satellite]]\nname = \"ao 10\"\ndata = 1\n");
+// The tracker reads a line's letters as capitals: small ones are written as given,
+// so that the file dumps and builds back to the same bytes.
+TEST_F(HardwareKinds, ANameWithSmallLettersIsWrittenAsGiven) {
+    const Built b = Build(BuildTransmitter, "[[transmitter.satellite]]\nname = \"ao-10\"\ndata = 1\n");
     ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
-    EXPECT_EQ(b.files.at("TXTAAJ.TXT"), "AO10             1\r\n");
-    ASSERT_EQ(b.warnings.size(), 1u);
-    EXPECT_NE(b.warnings[0].find(":2: "), std::string::npos) << b.warnings[0];
-    EXPECT_NE(b.warnings[0].find("small letters"), std::string::npos) << b.warnings[0];
+    EXPECT_EQ(b.files.at("TXTAAJ.TXT"), "ao-10            1\r\n");
+    EXPECT_TRUE(Check(CheckTransmitter, b.files.at("TXTAAJ.TXT")).empty());
 }
 
 // ---- build errors --------------------------------------------------------------------
@@ -210,6 +192,8 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
     const std::string az = kAzimuth;
     const std::string el = "[elevation_calibration]\ncontrol_from = 0\nmax_elevation = 90\nzero = 20\n";
     const std::string tx = "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n";
+    Put(dir_ / "empty.txt", "# no land\n");
+    fs::create_directories(dir_ / "maps");
     const Case cases[] = {
         {BuildAzimuthCalibration, az + "azimuth_at_low = 180\n", 1, "azimuth_calibration.margin is missing"},
         {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = \"3\"\n", 6,
@@ -221,14 +205,14 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
         {BuildAzimuthCalibration,
          "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 0\nazimuth_at_low = 0\nmargin = "
          "3\n",
-         4, "AzPerDegree 0 must be above 0"},
+         4, "azimuth_calibration.units_per_degree: 0 is outside 0 < x <= 255"},
         {BuildAzimuthCalibration,
          "[azimuth_calibration]\nlow = 10\nhigh = 5\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = 0\n",
          3, "AzHigh 5 must be above AzLow 10"},
         {BuildAzimuthCalibration,
          "[azimuth_calibration]\nlow = 10\nhigh = 300\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = "
          "0\n",
-         3, "not a converter value 0..255"},
+         3, "azimuth_calibration.high: 300 is outside 0..255: a converter value is one byte"},
         {BuildAzimuthCalibration,
          "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = "
          "60\n",
@@ -257,8 +241,15 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 1.5\n", 3,
          "data: must be a whole number, not a real number"},
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"ABCDEFGHIJKLMN\"\ndata = 1\n", 2,
-         "longer than 13 characters"},
-        {BuildTransmitter, tx + tx, 5, "AO-10 is also on line 2"},
+         "\"ABCDEFGHIJKLMN\" is 14 characters; the field holds 13"},
+        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 1\n", 2,
+         "transmitter.satellite[1].name: \"RS 44\" holds a blank: the tracker takes the blanks out of a "
+         "satellite's name, so the line cannot match; write \"RS44\""},
+        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO\\u001b10\"\ndata = 1\n", 2,
+         "holds a control character"},
+        {BuildMap, "[map]\nruns = \"empty.txt\"\n", 2, "empty.txt holds no runs of land"},
+        {BuildMap, "[map]\nruns = \"maps\"\n", 2, "maps: it is a directory, not a file"},
+        {BuildTransmitter, tx + tx, 5, "\"AO-10\" is also on line 2"},
         {BuildTransmitter, tx + "power = 5\n", 4, "unknown key \"power\" (known: name, data)"},
         {BuildTransmitter, "[transmitter]\nsatellite = 5\n", 2, "expected [[transmitter.satellite]] tables"},
         {BuildTables, "[tables]\npage_height = 30\n", 2, "tables.page_height: 30 is outside 2..22"},
@@ -315,20 +306,20 @@ TEST_F(HardwareKinds, AMapThatOverflowsTheStoreIsRefused) {
 
 TEST(HardwareCheck, CalibrationFaults) {
     AzimuthCalibration az{0, 10, 250, 0, 180, 0, 3};
-    const std::string azBytes = Text(EncodeAzimuthCalibration(az).bytes);
-    std::vector<Problem> p;
+    const std::string azBytes = Text(EncodeAzimuthCalibration(az).value());
+    Faults p;
     CheckAzimuthCalibration(azBytes.substr(0, 37), p);
     EXPECT_TRUE(Has(p, -1, "", "holds 0 whole records; the tracker reads 1")) << Listed(p);
     EXPECT_TRUE(Has(p, 0, "", "a partial record of 37 bytes")) << Listed(p);
     p.clear();
     CheckAzimuthCalibration(azBytes + "12345", p);
     EXPECT_TRUE(Has(p, 1, "", "a partial record of 5 bytes")) << Listed(p);
-    EXPECT_TRUE(Has(p, 0, "units_per_degree", "AzPerDegree 0 must be above 0")) << Listed(p);
+    EXPECT_TRUE(Has(p, 0, "units_per_degree", "0 is outside 0 < x <= 255")) << Listed(p);
     EXPECT_EQ(p.size(), 2u) << Listed(p);
 
     ElevationCalibration el{0, 0, 90, 20, 0};
     p.clear();
-    CheckElevationCalibration(Text(EncodeElevationCalibration(el).bytes), p);
+    CheckElevationCalibration(Text(EncodeElevationCalibration(el).value()), p);
     EXPECT_TRUE(Has(p, 0, "units_per_degree", "ElPerDegree must not be 0")) << Listed(p);
     p.clear();
     CheckElevationCalibration("", p);
@@ -338,14 +329,15 @@ TEST(HardwareCheck, CalibrationFaults) {
 TEST(HardwareCheck, RitTableFaults) {
     struct Case {
         const char* text;
-        int record;
+        int line;  // 0: the whole file
         const char* field;
         const char* what;
     };
     const Case cases[] = {
         {"184.6    10.250\r\n183.1    10.250\r\n", 2, "voltage", "divides by zero"},
-        {"184.6    10.250\r\n", -1, "", "at least 2 rows, it has 1"},
-        {"", -1, "", "at least 2 rows, it has 0"},
+        {"184.6    10.250\r183.1    10.500\r", 1, "", "holds a CR that ends no line"},
+        {"184.6    10.250\r\n", 0, "", "at least 2 rows, it has 1"},
+        {"", 0, "", "at least 2 rows, it has 0"},
         {"8x.6     10.250\r\n183.1    10.500\r\n", 1, "shift",
          "hold \"8x.6\", not a number: the tracker reads 0"},
         {"184.6\r\n\r\n183.1    10.500\r\n", 1, "voltage", "columns 10..15 are empty"},
@@ -353,35 +345,45 @@ TEST(HardwareCheck, RitTableFaults) {
         {"184.6    10.250\r\n185.0    10.300\r\n183.1    10.500\r\n", 2, "shift", "must fall"},
     };
     for (const auto& c : cases) {
-        std::vector<Problem> p;
+        Faults p;
         CheckRitTable(c.text, p);
-        EXPECT_TRUE(Has(p, c.record, c.field, c.what)) << c.text << Listed(p);
+        EXPECT_TRUE(Has(p, -1, c.field, c.what, c.line)) << c.text << Listed(p);
     }
     std::string big;
     for (int k = 0; k < 101; ++k) big += std::to_string(200 - k) + "        " + std::to_string(k) + "\r\n";
-    std::vector<Problem> p;
+    Faults p;
     CheckRitTable(big, p);
     EXPECT_TRUE(Has(p, -1, "", "1 rows after the 100th")) << Listed(p);
 }
 
 TEST(HardwareCheck, TransmitterFaults) {
-    std::vector<Problem> p;
+    Faults p;
     CheckTransmitter("AO-1             5\r\nAO-10           17\r\nAB 12         300\r\nFO-29         x\r\n",
                      p);
-    EXPECT_TRUE(Has(p, 2, "name", "also matches AO-1 of line 1 and comes after it: AO-1 gets data 17"))
+    EXPECT_TRUE(Has(p, -1, "name", "also matches AO-1 of line 1 and comes after it: AO-1 gets data 17", 2))
         << Listed(p);
-    EXPECT_TRUE(Has(p, 3, "name", "holds a blank")) << Listed(p);
-    EXPECT_TRUE(Has(p, 3, "data", "300 is outside 0..255: the tracker sends its low eight bits, 44"))
+    EXPECT_TRUE(Has(p, -1, "name", "holds a blank", 3)) << Listed(p);
+    EXPECT_TRUE(Has(p, -1, "data", "300 is outside 0..255: the tracker sends its low eight bits, 44", 3))
         << Listed(p);
-    EXPECT_TRUE(Has(p, 4, "data", "not a whole number: the tracker sends 0")) << Listed(p);
+    EXPECT_TRUE(Has(p, -1, "data", "not a whole number: the tracker sends 0", 4)) << Listed(p);
     EXPECT_EQ(p.size(), 4u) << Listed(p);
     p.clear();
     CheckTransmitter("AO-10           17\r\nAO-1             5\r\n", p);  // the order the tool writes
     EXPECT_TRUE(p.empty()) << Listed(p);
+    // Lines ended by CR alone read as one line; a control character in a name is reported.
+    p.clear();
+    CheckTransmitter("AO-10           17\rFO-29           40\rRS44             3\r", p);
+    EXPECT_TRUE(Has(p, -1, "", "holds a CR that ends no line", 1)) << Listed(p);
+    p.clear();
+    CheckTransmitter(
+        "AO\x1b"
+        "10           17\r\n",
+        p);
+    EXPECT_TRUE(Has(p, -1, "name", "\"AO\\x1B10\" holds a control character", 1)) << Listed(p);
 }
 
 TEST(HardwareCheck, TableIndexFaults) {
-    std::vector<Problem> p;
+    Faults p;
     CheckTables(std::string(22, '\0'), p);
     EXPECT_TRUE(Has(p, -1, "", "holds 1 whole records; the tracker reads 2")) << Listed(p);
     p.clear();
@@ -394,7 +396,7 @@ TEST(HardwareCheck, TableIndexFaults) {
 
 TEST(HardwareCheck, MapFaults) {
     const std::vector<MapRun> runs = {{0, 100, 40, 50}, {0, 100, 20, 50}, {0, 20, 40, 50}};
-    std::vector<Problem> p;
+    Faults p;
     CheckMap(EncodeMapFile(runs) + "xyz", p);
     EXPECT_TRUE(Has(p, 1, "first", "a map run outside 32..608")) << Listed(p);
     EXPECT_TRUE(Has(p, 2, "row", "outside the map rows 24..176")) << Listed(p);
@@ -406,8 +408,8 @@ TEST(HardwareCheck, MapFaults) {
     EXPECT_TRUE(Has(p, -1, "", "the tracker's map holds 1600")) << Listed(p);
 
     p.clear();
-    CheckMap("", p);  // an empty map is a map of sea
-    EXPECT_TRUE(p.empty()) << Listed(p);
+    CheckMap("", p);  // a map of sea only: no world to track over
+    EXPECT_TRUE(Has(p, -1, "", "holds no runs of land")) << Listed(p);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ std::string ReadDemoLandRuns() {
 TEST(MapFile, RunFieldsAreFourInt16s) {
     const MapRun run{0x0102, 100, -3, 608};
     const EncodedRecord r = EncodeMapRun(run);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.bytes, (std::vector<uint8_t>{0x02, 0x01, 100, 0, 0xFD, 0xFF, 0x60, 0x02}));
-    const MapRun back = DecodeMapRun(r.bytes);
+    ASSERT_TRUE(r.ok()) << r.fault().message;
+    EXPECT_EQ(r.value(), (std::vector<uint8_t>{0x02, 0x01, 100, 0, 0xFD, 0xFF, 0x60, 0x02}));
+    const MapRun back = DecodeMapRun(r.value());
     EXPECT_EQ(back.unused, 0x0102);
     EXPECT_EQ(back.row, 100);
     EXPECT_EQ(back.first, -3);

@@ -84,14 +84,13 @@ TEST(RitTableFile, FormatsInTheTrackersColumns) {
         {{1e-7, 1}, nullptr},
     };
     for (const auto& c : cases) {
-        std::string error;
-        const auto line = FormatRitRow(c.row, &error);
+        const auto line = FormatRitRow(c.row);
         if (c.line) {
-            ASSERT_TRUE(line) << c.row.shift << " " << c.row.voltage << ": " << error;
+            ASSERT_TRUE(line) << c.row.shift << " " << c.row.voltage << ": " << line.fault().message;
             EXPECT_EQ(*line, c.line);
         } else {
             EXPECT_FALSE(line) << c.row.shift << " " << c.row.voltage << ": " << *line;
-            EXPECT_FALSE(error.empty());
+            EXPECT_FALSE(line.fault().message.empty());
         }
     }
 }

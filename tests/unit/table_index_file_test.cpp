@@ -20,15 +20,15 @@ TEST(TableIndexFile, PageNumberIsTheInt16AtByte18AndOtherBytesAreKept) {
     EXPECT_EQ(r.head[17], 0xB1);
     EXPECT_EQ(r.tail[1], 0xB5);
     const EncodedRecord back = EncodeTableIndexRecord(r);
-    ASSERT_TRUE(back.ok) << back.error;
-    EXPECT_EQ(back.bytes, bytes);
+    ASSERT_TRUE(back.ok()) << back.fault().message;
+    EXPECT_EQ(back.value(), bytes);
 
     TableIndexRecord negative;
     negative.pageHeightLess3 = -1;
     const EncodedRecord n = EncodeTableIndexRecord(negative);
-    ASSERT_TRUE(n.ok);
-    EXPECT_EQ(n.bytes[18], 0xFF);
-    EXPECT_EQ(n.bytes[19], 0xFF);
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(n.value()[18], 0xFF);
+    EXPECT_EQ(n.value()[19], 0xFF);
     EXPECT_EQ(PageHeightOf(negative), 2);
 }
 

@@ -72,7 +72,7 @@ std::string WithChecksum(std::string line) {
 
 // A value as RADAT.SAT keeps it.
 double Stored(double value) {
-    return DecodeFloat48(EncodeFloat48(value).bytes);
+    return DecodeFloat48(EncodeFloat48(value).value());
 }
 
 TleParse Parse(const std::string& text) {
@@ -81,7 +81,7 @@ TleParse Parse(const std::string& text) {
 
 std::vector<std::string> FaultTexts(const TleParse& parse) {
     std::vector<std::string> out;
-    for (const auto& f : parse.faults) out.push_back(FormatTleFault(f));
+    for (const auto& f : parse.faults) out.push_back(FormatFault(f));
     return out;
 }
 
@@ -273,6 +273,12 @@ TEST(TleParse, FaultsNameTheFileAndLine) {
          name + kAo10,
          {"amateur.txt:5: line 1 of \"ISS (ZARYA)\" should follow its name line, not \"PHASE 3B (AO-10)\""},
          2},
+        // The text of the file is shown escaped: no byte of it can steer the terminal.
+        {"escape sequence where line 1 should be",
+         name + "\x1b[2J\x9b" + "\r\n" + l1 + "\r\n" + l2 + "\r\n",
+         {"amateur.txt:5: line 1 of \"ISS (ZARYA)\" should follow its name line, not \"\\x1B[2J\\x9B\"",
+          "amateur.txt:5: the name line holds a control character"},
+         1},
         {"name outside CP437",
          set(l1, l2).replace(0, 11, "ISS \xE2\x9C\x88"),
          {"amateur.txt:4: the name line holds a character outside code page 437 (or is not UTF-8)"},
@@ -335,7 +341,7 @@ protected:
     // The 49 slots of a build that must succeed.
     std::vector<ElementsRecord> Slots(const data::BuildResult& result) {
         std::vector<ElementsRecord> slots;
-        EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : data::FormatDiagnostic(result.errors[0]));
+        EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : FormatFault(result.errors[0]));
         const auto it = result.files.find("RADAT.SAT");
         if (it == result.files.end()) return slots;
         EXPECT_EQ(it->second.size(), kElementsSlots * kElementsRecordSize);
@@ -347,7 +353,7 @@ protected:
     }
 
     std::string Bytes(const data::BuildResult& result) {
-        EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : data::FormatDiagnostic(result.errors[0]));
+        EXPECT_TRUE(result.ok()) << (result.errors.empty() ? "" : FormatFault(result.errors[0]));
         const auto it = result.files.find("RADAT.SAT");
         return it == result.files.end() ? std::string() : it->second;
     }
@@ -390,7 +396,7 @@ satellites = [
         if (e < std::size(expected) && expected[e].first == k) {
             EXPECT_EQ(slots[k].name, expected[e++].second) << "slot " << k;
         } else {
-            EXPECT_EQ(EncodeElementsRecord(slots[k]).bytes, std::vector<uint8_t>(kElementsRecordSize, 0))
+            EXPECT_EQ(EncodeElementsRecord(slots[k]).value(), std::vector<uint8_t>(kElementsRecordSize, 0))
                 << k;
         }
     }
@@ -399,13 +405,15 @@ satellites = [
     // Names cut to 13 are warned of, with the line of the set.
     const std::vector<std::string> warnings = {
         "amateur.txt:4: \"PHASE 3B (AO-10)\" is stored as \"PHASE 3B (AO-\": the tracker loads names of up "
-        "to 13 "
-        "characters",
+        "to 13 characters; to store another name, choose it as { name = \"PHASE 3B (AO-10)\", as = \"NAME\" "
+        "}",
         "amateur.txt:13: \"YUBILEINY (RS30)\" is stored as \"YUBILEINY (RS\": the tracker loads names of up "
-        "to 13 "
-        "characters",
+        "to 13 characters; to store another name, choose it as { name = \"YUBILEINY (RS30)\", as = \"NAME\" "
+        "}",
     };
-    EXPECT_EQ(result.warnings, warnings);
+    std::vector<std::string> shown;
+    for (const auto& w : result.warnings) shown.push_back(FormatFault(w));
+    EXPECT_EQ(shown, warnings);
 }
 
 TEST_F(ElementsKind, WithoutAChoiceTakesEverySetInOrder) {
@@ -466,7 +474,7 @@ TEST_F(ElementsKind, ChoicesThatCannotBeMet) {
         const auto result =
             Build(std::string("[elements]\ntle = [\"a.txt\", \"b.txt\"]\nsatellites = [") + c.entry + "]\n");
         ASSERT_EQ(result.errors.size(), 1u) << c.entry;
-        EXPECT_EQ(data::FormatDiagnostic(result.errors[0]), SetupPath() + ":3: " + c.message) << c.entry;
+        EXPECT_EQ(FormatFault(result.errors[0]), SetupPath() + ":3: " + c.message) << c.entry;
         EXPECT_TRUE(result.files.empty()) << c.entry;
     }
 }
@@ -478,7 +486,7 @@ TEST_F(ElementsKind, NamesThatCollideOnceCut) {
     const auto result = Build("[elements]\ntle = [\"a.txt\"]\n");
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(
-        data::FormatDiagnostic(result.errors[0]),
+        FormatFault(result.errors[0]),
         "a.txt:4: \"RADFXSAT (FOX-1A)\" (a.txt:1) and \"RADFXSAT (FOX-1B)\" (a.txt:4) would both be stored "
         "as \"RADFXSAT (FOX\"; stored names must differ (`as` renames one)");
     EXPECT_TRUE(result.files.empty());
@@ -497,7 +505,7 @@ TEST_F(ElementsKind, FaultyTleFileWritesNothing) {
     Write("amateur.txt", kAo7 + iss[0] + "\r\n" + iss[1].substr(0, 68) + "7\r\n" + iss[2] + "\r\n");
     const auto result = Build("[elements]\ntle = [\"amateur.txt\"]\nsatellites = [\"AO-7\"]\n");
     ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(data::FormatDiagnostic(result.errors[0]),
+    EXPECT_EQ(FormatFault(result.errors[0]),
               "amateur.txt:5: line 1 checksum is 7, the sum of its digits gives 3");
     EXPECT_TRUE(result.files.empty());
 
@@ -511,8 +519,34 @@ TEST_F(ElementsKind, FaultyTleFileWritesNothing) {
                          WithChecksum(iss[2].substr(0, 52) + " 0.00000000" + iss[2].substr(63)) + "\n");
     const auto odd = Build("[elements]\ntle = [\"odd.txt\"]\n");
     ASSERT_EQ(odd.errors.size(), 1u);
-    EXPECT_EQ(data::FormatDiagnostic(odd.errors[0]),
+    EXPECT_EQ(FormatFault(odd.errors[0]),
               "odd.txt:1: \"DECAYED\": MeanMotion 0 and SemiMajorAxis 0: cannot be completed");
+}
+
+// An elements file without satellites is no elements file: nothing is written.
+TEST_F(ElementsKind, NoElementSetChosenIsAnError) {
+    Write("empty.txt", "\r\n");
+    Write("a.txt", kIss);
+    std::filesystem::create_directories(dir_ / "sub");
+    const std::pair<const char*, const char*> cases[] = {
+        {"[elements]\ntle = [\"empty.txt\"]\n",
+         ":1: no element set found in the TLE files or [[elements.record]] tables: RADAT.SAT would hold no "
+         "satellite, and nothing is written"},
+        {"[elements]\n", ":1: no element set found"},
+        {"[elements]\ntle = [\"a.txt\"]\nsatellites = []\n",
+         ":3: satellites = [] chooses no satellite: RADAT.SAT would hold none, and nothing is written"},
+        {"[elements]\ntle = [\"sub\"]\n", ":2: cannot read the TLE file"},
+    };
+    for (const auto& [setup, message] : cases) {
+        const auto result = Build(setup);
+        ASSERT_EQ(result.errors.size(), 1u) << setup;
+        EXPECT_EQ(FormatFault(result.errors[0]).rfind(SetupPath() + message, 0), 0u)
+            << FormatFault(result.errors[0]);
+        EXPECT_TRUE(result.files.empty());
+    }
+    EXPECT_NE(
+        FormatFault(Build("[elements]\ntle = [\"sub\"]\n").errors[0]).find(": it is a directory, not a file"),
+        std::string::npos);
 }
 
 TEST_F(ElementsKind, RecordTablesGiveExactValues) {
@@ -544,21 +578,32 @@ SemiMajorAxis = 42164.17
     } faults[] = {
         {"name = \"GEO\"\nEpochYear = 94\nEpochDay = 64.5\nInclination = 0.1\nNode = 0\nEccentricity = 0\n"
          "MeanAnomalyAtEpoch = 0\nSemiMajorAxis = 42164\n",
-         2, "[[elements.record]] \"GEO\" needs Perigee"},
+         2, "elements.record[1].Perigee is missing"},
         {"name = \"GEO\"\nEpochYear = 94\nEpochDay = 64.5\nInclination = 0.1\nNode = 0\nEccentricity = 0\n"
          "Perigee = 0\nMeanAnomalyAtEpoch = 0\nSemiMajorAxis = 42164\nMeanmotion = 1\n",
-         12, "unknown key \"Meanmotion\" in [[elements.record]]"},
+         12,
+         "elements.record[1]: unknown key \"Meanmotion\" (known: name, EpochYear, EpochDay, Inclination, "
+         "Node, Eccentricity, Perigee, MeanAnomalyAtEpoch, MeanMotion, Decay, EpochOrbit, SemiMajorAxis)"},
         {"name = \"GEO\"\nEpochYear = 94\nEpochDay = 64.5\nInclination = 0.1\nNode = 0\nEccentricity = 1\n"
          "Perigee = 0\nMeanAnomalyAtEpoch = 0\nSemiMajorAxis = 42164\n",
-         2, "\"GEO\": Eccentricity 1 is outside 0 <= e < 1"},
+         8, "elements.record[1].Eccentricity: 1 is outside 0 <= x < 1"},
         {"name = \"GEO\"\nEpochYear = 1994\nEpochDay = 64.5\nInclination = 0.1\nNode = 0\nEccentricity = 0\n"
          "Perigee = 0\nMeanAnomalyAtEpoch = 0\nSemiMajorAxis = 42164\n",
-         4, "EpochYear 1994 is not two digits (0..99)"},
+         4, "elements.record[1].EpochYear: 1994 is outside 0..99"},
+        {"name = \"GEO\"\nEpochYear = 94\nEpochDay = 64.5\nInclination = 0.1\nNode = 0\nEccentricity = 0\n"
+         "Perigee = 0\nMeanAnomalyAtEpoch = 0\nMeanMotion = 99999999999\n",
+         11,
+         "elements.record[1].MeanMotion: 99999999999 is outside 0..20: a satellite goes round at most some "
+         "17 "
+         "times a day"},
+        {"name = \"GE\\u001bO\"\n", 3,
+         "name \"GE\\x1BO\" holds a control character: the screen would act on it "
+         "instead of showing a name"},
     };
     for (const auto& f : faults) {
         const auto result = Build(std::string("[elements]\n[[elements.record]]\n") + f.body);
         ASSERT_EQ(result.errors.size(), 1u) << f.message;
-        EXPECT_EQ(data::FormatDiagnostic(result.errors[0]),
+        EXPECT_EQ(FormatFault(result.errors[0]),
                   SetupPath() + ":" + std::to_string(f.line) + ": " + f.message);
         EXPECT_TRUE(result.files.empty());
     }
@@ -610,9 +655,9 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     ElementsRecord fine = leo;
     fine.name = "FINE";
     fine.Inclination = 51.63921;  // a digit more than the columns
-    ElementsRecord west = leo;
-    west.name = "WEST";
-    west.Node = -12.5;  // no sign in a TLE's node
+    ElementsRecord drag = leo;
+    drag.name = "DRAG";
+    drag.Decay = 1.5e-9;  // beyond the 8 decimals of a TLE's columns
     ElementsRecord half = leo;
     half.name = "HALF";
     half.EpochOrbit = 12345.5;
@@ -624,12 +669,12 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     std::string file(kElementsSlots * kElementsRecordSize, '\0'), expected = file;
     auto put = [](std::string& bytes, std::size_t slot, const ElementsRecord& r) {
         const auto e = EncodeElementsRecord(r);
-        ASSERT_TRUE(e.ok) << e.error;
-        std::copy(e.bytes.begin(), e.bytes.end(),
+        ASSERT_TRUE(e.ok()) << e.fault().message;
+        std::copy(e.value().begin(), e.value().end(),
                   bytes.begin() + static_cast<std::ptrdiff_t>(slot * kElementsRecordSize));
     };
     const std::pair<std::size_t, ElementsRecord> used[] = {{0, leo},  {3, geo},  {5, stale}, {6, fine},
-                                                           {7, west}, {8, half}, {9, spaced}};
+                                                           {7, drag}, {8, half}, {9, spaced}};
     for (const auto& [slot, r] : used) put(file, slot, r);
     put(file, 12, one);
     file[2 * kElementsRecordSize + 20] = '\x55';  // a byte in an empty slot
@@ -654,9 +699,8 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
         setup.find("    { name = \"GEO\", slot = 3 },\n    { name = \"AO\", slot = 5 },\n    \"FINE\",\n"),
         std::string::npos)
         << setup;
-    EXPECT_NE(setup.find("[[elements.record]]\nname = \"GEO\"\nEpochYear = 24\n"), std::string::npos)
-        << setup;
-    EXPECT_NE(setup.find("SemiMajorAxis = 42164.17\n"), std::string::npos) << setup;
+    EXPECT_NE(setup.find("[[elements.record]]\nname = \"GEO\"\nEpochYear = 24 "), std::string::npos) << setup;
+    EXPECT_NE(setup.find("SemiMajorAxis = 42164.17 "), std::string::npos) << setup;
     EXPECT_NE(setup.find("# slot 12: the name \"X\" of one character makes it an empty slot; not dumped\n"),
               std::string::npos)
         << setup;
@@ -664,16 +708,14 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     for (std::size_t at = setup.find("[[elements.record]]"); at != std::string::npos;
          at = setup.find("[[elements.record]]", at + 1))
         ++records;
-    EXPECT_EQ(records, 5u);  // GEO, FINE, WEST, HALF, " SPACED"
+    EXPECT_EQ(records, 5u);  // GEO, FINE, DRAG, HALF, " SPACED"
 
     // A file of nothing but empty slots.
     data::FileSet none;
     data::DumpContext ctx{none};
     EXPECT_EQ(data::DumpElements(std::string(kElementsSlots * kElementsRecordSize, '\0'), ctx),
-              "[elements]\nsatellites = []\n");
+              "[elements]\n# no slot holds a satellite: a build needs at least one\nsatellites = []\n");
     EXPECT_TRUE(none.empty());
-    EXPECT_EQ(Bytes(Build("[elements]\nsatellites = []\n")),
-              std::string(kElementsSlots * kElementsRecordSize, '\0'));
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ TEST(TransmitterFile, ReadsNameAndDataByTheirColumns) {
 }
 
 TEST(TransmitterFile, FormatsNameAndDataInTheirColumnsAndReadsBack) {
-    EXPECT_EQ(FormatTransmitterLine("AO-10", 17), "AO-10           17");
-    EXPECT_EQ(FormatTransmitterLine("ABCDEFGHIJKLM", 255), "ABCDEFGHIJKLM  255");
-    EXPECT_EQ(FormatTransmitterLine("X", 0), "X                0");
+    EXPECT_EQ(*FormatTransmitterLine("AO-10", 17), "AO-10           17");
+    EXPECT_EQ(*FormatTransmitterLine("ABCDEFGHIJKLM", 255), "ABCDEFGHIJKLM  255");
+    EXPECT_EQ(*FormatTransmitterLine("X", 0), "X                0");
     for (const auto& [name, data] :
          std::vector<std::pair<std::string, int>>{{"AO-10", 17}, {"RS-44", 0}, {"ABCDEFGHIJKLM", 255}}) {
         const auto back = ParseTransmitterFile({*FormatTransmitterLine(name, data)});
@@ -53,9 +53,9 @@ TEST(TransmitterFile, FormatsNameAndDataInTheirColumnsAndReadsBack) {
     }
     for (const auto& [name, data] : std::vector<std::pair<std::string, int>>{
              {"", 1}, {"ABCDEFGHIJKLMN", 1}, {"AO 10", 1}, {"AO-10", 256}, {"AO-10", -1}, {"AO\n10", 1}}) {
-        std::string error;
-        EXPECT_FALSE(FormatTransmitterLine(name, data, &error)) << name << " " << data;
-        EXPECT_FALSE(error.empty());
+        const auto line = FormatTransmitterLine(name, data);
+        EXPECT_FALSE(line) << name << " " << data;
+        EXPECT_FALSE(line.fault().message.empty());
     }
 }
 

@@ -43,27 +43,27 @@ ScheduleRecord FullRecord() {
 TEST(ScheduleRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
     const ScheduleRecord s = FullRecord();
     const EncodedRecord r = EncodeScheduleRecord(s);
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.bytes.size(), kScheduleRecordSize);
-    EXPECT_EQ(At(r.bytes, 0, 3), (Bytes{0x34, 0x12, 1}));  // the start-up command at byte 2
-    EXPECT_EQ(At(r.bytes, 3, 6), (Bytes{5, 'A', 'O', '-', '1', '0'}));
-    EXPECT_EQ(At(r.bytes, 17, 6), (Bytes{5, 'p', 'h', 'a', 's', 'e'}));
-    EXPECT_EQ(At(r.bytes, 23, 2), (Bytes{3, 0}));
-    EXPECT_EQ(At(r.bytes, 25, 6), (Bytes{1, 'B', 0, 1, 'L', 0}));
-    EXPECT_EQ(At(r.bytes, 40, 3), (Bytes{1, 'Z', 0}));
+    ASSERT_TRUE(r.ok()) << r.fault().message;
+    ASSERT_EQ(r.value().size(), kScheduleRecordSize);
+    EXPECT_EQ(At(r.value(), 0, 3), (Bytes{0x34, 0x12, 1}));  // the start-up command at byte 2
+    EXPECT_EQ(At(r.value(), 3, 6), (Bytes{5, 'A', 'O', '-', '1', '0'}));
+    EXPECT_EQ(At(r.value(), 17, 6), (Bytes{5, 'p', 'h', 'a', 's', 'e'}));
+    EXPECT_EQ(At(r.value(), 23, 2), (Bytes{3, 0}));
+    EXPECT_EQ(At(r.value(), 25, 6), (Bytes{1, 'B', 0, 1, 'L', 0}));
+    EXPECT_EQ(At(r.value(), 40, 3), (Bytes{1, 'Z', 0}));
     // Start and end of each entry side by side: 43 start 1, 45 end 1, 47 start 2, ...
-    EXPECT_EQ(At(r.bytes, 43, 8), (Bytes{240, 0, 30, 0, 101, 0, 130, 0}));
-    EXPECT_EQ(At(r.bytes, 63, 4), (Bytes{0x02, 0x01, 0x04, 0x03}));
-    EXPECT_EQ(At(r.bytes, 67, 2), (Bytes{30, 0}));
-    EXPECT_EQ(At(r.bytes, 69, 5), (Bytes{4, 'a', 'b', 'c', 'd'}));
-    EXPECT_EQ(At(r.bytes, 364, 2), (Bytes{1, 'z'}));
-    EXPECT_EQ(At(r.bytes, 369, 6), (Bytes{0x81, 0, 0, 0, 0, 0}));     // 1.0
-    EXPECT_EQ(At(r.bytes, 543, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));  // 360.0
-    EXPECT_EQ(At(r.bytes, 549, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));  // 1000.0
-    EXPECT_EQ(At(r.bytes, 729, 2), (Bytes{1, 'A'}));
-    EXPECT_EQ(At(r.bytes, 787, 2), (Bytes{1, '*'}));
+    EXPECT_EQ(At(r.value(), 43, 8), (Bytes{240, 0, 30, 0, 101, 0, 130, 0}));
+    EXPECT_EQ(At(r.value(), 63, 4), (Bytes{0x02, 0x01, 0x04, 0x03}));
+    EXPECT_EQ(At(r.value(), 67, 2), (Bytes{30, 0}));
+    EXPECT_EQ(At(r.value(), 69, 5), (Bytes{4, 'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(At(r.value(), 364, 2), (Bytes{1, 'z'}));
+    EXPECT_EQ(At(r.value(), 369, 6), (Bytes{0x81, 0, 0, 0, 0, 0}));     // 1.0
+    EXPECT_EQ(At(r.value(), 543, 6), (Bytes{0x89, 0, 0, 0, 0, 0x34}));  // 360.0
+    EXPECT_EQ(At(r.value(), 549, 6), (Bytes{0x8A, 0, 0, 0, 0, 0x7A}));  // 1000.0
+    EXPECT_EQ(At(r.value(), 729, 2), (Bytes{1, 'A'}));
+    EXPECT_EQ(At(r.value(), 787, 2), (Bytes{1, '*'}));
 
-    EXPECT_EQ(DecodeScheduleRecord(r.bytes), s);
+    EXPECT_EQ(DecodeScheduleRecord(r.value()), s);
 }
 
 }  // namespace

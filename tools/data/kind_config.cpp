@@ -4,14 +4,14 @@
 //
 //   [configuration]                 ASETUS.DTA, one record
 //   map_colour = 2                  MapColour, land colour of the map, 0..15
-//   port = 1                        PortNumber: 1 = the card on 0x378 (LPT1), any other 0x278
-//   control_pulse_ms = 50           ControlPulseMs, only shown at start-up
-//   pulse_step = 10                 PulseStep of the frequency-pulse interval (F2/F3)
-//   time_difference_hours = 2       TimeDifference: PC clock minus UTC, -23..23
-//   antenna_threshold_degrees = 2.5 AntennaThreshold
+//   port = 1                        PortNumber 1..3: 1 = the card on 0x378 (LPT1), 2 and 3 = 0x278
+//   control_pulse_ms = 50           ControlPulseMs 1..999, only shown at start-up
+//   pulse_step = 10                 PulseStep 1..297 of the frequency-pulse interval (F2/F3)
+//   time_difference_hours = 2       TimeDifference: PC clock minus UTC, -12..14
+//   antenna_threshold_degrees = 2.5 AntennaThreshold, 0..90
 //   rit_beep = true                 RitBeep (default false)
-//   az_supervision_seconds = 90.0   AzSupervisionTime for a full turn; 0 = off (default 0)
-//   el_supervision_seconds = 30.0   ElSupervisionTime for 90 degrees; 0 = off (default 0)
+//   az_supervision_seconds = 90.0   AzSupervisionTime for a full turn, 0..3600; 0 = off (default 0)
+//   el_supervision_seconds = 30.0   ElSupervisionTime for 90 degrees, 0..3600; 0 = off (default 0)
 //   az_lock = true                  AzLock, el_lock = ElLock (default false)
 //   unused_2 = 0, unused_18 = 0.0   the fields the tracker does not read (default 0)
 //
@@ -20,7 +20,7 @@
 //   name = "OH2AAA Espoo"           up to 15 characters; fewer than 2 mark an empty slot
 //   latitude = 60.2                 degrees, north positive, -90..90
 //   longitude = 24.8                degrees, east positive, -180..180
-//   height_metres = 45.0            above sea level (default 0)
+//   height_metres = 45.0            above sea level, -500..9000 (default 0)
 //
 //   [transponder]                   LIIKENNE.DTA, seven satellite slots
 //   start_station_automatically = false   byte 2 of record 0: take station slot 1 without asking
@@ -35,49 +35,51 @@
 //
 //   [[pair]]                        PARIVAL.DTA: record 0 (never read) and pairs 1..25
 //   record = 1                      1..25 (default: the lowest free record, in order)
-//   number = 1                      the number the F6 browser shows (default: the record)
+//   number = 1                      the number the F6 browser shows, 1..25 (default: the record)
 //   first = "AO-10"                 satellite 1, which has priority; second = "FO-20"
 //
 //   [[frequency]]                   AALTOLUE.DTA, 21 records; the first of equal names wins
 //   slot = 1                        1..21 (default: the lowest free slot, in order)
 //   name = "AO-10"                  as in the elements file, up to 13 characters
-//   uplink_mhz = 435.1              0 = none (default), and so downlink_mhz
+//   uplink_mhz = 435.1              0..99999.999; 0 = none (default), and so downlink_mhz
 //   tuning_mhz = 145.9              initial tuning of the RIT control; above 10 MHz turns it on
-//   correction_khz = 0.0            receive-frequency correction (default 0)
+//   correction_khz = 0.0            receive-frequency correction, -1000..1000 (default 0)
 //   fsk = false                     (default false)
 //   unused_0 = [0, 0]               the two leading bytes (default 0)
 //
 // A period's start and end are day numbers of the current year, 1 January
-// 00:00 UTC = 1.0, given as start_day = 336.5 or as a UTC date and time:
-// "MM-DD HH:MM" counts the days of a common year, as the tracker shows them;
-// "YYYY-MM-DD HH:MM" counts that year's own days (one more after February in
-// a leap year). A period's mark defaults to "-". Flags (rit_beep, az_lock,
-// el_lock, fsk, start_station_automatically) take true/false or the stored
-// byte 0..255. Paths in messages count array entries from 1.
+// 00:00 UTC = 1.0 (1 <= day < 367), given as start_day = 336.5 or as a UTC
+// date and time: "MM-DD HH:MM" counts the days of a common year, as the
+// tracker shows them; "YYYY-MM-DD HH:MM" counts that year's own days (one
+// more after February in a leap year). A period's mark defaults to "-".
+// Flags (rit_beep, az_lock, el_lock, fsk, start_station_automatically) take
+// true/false or the stored byte 0..255. Paths in messages count array entries
+// from 1.
 //
 // An absent section makes no file; ZAD.DTA, PARIVAL.DTA and AALTOLUE.DTA are
 // written with every record the tracker reads (unused ones zero) as soon as
-// one entry is given, LIIKENNE.DTA as soon as [transponder] is. An unknown
-// key, a wrong type, a value its field cannot hold or one outside its range
-// (latitude 95, phase 300, map colour 16) is an error, and nothing is
-// written. What the tracker handles in a defined way (a one-character
-// station name, an incomplete pair, equal names, a tuning frequency of 10 MHz
-// or less) is a warning at build and a problem at check.
+// one entry is given, LIIKENNE.DTA as soon as [transponder] is. Each record's
+// fields are described once, in a field table that reads the set-up, lists
+// the known keys, dumps and checks. An unknown key, a wrong type, a value its
+// field cannot hold or one no station has (latitude 95, phase 300, map colour
+// 16) is an error, and nothing is written. What the tracker handles in a
+// defined way (a one-character station name, an incomplete pair, equal
+// names, a tuning frequency of 10 MHz or less) is a warning at build and a
+// problem at check: build and check apply the same rules.
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "config/configuration_record.h"
 #include "config/station_file.h"
+#include "data/fields.h"
 #include "data/kinds.h"
 #include "data/setup_reader.h"
 #include "orbit/transponder_file.h"
@@ -89,13 +91,7 @@ namespace kiertola::data {
 
 namespace {
 
-constexpr int kMaxTimeDifference = 23;  // the clock brings the UTC hour into 0..23 with one step of 24
-constexpr int kMapColours = 16;
 constexpr char kDefaultPeriodMark[] = "-";
-
-std::string FlagText(uint8_t value) {
-    return value == 0 ? "false" : value == 1 ? "true" : std::to_string(value);
-}
 
 // ---- reading the set-up -----------------------------------------------------------
 
@@ -165,24 +161,12 @@ std::optional<std::string> EncodeFile(BuildContext& ctx, const toml::node* at,
     for (std::size_t k = 0; k < records.size(); ++k) {
         const EncodedRecord e = encode(records[k]);
         if (!e) {
-            ctx.Error(at, path + ": record " + std::to_string(k) + ": " + e.error);
+            ctx.Error(at, path + ": record " + std::to_string(k) + ": " + e.fault().message);
             return std::nullopt;
         }
-        file += AsText(e.bytes);
+        file += AsText(*e);
     }
     return file;
-}
-
-// ---- records of a file ----------------------------------------------------------
-
-// The whole records of a file, at most `limit` of them.
-std::vector<std::span<const uint8_t>> WholeRecords(std::string_view bytes, std::size_t size,
-                                                   std::size_t limit) {
-    std::vector<std::span<const uint8_t>> records;
-    const auto all = AsBytes(bytes);
-    for (std::size_t k = 0; k < limit && (k + 1) * size <= all.size(); ++k)
-        records.push_back(all.subspan(k * size, size));
-    return records;
 }
 
 // The records a dump lists: those that hold something; when none does,
@@ -196,6 +180,7 @@ std::vector<std::size_t> ListedRecords(const std::vector<Rec>& records, std::siz
     return listed;
 }
 
+// The whole records of a file, decoded.
 template <class Rec, class Decode>
 std::vector<Rec> DecodeAll(std::string_view bytes, std::size_t size, std::size_t limit, Decode decode) {
     std::vector<Rec> records;
@@ -203,35 +188,91 @@ std::vector<Rec> DecodeAll(std::string_view bytes, std::size_t size, std::size_t
     return records;
 }
 
+// What check finds in every record file: its size, the counted strings whose
+// length byte is above their field, and each record's faults (by record
+// number). The decoded records, for the checks across records.
+template <class Rec, class FieldsFn, class Decode, class FaultsFn>
+std::vector<Rec> CheckRecords(std::string_view bytes, const char* file, std::size_t size, std::size_t count,
+                              FieldsFn fields, Decode decode, FaultsFn faults, Faults& problems) {
+    CheckSize(bytes, file, size, count, problems);
+    std::vector<Rec> decoded;
+    for (const auto& record : WholeRecords(bytes, size, count)) {
+        const int k = static_cast<int>(decoded.size());
+        AddProblems(file, k, OverlongStrings<Rec>(record, fields), problems);
+        decoded.push_back(decode(record));
+        AddProblems(file, k, faults(decoded.back(), k), problems);
+    }
+    return decoded;
+}
+
 // ---- ASETUS.DTA ---------------------------------------------------------------------
 
-std::vector<FieldFault> ConfigurationFaults(const ConfigurationRecord& r) {
-    std::vector<FieldFault> faults;
-    if (r.MapColour < 0 || r.MapColour >= kMapColours)
-        faults.push_back({"map_colour", std::to_string(r.MapColour) + " is not a colour 0..15"});
-    if (std::abs(r.TimeDifference) > kMaxTimeDifference)
-        faults.push_back({"time_difference_hours", std::to_string(r.TimeDifference) +
-                                                       " hours is outside -23..23: the clock cannot bring "
-                                                       "the UTC hour into 0..23"});
-    return faults;
-}
+using C = ConfigurationRecord;
+const std::vector<Field<C>> kConfigurationFields = {
+    Number("map_colour", &C::MapColour, {0, 15}, kRequired, "MapColour: land colour of the map, 0..15"),
+    Number("port", &C::PortNumber, {1, 3}, kRequired, "PortNumber: 1 = the card on 0x378, 2 and 3 = 0x278",
+           "a PC has the printer ports 1..3"),
+    Number("control_pulse_ms", &C::ControlPulseMs, {1, 999}, kRequired, "ControlPulseMs, shown at start-up",
+           "the start-up screen shows it in 3 places"),
+    Number("pulse_step", &C::PulseStep, {1, 297}, kRequired,
+           "PulseStep of the frequency-pulse interval (F2/F3)",
+           "F3 lengthens the interval up to 110 steps, which an Int16 must hold"),
+    Number("time_difference_hours", &C::TimeDifference, {-12, 14}, kRequired,
+           "TimeDifference: hours the PC clock is ahead of UTC", "the time zones lie within -12..14 hours"),
+    Number("antenna_threshold_degrees", &C::AntennaThreshold, {0, 90}, kRequired,
+           "AntennaThreshold: a change this large commands the rotator anew",
+           "the start-up screen shows it in 2 places and elevation spans 90 degrees"),
+    Flag("rit_beep", &C::RitBeep, "RitBeep: a tone at every RIT change"),
+    Number("az_supervision_seconds", &C::AzSupervisionTime, {0, 3600}, 0.0,
+           "AzSupervisionTime: seconds for a full turn; 0 = off",
+           "a rotator turns once round within an hour"),
+    Number("el_supervision_seconds", &C::ElSupervisionTime, {0, 3600}, 0.0,
+           "ElSupervisionTime: seconds for 90 degrees; 0 = off", "a rotator turns 90 degrees within an hour"),
+    Flag("az_lock", &C::AzLock, "AzLock: stop an azimuth movement that overruns its time"),
+    Flag("el_lock", &C::ElLock, "ElLock: the same for elevation"),
+    Unused("unused_2", &C::unused2),
+    Unused("unused_18", &C::unused18),
+};
 
 // ---- ZAD.DTA ------------------------------------------------------------------------
 
-// The faults of a named station; an empty slot's coordinates are never read.
-std::vector<FieldFault> StationFaults(const StationRecord& r) {
-    std::vector<FieldFault> faults;
+using S = StationRecord;
+const std::vector<Field<S>> kStationFields = {
+    Text("name", &S::Name, kStationNameCapacity, kRequired, "fewer than 2 characters mark an empty slot"),
+    Number("latitude", &S::Latitude, {-90, 90}, kRequired, "degrees, north positive"),
+    Number("longitude", &S::Longitude, {-180, 180}, kRequired, "degrees, east positive"),
+    Number("height_metres", &S::Height, {-500, 9000}, 0.0, "metres above sea level",
+           "no station stands below the Dead Sea's shore or above the highest mountains"),
+};
+
+// The faults of a slot (from 1). The tracker reads the coordinates of a named
+// slot, and of slot 1 whatever its name (the start-up command takes it
+// without asking); an empty slot's others are never read.
+FieldFaults StationFaults(const StationRecord& r, int slot) {
+    FieldFaults faults = FieldFaultsOf(kStationFields, r);
+    if (IsEmptySlot(r) && slot != 1)
+        std::erase_if(faults, [](const FieldFault& f) { return f.key != "name"; });
     if (r.Name.size() == 1)
-        faults.push_back({"name", "the one-character name " + Shown(r.Name) + " counts as an empty slot"});
-    if (IsEmptySlot(r)) return faults;
-    if (!(std::fabs(r.Latitude) <= 90))
-        faults.push_back({"latitude", Plain(r.Latitude) + " is outside -90..90"});
-    if (!(std::fabs(r.Longitude) <= 180))
-        faults.push_back({"longitude", Plain(r.Longitude) + " is outside -180..180"});
+        faults.push_back(
+            {"name", "the name " + Shown(r.Name) + " has fewer than 2 characters: the slot counts as empty",
+             true});
     return faults;
 }
 
 // ---- LIIKENNE.DTA -------------------------------------------------------------------
+
+using T = ScheduleRecord;
+const std::vector<Field<T>> kScheduleFields = {
+    Text("name", &T::SatelliteName, kScheduleNameCapacity, kRequired, "as in the elements file"),
+    Text("kind", &T::Kind, kScheduleKindCapacity, kRequired, "\"phase\" or \"time\""),
+    Unused("unused_0", &T::unused0),
+    Unused("unused_2", &T::StartCommand),
+};
+
+const Range kPhaseRange{0, kPhaseSteps - 1};
+const Range kPhaseCountRange{1, kPhaseEntries};
+const Range kPeriodCountRange{1, kPeriodEntries};
+const Range kPeriodDayRange{1, 367, false, true};  // 1 January 00:00 .. 31 December 24:00 of a leap year
 
 // Days before each month of a common year, by month 1..12: the count the
 // tracker's own date display uses.
@@ -245,7 +286,7 @@ double PeriodDay(int dayOfYear, int minuteOfDay) {
 }
 
 // "MM-DD HH:MM" (a common year) or "YYYY-MM-DD HH:MM" (that year), UTC.
-std::optional<double> ParsePeriodTime(const std::string& text, std::string& why) {
+Result<double> ParsePeriodTime(const std::string& text) {
     // [YYYY-]M[M]-D[D] H[H]:MM, with a space or a T between date and time.
     auto digits = [&](std::size_t& i, std::size_t lo, std::size_t hi, int& out) {
         std::size_t n = 0;
@@ -274,26 +315,17 @@ std::optional<double> ParsePeriodTime(const std::string& text, std::string& why)
         ok = digits(i, 1, 2, month) && expect(i, "-") && digits(i, 1, 2, day) && expect(i, " T") &&
              digits(i, 1, 2, hour) && expect(i, ":") && digits(i, 2, 2, minute) && i == text.size();
     }
-    if (!ok) {
-        why = "is not \"MM-DD HH:MM\" or \"YYYY-MM-DD HH:MM\" (UTC)";
-        return std::nullopt;
-    }
-    if (month < 1 || month > 12) {
-        why = "has no month " + std::to_string(month);
-        return std::nullopt;
-    }
+    if (!ok) return Fault("is not \"MM-DD HH:MM\" or \"YYYY-MM-DD HH:MM\" (UTC)");
+    if (month < 1 || month > 12) return Fault("has no month " + std::to_string(month));
     const bool leap = hasYear && IsLeapYear(year);
     const int monthDays = kMonthDays[month] + (leap && month == 2 ? 1 : 0);
-    if (day < 1 || day > monthDays) {
-        why = month == 2 && day == 29
-                  ? "is 29 February: give the year (\"YYYY-02-29 HH:MM\")"
-                  : "has no day " + std::to_string(day) + " in month " + std::to_string(month);
-        return std::nullopt;
-    }
-    if (hour > 23 || minute > 59) {
-        why = "has no time " + std::to_string(hour) + ":" + (minute < 10 ? "0" : "") + std::to_string(minute);
-        return std::nullopt;
-    }
+    if (day < 1 || day > monthDays)
+        return Fault(month == 2 && day == 29
+                         ? "is 29 February: give the year (\"YYYY-02-29 HH:MM\")"
+                         : "has no day " + std::to_string(day) + " in month " + std::to_string(month));
+    if (hour > 23 || minute > 59)
+        return Fault("has no time " + std::to_string(hour) + ":" + (minute < 10 ? "0" : "") +
+                     std::to_string(minute));
     const int dayOfYear = kDaysBefore[month] + day + (leap && month > 2 ? 1 : 0);
     return PeriodDay(dayOfYear, hour * 60 + minute);
 }
@@ -306,7 +338,7 @@ std::optional<std::string> PeriodTimeText(double day) {
     if (minuteOfDay >= kMinutesPerDay) return std::nullopt;
     const Float48Encoding stored = EncodeFloat48(day);
     const Float48Encoding text = EncodeFloat48(PeriodDay(dayOfYear, minuteOfDay));
-    if (!stored || !text || stored.bytes != text.bytes) return std::nullopt;
+    if (!stored || !text || *stored != *text) return std::nullopt;
     int month = 12;
     while (dayOfYear <= kDaysBefore[month]) --month;
     char out[32];
@@ -331,66 +363,160 @@ int ListedEntries(int count, int capacity, const auto& isEmpty) {
     return listed;
 }
 
-std::vector<FieldFault> ScheduleFaults(const ScheduleRecord& r) {
-    std::vector<FieldFault> faults;
-    if (r.SatelliteName.empty()) return faults;  // the satellite of no slot: never matched
+std::string Entry(const char* list, int i, const char* key) {
+    return std::string(list) + "[" + std::to_string(i + 1) + "]." + key;
+}
+
+// The faults of a schedule: only what the tracker reads of it (the entries
+// of its kind, up to its count).
+FieldFaults ScheduleFaults(const ScheduleRecord& r) {
+    if (r.SatelliteName.empty()) return {};  // the satellite of no slot: never matched
+    FieldFaults faults = FieldFaultsOf(kScheduleFields, r);
     if (IsPhaseSchedule(r)) {
-        if (r.PhaseCount < 1 || r.PhaseCount > kPhaseEntries) {
+        if (r.PhaseCount == 0) {
+            faults.push_back(
+                {"phase_count", "a phase schedule without mode entries: no mode is ever shown", true});
+        } else if (!kPhaseCountRange.Holds(r.PhaseCount)) {
             faults.push_back(
                 {"phase_count", std::to_string(r.PhaseCount) + " phase entries; a schedule has 1..6"});
-            return faults;
-        }
-        for (int i = 0; i < r.PhaseCount; ++i) {
-            const std::string entry = "modes[" + std::to_string(i + 1) + "].";
-            if (r.PhaseStart[i] < 0 || r.PhaseStart[i] >= kPhaseSteps)
-                faults.push_back({entry + "start", std::to_string(r.PhaseStart[i]) + " is outside 0..255"});
-            if (r.PhaseEnd[i] < 0 || r.PhaseEnd[i] >= kPhaseSteps)
-                faults.push_back({entry + "end", std::to_string(r.PhaseEnd[i]) + " is outside 0..255"});
+        } else {
+            for (int i = 0; i < r.PhaseCount; ++i) {
+                if (!kPhaseRange.Holds(r.PhaseStart[i]))
+                    faults.push_back({Entry("modes", i, "start"), OutsideText(r.PhaseStart[i], kPhaseRange)});
+                if (!kPhaseRange.Holds(r.PhaseEnd[i]))
+                    faults.push_back({Entry("modes", i, "end"), OutsideText(r.PhaseEnd[i], kPhaseRange)});
+                if (const auto t = TextFault(r.PhaseName[i]))
+                    faults.push_back({Entry("modes", i, "name"), *t});
+            }
         }
         return faults;
     }
     if (r.Kind != "time")
         faults.push_back(
-            {"kind", "kind " + Shown(r.Kind) + " is not \"phase\": the tracker takes it as \"time\""});
-    if (r.PeriodCount < 1 || r.PeriodCount > kPeriodEntries) {
+            {"kind", Shown(r.Kind) + " is neither \"phase\" nor \"time\": the tracker takes it as \"time\"",
+             true});
+    if (r.PeriodCount == 0) {
+        faults.push_back({"period_count", "a time schedule without periods: no mode is ever shown", true});
+    } else if (!kPeriodCountRange.Holds(r.PeriodCount)) {
         faults.push_back({"period_count", std::to_string(r.PeriodCount) + " periods; a schedule has 1..30"});
-        return faults;
+    } else {
+        for (int i = 0; i < r.PeriodCount; ++i) {
+            const double start = r.PeriodStart[i], end = r.PeriodEnd[i];
+            if (!kPeriodDayRange.Holds(start))
+                faults.push_back({Entry("periods", i, "start"),
+                                  OutsideText(start, kPeriodDayRange, "a day number of the year")});
+            if (!kPeriodDayRange.Holds(end))
+                faults.push_back({Entry("periods", i, "end"),
+                                  OutsideText(end, kPeriodDayRange, "a day number of the year")});
+            if (kPeriodDayRange.Holds(start) && kPeriodDayRange.Holds(end) && end < start)
+                faults.push_back(
+                    {Entry("periods", i, "end"), "ends before it starts: the period never runs", true});
+            if (const auto t = TextFault(r.PeriodMark[i]))
+                faults.push_back({Entry("periods", i, "mark"), *t});
+        }
     }
-    for (int i = 0; i < r.PeriodCount; ++i)
-        if (r.PeriodEnd[i] < r.PeriodStart[i])
-            faults.push_back(
-                {"periods[" + std::to_string(i + 1) + "].end", "ends before it starts: it never runs"});
     return faults;
 }
 
 // ---- PARIVAL.DTA --------------------------------------------------------------------
 
-std::vector<FieldFault> PairFaults(const PairRecord& r, int record) {
-    std::vector<FieldFault> faults;
+using P = PairRecord;
+const std::vector<Field<P>> kPairFields = {
+    Number("number", &P::PairNumber, {kFirstPairRecord, kLastPairRecord}, kRequired,
+           "the number the F6 browser shows", "a pair number names a record 1..25"),
+    Text("first", &P::FirstName, kPairNameCapacity, 0.0, "satellite 1, which has priority"),
+    Text("second", &P::SecondName, kPairNameCapacity, 0.0, "satellite 2"),
+};
+
+// The faults of a record 1..25; record 0 is never read.
+FieldFaults PairFaults(const PairRecord& r, int record) {
+    if (record < kFirstPairRecord) return {};
+    FieldFaults faults = FieldFaultsOf(kPairFields, r);
+    if (!IsCompletePair(r))  // the browser skips it: its number is never shown
+        std::erase_if(faults, [](const FieldFault& f) { return f.key == "number"; });
     if (r.FirstName.empty() != r.SecondName.empty())
         faults.push_back({r.FirstName.empty() ? "first" : "second",
-                          "one name is empty: the pair is incomplete and "
-                          "the F6 browser skips it"});
-    if (IsCompletePair(r) && r.PairNumber != record)
-        faults.push_back({"number", "the browser shows pair number " + std::to_string(r.PairNumber) +
-                                        ", but the start-up parameter " + std::to_string(record) +
-                                        " selects this pair"});
+                          "one name is empty: the pair is incomplete and the F6 browser skips it", true});
+    if (IsCompletePair(r) && r.PairNumber != record && kPairFields[0].range.Holds(r.PairNumber))
+        faults.push_back({"number",
+                          "the browser shows pair number " + std::to_string(r.PairNumber) +
+                              ", but the start-up parameter " + std::to_string(record) + " selects this pair",
+                          true});
     return faults;
 }
 
 // ---- AALTOLUE.DTA -------------------------------------------------------------------
 
-std::vector<FieldFault> FrequencyFaults(const FrequencyRecord& r) {
-    std::vector<FieldFault> faults;
-    const std::pair<const char*, double> frequencies[] = {
-        {"uplink_mhz", r.Uplink}, {"downlink_mhz", r.Downlink}, {"tuning_mhz", r.InitialTuning}};
-    for (const auto& [key, mhz] : frequencies)
-        if (mhz < 0) faults.push_back({key, Plain(mhz) + " MHz is below 0"});
+using F = FrequencyRecord;
+const Range kFrequencyRange{0, 99999.999};
+constexpr char kFrequencyWhy[] = "the tracker shows frequencies in 9 places with 3 decimals";
+const std::vector<Field<F>> kFrequencyFields = {
+    Text("name", &F::SatelliteName, kFrequencyNameCapacity, kRequired, "as in the elements file"),
+    Flag("fsk", &F::Fsk, "the satellite uses FSK"),
+    Number("uplink_mhz", &F::Uplink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
+    Number("downlink_mhz", &F::Downlink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
+    Number("tuning_mhz", &F::InitialTuning, kFrequencyRange, 0.0, "MHz; above 10 turns the RIT control on",
+           kFrequencyWhy),
+    Number("correction_khz", &F::Correction, {-1000, 1000}, 0.0, "receive-frequency correction, kHz",
+           "a receiver is set within 1 MHz"),
+};
+
+// The faults of an entry; one without a name is never looked up.
+FieldFaults FrequencyFaults(const FrequencyRecord& r) {
+    if (r.SatelliteName.empty()) return {};
+    FieldFaults faults = FieldFaultsOf(kFrequencyFields, r);
     if (r.InitialTuning > 0 && r.InitialTuning <= kFrequencyControlMinMhz)
         faults.push_back(
             {"tuning_mhz",
-             Plain(r.InitialTuning) + " MHz is not above 10 MHz: receiver frequency control stays off"});
+             Plain(r.InitialTuning) + " MHz is not above 10 MHz: receiver frequency control stays off",
+             true});
     return faults;
+}
+
+// Warnings for a later entry that repeats an earlier name, at the later one
+// (`firstWins`: the tracker takes the first; else the last).
+template <class Rec>
+void WarnRepeatedNames(BuildContext& ctx, const std::vector<Rec>& entries, std::string Rec::*name,
+                       const std::vector<int>& slots, const std::vector<const toml::table*>& tables,
+                       const std::string& path, bool firstWins) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& n = entries[i].*name;
+        if (n.empty()) continue;
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            if (i == j || entries[j].*name != n) continue;
+            if (firstWins ? slots[j] < slots[i] : slots[j] > slots[i]) {
+                const toml::node* at = tables[i]->get("name");
+                ctx.Warn(at ? at : tables[i],
+                         path + "[" + std::to_string(i + 1) + "].name: " + Shown(n) +
+                             (firstWins ? " is also in slot " + std::to_string(slots[j]) +
+                                              ": the tracker uses the first"
+                                        : " has another schedule in slot " + std::to_string(slots[j]) +
+                                              ": the tracker uses the later slot"));
+                break;
+            }
+        }
+    }
+}
+
+// The same for check: each record that another of the same name overrides.
+template <class Rec>
+void CheckRepeatedNames(const char* file, const std::vector<Rec>& records, std::string Rec::*name,
+                        bool firstWins, Faults& problems) {
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const std::string& n = records[k].*name;
+        if (n.empty()) continue;
+        for (std::size_t j = 0; j < records.size(); ++j) {
+            if (j == k || records[j].*name != n) continue;
+            if (firstWins ? j < k : j > k) {
+                problems.push_back(Problem(file, static_cast<int>(k), "name",
+                                           "record " + std::to_string(j) + " has the same satellite " +
+                                               Shown(n) +
+                                               (firstWins ? ": the tracker uses the first"
+                                                          : ": the tracker uses the later record")));
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -400,25 +526,11 @@ std::vector<FieldFault> FrequencyFaults(const FrequencyRecord& r) {
 void BuildConfiguration(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "configuration");
     if (!table) return;
-    Keys k(ctx, *table, "configuration",
-           {"map_colour", "port", "control_pulse_ms", "pulse_step", "time_difference_hours",
-            "antenna_threshold_degrees", "rit_beep", "az_supervision_seconds", "el_supervision_seconds",
-            "az_lock", "el_lock", "unused_2", "unused_18"});
+    Keys k(ctx, *table, "configuration", KeysOf(kConfigurationFields));
     ConfigurationRecord r;
-    r.MapColour = k.Int16("map_colour", 0, kMapColours - 1, std::nullopt);
-    r.unused2 = k.Int16("unused_2", kInt16Min, kInt16Max, 0);
-    r.PortNumber = k.Int16("port", kInt16Min, kInt16Max, std::nullopt);
-    r.ControlPulseMs = k.Int16("control_pulse_ms", kInt16Min, kInt16Max, std::nullopt);
-    r.PulseStep = k.Int16("pulse_step", kInt16Min, kInt16Max, std::nullopt);
-    r.TimeDifference =
-        k.Int16("time_difference_hours", -kMaxTimeDifference, kMaxTimeDifference, std::nullopt);
-    r.AntennaThreshold = k.Real("antenna_threshold_degrees", std::nullopt);
-    r.unused18 = k.Real("unused_18", 0.0);
-    r.RitBeep = k.Flag("rit_beep", 0);
-    r.AzSupervisionTime = k.Real("az_supervision_seconds", 0.0);
-    r.ElSupervisionTime = k.Real("el_supervision_seconds", 0.0);
-    r.AzLock = k.Flag("az_lock", 0);
-    r.ElLock = k.Flag("el_lock", 0);
+    ReadFields(k, kConfigurationFields, r);
+    if (k.Failed()) return;
+    k.Report(FieldFaultsOf(kConfigurationFields, r));
     if (k.Failed()) return;
     const auto file = EncodeFile(ctx, table, std::vector{r}, EncodeConfigurationRecord, "configuration");
     if (file) out[kConfigurationFile] = *file;
@@ -428,29 +540,14 @@ std::string DumpConfiguration(std::string_view bytes, DumpContext&) {
     const auto records = WholeRecords(bytes, kConfigurationRecordSize, 1);
     std::string s = SizeNotes(bytes, kConfigurationRecordSize, 1);
     if (records.empty()) return s;
-    const ConfigurationRecord r = DecodeConfigurationRecord(records[0]);
-    s += "[configuration]\n";
-    s += "map_colour = " + std::to_string(r.MapColour) + "\n";
-    s += "port = " + std::to_string(r.PortNumber) + "\n";
-    s += "control_pulse_ms = " + std::to_string(r.ControlPulseMs) + "\n";
-    s += "pulse_step = " + std::to_string(r.PulseStep) + "\n";
-    s += "time_difference_hours = " + std::to_string(r.TimeDifference) + "\n";
-    s += "antenna_threshold_degrees = " + Float48Number(r.AntennaThreshold) + "\n";
-    s += "rit_beep = " + FlagText(r.RitBeep) + "\n";
-    s += "az_supervision_seconds = " + Float48Number(r.AzSupervisionTime) + "\n";
-    s += "el_supervision_seconds = " + Float48Number(r.ElSupervisionTime) + "\n";
-    s += "az_lock = " + FlagText(r.AzLock) + "\n";
-    s += "el_lock = " + FlagText(r.ElLock) + "\n";
-    if (r.unused2 != 0) s += "unused_2 = " + std::to_string(r.unused2) + "\n";
-    if (r.unused18 != 0) s += "unused_18 = " + Float48Number(r.unused18) + "\n";
-    return s;
+    return s + "[configuration]\n" + DumpFields(kConfigurationFields, DecodeConfigurationRecord(records[0]));
 }
 
-void CheckConfiguration(std::string_view bytes, std::vector<Problem>& problems) {
+void CheckConfiguration(std::string_view bytes, Faults& problems) {
     CheckSize(bytes, kConfigurationFile, kConfigurationRecordSize, 1, problems);
     for (const auto& record : WholeRecords(bytes, kConfigurationRecordSize, 1))
-        for (const auto& f : ConfigurationFaults(DecodeConfigurationRecord(record)))
-            problems.push_back({kConfigurationFile, 0, f.key, f.what});
+        AddProblems(kConfigurationFile, 0,
+                    FieldFaultsOf(kConfigurationFields, DecodeConfigurationRecord(record)), problems);
 }
 
 // ==== stations ==========================================================================
@@ -462,23 +559,25 @@ void BuildStations(BuildContext& ctx, FileSet& out) {
     const std::size_t errorsBefore = ctx.errors.size();
     std::vector<std::optional<int>> wanted;
     std::vector<StationRecord> stations;
+    std::vector<Keys> keys;
+    keys.reserve(tables.size());
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        Keys k(ctx, *tables[i], "station[" + std::to_string(i + 1) + "]",
-               {"slot", "name", "latitude", "longitude", "height_metres"});
+        Keys& k = keys.emplace_back(ctx, *tables[i], "station[" + std::to_string(i + 1) + "]",
+                                    KeysOf(kStationFields, {"slot"}));
         wanted.push_back(k.Slot("slot", 1, kStationSlots));
         StationRecord r;
-        r.Name = k.Text("name", kStationNameCapacity, std::nullopt);
-        r.Latitude = k.Real("latitude", std::nullopt, -90, 90);
-        r.Longitude = k.Real("longitude", std::nullopt, -180, 180);
-        r.Height = k.Real("height_metres", 0.0);
-        if (!k.Failed() && IsEmptySlot(r))
-            k.Warn("name", "fewer than 2 characters: the tracker takes the slot as empty");
+        ReadFields(k, kStationFields, r);
         stations.push_back(r);
     }
     const auto slots = PlaceEntries(ctx, wanted, tables, "slot", "station", 1, 1, kStationSlots);
     if (!slots || ctx.errors.size() != errorsBefore) return;
     std::vector<StationRecord> file(kStationSlots);
-    for (std::size_t i = 0; i < stations.size(); ++i) file[(*slots)[i] - 1] = stations[i];
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const int slot = (*slots)[i];
+        keys[i].Report(StationFaults(stations[i], slot));
+        file[slot - 1] = stations[i];
+    }
+    if (ctx.errors.size() != errorsBefore) return;
     if (const auto bytes = EncodeFile(ctx, section, file, EncodeStationRecord, "station"))
         out[kStationFile] = *bytes;
 }
@@ -487,32 +586,23 @@ std::string DumpStations(std::string_view bytes, DumpContext&) {
     std::string s = SizeNotes(bytes, kStationRecordSize, kStationSlots);
     const auto records =
         DecodeAll<StationRecord>(bytes, kStationRecordSize, kStationSlots, DecodeStationRecord);
-    for (const std::size_t k : ListedRecords(records, 0)) {
-        const StationRecord& r = records[k];
-        s += "[[station]]\n";
-        s += "slot = " + std::to_string(k + 1) + "\n";
-        s += "name = " + TomlString(r.Name) + "\n";
-        s += "latitude = " + Float48Number(r.Latitude) + "\n";
-        s += "longitude = " + Float48Number(r.Longitude) + "\n";
-        s += "height_metres = " + Float48Number(r.Height) + "\n\n";
-    }
+    for (const std::size_t k : ListedRecords(records, 0))
+        s += "[[station]]\nslot = " + std::to_string(k + 1) + "\n" + DumpFields(kStationFields, records[k]) +
+             "\n";
     return s;
 }
 
-void CheckStations(std::string_view bytes, std::vector<Problem>& problems) {
-    CheckSize(bytes, kStationFile, kStationRecordSize, kStationSlots, problems);
-    const auto records = WholeRecords(bytes, kStationRecordSize, kStationSlots);
-    bool named = false;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        const StationRecord r = DecodeStationRecord(records[k]);
-        named = named || !IsEmptySlot(r);
-        for (const auto& f : StationFaults(r))
-            problems.push_back({kStationFile, static_cast<int>(k), f.key, f.what});
-    }
+void CheckStations(std::string_view bytes, Faults& problems) {
+    const auto records = CheckRecords<StationRecord>(
+        bytes, kStationFile, kStationRecordSize, kStationSlots,
+        [](auto& io, auto& r) { StationRecordFields(io, r); }, DecodeStationRecord,
+        [](const StationRecord& r, int k) { return StationFaults(r, k + 1); }, problems);
+    const bool named =
+        std::any_of(records.begin(), records.end(), [](const StationRecord& r) { return !IsEmptySlot(r); });
     if (!records.empty() && !named)
-        problems.push_back({kStationFile, -1, "",
-                            "no slot has a name of 2 or more characters: the station "
-                            "choice at start-up lists none"});
+        problems.push_back(Problem(kStationFile, -1, "",
+                                   "no slot has a name of 2 or more characters: the station choice at "
+                                   "start-up lists none"));
 }
 
 // ==== transponder modes =================================================================
@@ -524,16 +614,15 @@ void ReadModes(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
     if (!modes) return;
     for (std::size_t i = 0; i < modes->size(); ++i) {
         const toml::node& node = *modes->get(i);
-        const std::string where = k.Path("modes") + "[" + std::to_string(i + 1) + "]";
         const auto* table = node.as_table();
         if (!table) {
             k.Error(&node, std::string("modes must hold tables { name, start, end }, not ") + TypeName(node));
             continue;
         }
-        Keys m(ctx, *table, where, {"name", "start", "end"});
+        Keys m(ctx, *table, k.Path("modes") + "[" + std::to_string(i + 1) + "]", {"name", "start", "end"});
         r.PhaseName[i] = m.Text("name", kModeNameCapacity, std::nullopt);
-        r.PhaseStart[i] = m.Int16("start", 0, kPhaseSteps - 1, std::nullopt);
-        r.PhaseEnd[i] = m.Int16("end", 0, kPhaseSteps - 1, std::nullopt);
+        r.PhaseStart[i] = m.Int16("start", std::nullopt);
+        r.PhaseEnd[i] = m.Int16("end", std::nullopt);
     }
 }
 
@@ -555,10 +644,9 @@ double ReadPeriodTime(Keys& p, const char* key, const char* dayKey) {
         p.Error(key, std::string("must be a text \"MM-DD HH:MM\", not ") + TypeName(*text));
         return 0;
     }
-    std::string why;
-    const auto parsed = ParsePeriodTime(value->get(), why);
-    if (!parsed) p.Error(key, Quoted(value->get()) + " " + why);
-    return parsed.value_or(0);
+    const auto parsed = ParsePeriodTime(value->get());
+    if (!parsed) p.Error(key, Quoted(value->get()) + " " + parsed.fault().message);
+    return parsed.value_or(0.0);
 }
 
 void ReadPeriods(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
@@ -566,22 +654,21 @@ void ReadPeriods(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
     if (!periods) return;
     for (std::size_t i = 0; i < periods->size(); ++i) {
         const toml::node& node = *periods->get(i);
-        const std::string where = k.Path("periods") + "[" + std::to_string(i + 1) + "]";
         const auto* table = node.as_table();
         if (!table) {
             k.Error(&node,
                     std::string("periods must hold tables { start, end, mark }, not ") + TypeName(node));
             continue;
         }
-        Keys p(ctx, *table, where, {"start", "start_day", "end", "end_day", "mark"});
+        Keys p(ctx, *table, k.Path("periods") + "[" + std::to_string(i + 1) + "]",
+               {"start", "start_day", "end", "end_day", "mark"});
         r.PeriodStart[i] = ReadPeriodTime(p, "start", "start_day");
         r.PeriodEnd[i] = ReadPeriodTime(p, "end", "end_day");
         r.PeriodMark[i] = p.Text("mark", kPeriodMarkCapacity, kDefaultPeriodMark);
-        if (!p.Failed() && r.PeriodEnd[i] < r.PeriodStart[i])
-            p.Warn(p.Get("end") ? "end" : "end_day", "ends before it starts: the period never runs");
     }
 }
 
+// The texts no one reads: any bytes of code page 437.
 void ReadUnusedTexts(Keys& k, const char* key, std::array<std::string, kPeriodEntries>& texts) {
     const toml::array* array = k.Array(key, kPeriodEntries);
     if (!array) return;
@@ -590,32 +677,18 @@ void ReadUnusedTexts(Keys& k, const char* key, std::array<std::string, kPeriodEn
 }
 
 ScheduleRecord ReadSatellite(Keys& k, BuildContext& ctx) {
-    const std::size_t errorsBefore = ctx.errors.size();
     ScheduleRecord r;
-    r.SatelliteName = k.Text("name", kScheduleNameCapacity, std::nullopt);
-    r.Kind = k.Text("kind", kScheduleKindCapacity, std::nullopt);
-    r.unused0 = k.Int16("unused_0", kInt16Min, kInt16Max, 0);
-    r.StartCommand = k.Flag("unused_2", 0);
+    ReadFields(k, kScheduleFields, r);
     ReadModes(k, r, ctx);
     ReadPeriods(k, r, ctx);
     const auto listed = [&](const char* key) {
         const toml::node* n = k.Get(key);
         return static_cast<long long>(n && n->is_array() ? n->as_array()->size() : 0);
     };
-    r.PhaseCount = k.Int16("phase_count", 0, kPhaseEntries, listed("modes"));
-    r.PeriodCount = k.Int16("period_count", 0, kPeriodEntries, listed("periods"));
+    r.PhaseCount = k.Int16("phase_count", listed("modes"));
+    r.PeriodCount = k.Int16("period_count", listed("periods"));
     ReadUnusedTexts(k, "unused_69", r.unused69);
     ReadUnusedTexts(k, "unused_219", r.unused219);
-    if (ctx.errors.size() != errorsBefore) return r;
-    if (!r.SatelliteName.empty()) {
-        if (r.Kind != "phase" && r.Kind != "time")
-            k.Warn("kind",
-                   Shown(r.Kind) + " is neither \"phase\" nor \"time\": the tracker takes it as \"time\"");
-        else if (IsPhaseSchedule(r) && r.PhaseCount == 0)
-            k.Warn("modes", "a phase schedule without mode entries");
-        else if (!IsPhaseSchedule(r) && r.PeriodCount == 0)
-            k.Warn("periods", "a time schedule without periods");
-    }
     return r;
 }
 
@@ -630,10 +703,12 @@ void BuildTransponder(BuildContext& ctx, FileSet& out) {
     const auto tables = SectionEntries(ctx, table->get("satellite"), "transponder.satellite");
     std::vector<std::optional<int>> wanted;
     std::vector<ScheduleRecord> satellites;
+    std::vector<Keys> keys;
+    keys.reserve(tables.size());
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        Keys k(ctx, *tables[i], "transponder.satellite[" + std::to_string(i + 1) + "]",
-               {"slot", "name", "kind", "modes", "periods", "phase_count", "period_count", "unused_0",
-                "unused_2", "unused_69", "unused_219"});
+        Keys& k = keys.emplace_back(ctx, *tables[i], "transponder.satellite[" + std::to_string(i + 1) + "]",
+                                    KeysOf(kScheduleFields, {"slot", "modes", "periods", "phase_count",
+                                                             "period_count", "unused_69", "unused_219"}));
         wanted.push_back(k.Slot("slot", 1, kScheduleSlots));
         satellites.push_back(ReadSatellite(k, ctx));
     }
@@ -643,27 +718,18 @@ void BuildTransponder(BuildContext& ctx, FileSet& out) {
     std::vector<ScheduleRecord> file(kScheduleSlots);
     for (std::size_t i = 0; i < satellites.size(); ++i) {
         const int record = (*slots)[i] - 1;
-        if (record == 0 && satellites[i].StartCommand != 0) {
-            ctx.Error(tables[i]->get("unused_2"),
-                      "transponder.satellite[" + std::to_string(i + 1) +
-                          "].unused_2: byte 2 of record 0 is the start-up command: "
-                          "set start_station_automatically in [transponder]");
-            return;
-        }
+        if (record == 0 && satellites[i].StartCommand != 0)
+            keys[i].Error("unused_2",
+                          "byte 2 of record 0 is the start-up command: set start_station_automatically in "
+                          "[transponder]");
+        keys[i].Report(ScheduleFaults(satellites[i]));
         file[record] = satellites[i];
+        ctx.origins[kTransponderFile][record] = tables[i];
     }
+    if (ctx.errors.size() != errorsBefore) return;
     file[0].StartCommand = startCommand;
-    for (std::size_t i = 0; i < satellites.size(); ++i)
-        for (std::size_t j = 0; j < satellites.size(); ++j)
-            if (!satellites[i].SatelliteName.empty() &&
-                satellites[j].SatelliteName == satellites[i].SatelliteName && (*slots)[j] > (*slots)[i]) {
-                const toml::node* at = tables[i]->get("name");
-                Warn(ctx, at ? at : tables[i],
-                     "transponder.satellite[" + std::to_string(i + 1) +
-                         "].name: " + Shown(satellites[i].SatelliteName) + " has another schedule in slot " +
-                         std::to_string((*slots)[j]) + ": the tracker uses the later slot");
-                break;
-            }
+    WarnRepeatedNames(ctx, satellites, &ScheduleRecord::SatelliteName, *slots, tables,
+                      "transponder.satellite", false);
     if (const auto bytes = EncodeFile(ctx, table, file, EncodeScheduleRecord, "transponder"))
         out[kTransponderFile] = *bytes;
 }
@@ -680,8 +746,7 @@ std::string DumpTransponder(std::string_view bytes, DumpContext&) {
         if (r == ScheduleRecord{}) continue;
         s += "[[transponder.satellite]]\n";
         s += "slot = " + std::to_string(k + 1) + "\n";
-        s += "name = " + TomlString(r.SatelliteName) + "\n";
-        s += "kind = " + TomlString(r.Kind) + "\n";
+        s += DumpFields(kScheduleFields, r);
         const int modes =
             ListedEntries(r.PhaseCount, kPhaseEntries, [&](int i) { return IsEmptyMode(r, i); });
         if (modes > 0) {
@@ -708,8 +773,6 @@ std::string DumpTransponder(std::string_view bytes, DumpContext&) {
             s += "]\n";
         }
         if (r.PeriodCount != periods) s += "period_count = " + std::to_string(r.PeriodCount) + "\n";
-        if (r.unused0 != 0) s += "unused_0 = " + std::to_string(r.unused0) + "\n";
-        if (r.StartCommand != 0) s += "unused_2 = " + std::to_string(r.StartCommand) + "\n";
         const auto texts = [&](const char* key, const std::array<std::string, kPeriodEntries>& block) {
             const auto last =
                 std::find_if(block.rbegin(), block.rend(), [](const std::string& t) { return !t.empty(); });
@@ -726,23 +789,12 @@ std::string DumpTransponder(std::string_view bytes, DumpContext&) {
     return s;
 }
 
-void CheckTransponder(std::string_view bytes, std::vector<Problem>& problems) {
-    CheckSize(bytes, kTransponderFile, kScheduleRecordSize, kScheduleSlots, problems);
-    const auto records = WholeRecords(bytes, kScheduleRecordSize, kScheduleSlots);
-    std::vector<ScheduleRecord> schedules;
-    for (const auto& record : records) schedules.push_back(DecodeScheduleRecord(record));
-    for (std::size_t k = 0; k < schedules.size(); ++k) {
-        for (const auto& f : ScheduleFaults(schedules[k]))
-            problems.push_back({kTransponderFile, static_cast<int>(k), f.key, f.what});
-        const std::string& name = schedules[k].SatelliteName;
-        for (std::size_t later = k + 1; later < schedules.size() && !name.empty(); ++later)
-            if (schedules[later].SatelliteName == name) {
-                problems.push_back({kTransponderFile, static_cast<int>(k), "name",
-                                    "record " + std::to_string(later) + " has the same satellite " +
-                                        Shown(name) + ": the tracker uses the later record"});
-                break;
-            }
-    }
+void CheckTransponder(std::string_view bytes, Faults& problems) {
+    const auto schedules = CheckRecords<ScheduleRecord>(
+        bytes, kTransponderFile, kScheduleRecordSize, kScheduleSlots,
+        [](auto& io, auto& r) { ScheduleRecordFields(io, r); }, DecodeScheduleRecord,
+        [](const ScheduleRecord& r, int) { return ScheduleFaults(r); }, problems);
+    CheckRepeatedNames(kTransponderFile, schedules, &ScheduleRecord::SatelliteName, false, problems);
 }
 
 // ==== pairs =============================================================================
@@ -756,9 +808,8 @@ void BuildPairs(BuildContext& ctx, FileSet& out) {
     std::vector<Keys> keys;
     keys.reserve(tables.size());
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        Keys& k =
-            keys.emplace_back(ctx, *tables[i], "pair[" + std::to_string(i + 1) + "]",
-                              std::initializer_list<const char*>{"record", "number", "first", "second"});
+        Keys& k = keys.emplace_back(ctx, *tables[i], "pair[" + std::to_string(i + 1) + "]",
+                                    KeysOf(kPairFields, {"record"}));
         wanted.push_back(k.Slot("record", 0, kLastPairRecord));
     }
     const auto records =
@@ -768,16 +819,15 @@ void BuildPairs(BuildContext& ctx, FileSet& out) {
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const int record = (*records)[i];
         Keys& k = keys[i];
+        auto fields = kPairFields;
+        fields[0].fallback = record;  // the number defaults to the record's own
         PairRecord r;
-        r.PairNumber = k.Int16("number", kInt16Min, kInt16Max, record);
-        r.FirstName = k.Text("first", kPairNameCapacity, "");
-        r.SecondName = k.Text("second", kPairNameCapacity, "");
+        ReadFields(k, fields, r);
         if (k.Failed()) continue;
-        if (record == 0)
-            k.Warn("record", "record 0 is never read by the tracker");
-        else
-            for (const auto& f : PairFaults(r, record)) k.Warn(f.key, f.what);
+        if (record == 0) k.Warn("record", "record 0 is never read by the tracker");
+        k.Report(PairFaults(r, record));
         file[record] = r;
+        ctx.origins[kPairFile][record] = tables[i];
     }
     if (ctx.errors.size() != errorsBefore) return;
     if (const auto bytes = EncodeFile(ctx, section, file, EncodePairRecord, "pair")) out[kPairFile] = *bytes;
@@ -786,30 +836,20 @@ void BuildPairs(BuildContext& ctx, FileSet& out) {
 std::string DumpPairs(std::string_view bytes, DumpContext&) {
     std::string s = SizeNotes(bytes, kPairRecordSize, kPairFileRecords);
     const auto records = DecodeAll<PairRecord>(bytes, kPairRecordSize, kPairFileRecords, DecodePairRecord);
-    for (const std::size_t k : ListedRecords(records, kFirstPairRecord)) {
-        const PairRecord& r = records[k];
-        s += "[[pair]]\n";
-        s += "record = " + std::to_string(k) + "\n";
-        s += "number = " + std::to_string(r.PairNumber) + "\n";
-        s += "first = " + TomlString(r.FirstName) + "\n";
-        s += "second = " + TomlString(r.SecondName) + "\n\n";
-    }
+    for (const std::size_t k : ListedRecords(records, kFirstPairRecord))
+        s += "[[pair]]\nrecord = " + std::to_string(k) + "\n" + DumpFields(kPairFields, records[k]) + "\n";
     return s;
 }
 
-void CheckPairs(std::string_view bytes, std::vector<Problem>& problems) {
-    CheckSize(bytes, kPairFile, kPairRecordSize, kPairFileRecords, problems);
-    const auto records = WholeRecords(bytes, kPairRecordSize, kPairFileRecords);
-    bool complete = false;
-    for (std::size_t k = kFirstPairRecord; k < records.size(); ++k) {
-        const PairRecord r = DecodePairRecord(records[k]);
-        complete = complete || IsCompletePair(r);
-        for (const auto& f : PairFaults(r, static_cast<int>(k)))
-            problems.push_back({kPairFile, static_cast<int>(k), f.key, f.what});
-    }
+void CheckPairs(std::string_view bytes, Faults& problems) {
+    const auto records = CheckRecords<PairRecord>(
+        bytes, kPairFile, kPairRecordSize, kPairFileRecords,
+        [](auto& io, auto& r) { PairRecordFields(io, r); }, DecodePairRecord, PairFaults, problems);
+    const bool complete = records.size() > kFirstPairRecord &&
+                          std::any_of(records.begin() + kFirstPairRecord, records.end(), IsCompletePair);
     if (!complete)
         problems.push_back(
-            {kPairFile, -1, "", "no record 1..25 holds a complete pair: the F6 browser offers none"});
+            Problem(kPairFile, -1, "", "no record 1..25 holds a complete pair: the F6 browser offers none"));
 }
 
 // ==== frequency list ====================================================================
@@ -823,16 +863,10 @@ void BuildFrequencies(BuildContext& ctx, FileSet& out) {
     std::vector<FrequencyRecord> entries;
     for (std::size_t i = 0; i < tables.size(); ++i) {
         Keys k(ctx, *tables[i], "frequency[" + std::to_string(i + 1) + "]",
-               {"slot", "name", "fsk", "uplink_mhz", "downlink_mhz", "tuning_mhz", "correction_khz",
-                "unused_0"});
+               KeysOf(kFrequencyFields, {"slot", "unused_0"}));
         wanted.push_back(k.Slot("slot", 1, kFrequencyEntries));
         FrequencyRecord r;
-        r.SatelliteName = k.Text("name", kFrequencyNameCapacity, std::nullopt);
-        r.Fsk = k.Flag("fsk", 0);
-        r.Uplink = k.Real("uplink_mhz", 0.0, 0);
-        r.Downlink = k.Real("downlink_mhz", 0.0, 0);
-        r.InitialTuning = k.Real("tuning_mhz", 0.0, 0);
-        r.Correction = k.Real("correction_khz", 0.0);
+        ReadFields(k, kFrequencyFields, r);
         if (const toml::array* unused = k.Array("unused_0", r.unused0.size())) {
             for (std::size_t b = 0; b < unused->size(); ++b) {
                 const auto* byte = unused->get(b)->as_integer();
@@ -842,24 +876,17 @@ void BuildFrequencies(BuildContext& ctx, FileSet& out) {
                     r.unused0[b] = static_cast<uint8_t>(byte->get());
             }
         }
-        if (!k.Failed())
-            for (const auto& f : FrequencyFaults(r)) k.Warn(f.key, f.what);
+        if (!k.Failed()) k.Report(FrequencyFaults(r));
         entries.push_back(r);
     }
     const auto slots = PlaceEntries(ctx, wanted, tables, "slot", "frequency", 1, 1, kFrequencyEntries);
     if (!slots || ctx.errors.size() != errorsBefore) return;
     std::vector<FrequencyRecord> file(kFrequencyEntries);
-    for (std::size_t i = 0; i < entries.size(); ++i) file[(*slots)[i] - 1] = entries[i];
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        for (std::size_t j = 0; j < entries.size(); ++j)
-            if (!entries[i].SatelliteName.empty() && entries[j].SatelliteName == entries[i].SatelliteName &&
-                (*slots)[j] < (*slots)[i]) {
-                const toml::node* at = tables[i]->get("name");
-                Warn(ctx, at ? at : tables[i],
-                     "frequency[" + std::to_string(i + 1) + "].name: " + Shown(entries[i].SatelliteName) +
-                         " is also in slot " + std::to_string((*slots)[j]) + ": the tracker uses the first");
-                break;
-            }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        file[(*slots)[i] - 1] = entries[i];
+        ctx.origins[kFrequencyListFile][(*slots)[i] - 1] = tables[i];
+    }
+    WarnRepeatedNames(ctx, entries, &FrequencyRecord::SatelliteName, *slots, tables, "frequency", true);
     if (const auto bytes = EncodeFile(ctx, section, file, EncodeFrequencyRecord, "frequency"))
         out[kFrequencyListFile] = *bytes;
 }
@@ -870,38 +897,22 @@ std::string DumpFrequencies(std::string_view bytes, DumpContext&) {
         DecodeAll<FrequencyRecord>(bytes, kFrequencyRecordSize, kFrequencyEntries, DecodeFrequencyRecord);
     for (const std::size_t k : ListedRecords(records, 0)) {
         const FrequencyRecord& r = records[k];
-        s += "[[frequency]]\n";
-        s += "slot = " + std::to_string(k + 1) + "\n";
-        s += "name = " + TomlString(r.SatelliteName) + "\n";
-        s += "fsk = " + FlagText(r.Fsk) + "\n";
-        s += "uplink_mhz = " + Float48Number(r.Uplink) + "\n";
-        s += "downlink_mhz = " + Float48Number(r.Downlink) + "\n";
-        s += "tuning_mhz = " + Float48Number(r.InitialTuning) + "\n";
-        s += "correction_khz = " + Float48Number(r.Correction) + "\n";
+        s += "[[frequency]]\nslot = " + std::to_string(k + 1) + "\n" + DumpFields(kFrequencyFields, r);
         if (r.unused0 != std::array<uint8_t, 2>{})
-            s += "unused_0 = [" + std::to_string(r.unused0[0]) + ", " + std::to_string(r.unused0[1]) + "]\n";
+            s += DumpLine(
+                "unused_0 = [" + std::to_string(r.unused0[0]) + ", " + std::to_string(r.unused0[1]) + "]",
+                "not read by the tracker");
         s += "\n";
     }
     return s;
 }
 
-void CheckFrequencies(std::string_view bytes, std::vector<Problem>& problems) {
-    CheckSize(bytes, kFrequencyListFile, kFrequencyRecordSize, kFrequencyEntries, problems);
-    const auto records = WholeRecords(bytes, kFrequencyRecordSize, kFrequencyEntries);
-    std::vector<FrequencyRecord> entries;
-    for (const auto& record : records) entries.push_back(DecodeFrequencyRecord(record));
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        for (const auto& f : FrequencyFaults(entries[k]))
-            problems.push_back({kFrequencyListFile, static_cast<int>(k), f.key, f.what});
-        const std::string& name = entries[k].SatelliteName;
-        for (std::size_t earlier = 0; earlier < k && !name.empty(); ++earlier)
-            if (entries[earlier].SatelliteName == name) {
-                problems.push_back({kFrequencyListFile, static_cast<int>(k), "name",
-                                    "record " + std::to_string(earlier) + " has the same satellite " +
-                                        Shown(name) + ": the tracker uses the first"});
-                break;
-            }
-    }
+void CheckFrequencies(std::string_view bytes, Faults& problems) {
+    const auto entries = CheckRecords<FrequencyRecord>(
+        bytes, kFrequencyListFile, kFrequencyRecordSize, kFrequencyEntries,
+        [](auto& io, auto& r) { FrequencyRecordFields(io, r); }, DecodeFrequencyRecord,
+        [](const FrequencyRecord& r, int) { return FrequencyFaults(r); }, problems);
+    CheckRepeatedNames(kFrequencyListFile, entries, &FrequencyRecord::SatelliteName, true, problems);
 }
 
 }  // namespace kiertola::data

@@ -3,7 +3,7 @@
 // The [elements] section of the set-up file:
 //
 //   [elements]
-//   tle = ["amateur.txt"]       # three-line TLE files, relative to the set-up file
+//   tle = ["amateur.txt"]       # three-line TLE files, relative to the set-up file (64 MiB at most)
 //   satellites = [              # the slots in order; absent: every set of the files, if 49 or fewer
 //       "ISS (ZARYA)",          # by name: the whole name line, its first 13 characters,
 //       "AO-10",                #   or the designation in its last parentheses: "PHASE 3B (AO-10)"
@@ -14,16 +14,16 @@
 //   [[elements.record]]         # a set given by the values a slot stores, chosen by its name
 //   name = "GEO"
 //   EpochYear = 94              # two digits
-//   EpochDay = 64.5             # 1 January 00:00 UTC = 1.0
-//   Inclination = 0.1           # degrees, as are Node, Perigee and MeanAnomalyAtEpoch
-//   Node = 0.0
-//   Eccentricity = 0.0
+//   EpochDay = 64.5             # 1 January 00:00 UTC = 1.0; 1 <= day < 367
+//   Inclination = 0.1           # degrees 0..180
+//   Node = 0.0                  # degrees 0..360, as are Perigee and MeanAnomalyAtEpoch
+//   Eccentricity = 0.0          # 0 <= e < 1
 //   Perigee = 0.0
 //   MeanAnomalyAtEpoch = 0.0
-//   SemiMajorAxis = 42164.0     # km; optional, 0 = completed from MeanMotion
-//   MeanMotion = 0.0            # rev/day; optional, 0 = completed from SemiMajorAxis
-//   Decay = 0.0                 # optional, rev/day²
-//   EpochOrbit = 0.0            # optional
+//   SemiMajorAxis = 42164.0     # km up to 500000; optional, below 1000 = completed from MeanMotion
+//   MeanMotion = 0.0            # rev/day up to 20; optional, below 0.1 = completed from SemiMajorAxis
+//   Decay = 0.0                 # optional, rev/day², -1..1
+//   EpochOrbit = 0.0            # optional, 0..999999
 //
 // Slots are the record numbers 0..48. An entry without `slot` takes the slot
 // after the previous entry's. Names match whatever their case, but a match in
@@ -37,9 +37,11 @@
 // Names: the tracker lists 13 characters and loads a slot by its whole stored
 // name, so a longer name is stored cut to 13, less any blanks the cut leaves
 // at its end (with a warning); stored names must differ (`as` renames a set).
-// Every chosen set must pass the same value rules as `check` (0 <= e < 1, a
-// MeanMotion or SemiMajorAxis to complete the other from, and so on). The file
-// always has 49 records; empty slots are zero.
+// Every chosen set must pass the same value rules as `check` (one field table
+// for both: 0 <= e < 1, a MeanMotion or SemiMajorAxis to complete the other
+// from, an orbit above the Earth's surface, and so on). The file always has
+// 49 records; empty slots are zero. A build that finds no element set, or
+// chooses none, is an error: RADAT.SAT without satellites is no elements file.
 //
 // The dump writes each used slot that a TLE holds exactly (SemiMajorAxis 0,
 // values within the columns' digits and signs, a name a name line can carry)
@@ -57,9 +59,10 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
-#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "data/fields.h"
 #include "data/kinds.h"
 #include "data/setup_reader.h"
 #include "orbit/elements_file.h"
@@ -70,35 +73,46 @@ namespace kiertola::data {
 
 namespace {
 
-constexpr const char* kFileName = "RADAT.SAT";
+constexpr const char* kFileName = kElementsFile;
 constexpr const char* kDumpTle = "elements.tle";
 constexpr int kSlots = static_cast<int>(kElementsSlots);
+// The largest TLE file read: a catalogue of every object in orbit is some 10 MB.
+constexpr std::size_t kTleFileLimit = std::size_t{64} << 20;
+// The Earth's equatorial radius, km: an orbit must lie above it.
+constexpr double kEarthRadiusKm = 6378.135;
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
+using R = ElementsRecord;
+const std::vector<Field<R>> kElementsFields = {
+    Number("EpochYear", &R::EpochYear, {0, 99}, kRequired, "two digits"),
+    Number("EpochDay", &R::EpochDay, {1, 367, false, true}, kRequired, "1 January 00:00 UTC = 1.0"),
+    Number("Inclination", &R::Inclination, {0, 180}, kRequired, "degrees"),
+    Number("Node", &R::Node, {0, 360}, kRequired, "degrees"),
+    Number("Eccentricity", &R::Eccentricity, {0, 1, false, true}, kRequired, ""),
+    Number("Perigee", &R::Perigee, {0, 360}, kRequired, "degrees"),
+    Number("MeanAnomalyAtEpoch", &R::MeanAnomalyAtEpoch, {0, 360}, kRequired, "degrees"),
+    Number("MeanMotion", &R::MeanMotion, {0, 20}, 0.0, "rev/day; below 0.1: completed from SemiMajorAxis",
+           "a satellite goes round at most some 17 times a day"),
+    Number("Decay", &R::Decay, {-1, 1}, 0.0, "rev/day/day", "a TLE's columns hold -1..1"),
+    Number("EpochOrbit", &R::EpochOrbit, {0, 999999}, 0.0, "the revolution number at the epoch",
+           "the tracker shows it in 6 places"),
+    Number("SemiMajorAxis", &R::SemiMajorAxis, {0, 500000}, 0.0, "km; below 1000: completed from MeanMotion",
+           "an orbit round the Earth stays within 500000 km"),
+};
 
 // The rules a used slot must meet for the tracker to predict from it.
-std::vector<FieldFault> ValueFaults(const ElementsRecord& r) {
-    std::vector<FieldFault> faults;
-    if (r.EpochYear < 0 || r.EpochYear > 99)
-        faults.push_back(
-            {"EpochYear", "EpochYear " + std::to_string(r.EpochYear) + " is not two digits (0..99)"});
-    if (!(r.EpochDay >= 1 && r.EpochDay < 367))
-        faults.push_back({"EpochDay", "EpochDay " + Plain(r.EpochDay) + " is outside 1 <= day < 367"});
-    if (!(r.Inclination >= 0 && r.Inclination <= 180))
-        faults.push_back(
-            {"Inclination", "Inclination " + Plain(r.Inclination) + " is outside 0..180 degrees"});
-    if (!(r.Eccentricity >= 0 && r.Eccentricity < 1))
-        faults.push_back(
-            {"Eccentricity", "Eccentricity " + Plain(r.Eccentricity) + " is outside 0 <= e < 1"});
+FieldFaults ValueFaults(const ElementsRecord& r) {
+    FieldFaults faults = FieldFaultsOf(kElementsFields, r);
     if (r.MeanMotion < 0.1 && r.SemiMajorAxis < 1000)
         faults.push_back({"MeanMotion", "MeanMotion " + Plain(r.MeanMotion) + " and SemiMajorAxis " +
                                             Plain(r.SemiMajorAxis) + ": cannot be completed"});
+    else if (r.SemiMajorAxis >= 1000 && r.SemiMajorAxis < kEarthRadiusKm)
+        faults.push_back({"SemiMajorAxis", Plain(r.SemiMajorAxis) + " km lies inside the Earth"});
     return faults;
+}
+
+// "KEY: WHAT", for a message about a set that names its field.
+std::string KeyedText(const FieldFault& f) {
+    return f.key.empty() || f.what.starts_with(f.key) ? f.what : f.key + ": " + f.what;
 }
 
 // ---- build ---------------------------------------------------------------------
@@ -135,15 +149,26 @@ public:
     void Run(FileSet& out) {
         for (auto&& [key, node] : section_)
             if (key.str() != "tle" && key.str() != "satellites" && key.str() != "record")
-                ctx_.Error(&node, "unknown key \"" + std::string(key.str()) + "\" in [elements]");
+                ctx_.Error(&node, "unknown key " + Quoted(key.str()) + " in [elements]");
         ReadTleFiles();
         ReadRecords();
         if (Failed()) return;
+        if (sources_.empty())
+            return ctx_.Error(
+                &section_,
+                std::string("no element set found in ") +
+                    (ctx_.commandLine ? "the TLE files" : "the TLE files or [[elements.record]] tables") +
+                    ": RADAT.SAT would hold no satellite, and nothing is written");
         if (const toml::node* satellites = section_.get("satellites"))
             Choose(*satellites);
         else
             TakeAll();
         if (Failed()) return;
+        if (std::none_of(slots_.begin(), slots_.end(), [](const Placed& p) { return p.source >= 0; }))
+            return ctx_.Error(
+                section_.get("satellites"),
+                "satellites = [] chooses no satellite: RADAT.SAT would hold none, and nothing is "
+                "written");
         std::string bytes(kElementsRecordSize * kElementsSlots, '\0');
         std::map<std::string, int> byName;
         for (int slot = 0; slot < kSlots; ++slot) {
@@ -164,13 +189,13 @@ public:
                                 Shown(s.fullName) + " (" + s.Where() + ") would both be stored as " +
                                 Shown(r.name) + "; stored names must differ (`as` renames one)");
             }
-            for (const auto& f : ValueFaults(r)) Diagnose(s, Shown(s.fullName) + ": " + f.what);
+            for (const auto& f : ValueFaults(r)) Diagnose(s, Shown(s.fullName) + ": " + KeyedText(f));
             const EncodedRecord encoded = EncodeElementsRecord(r);
             if (!encoded) {
-                Diagnose(s, Shown(s.fullName) + ": " + encoded.error);
+                Diagnose(s, Shown(s.fullName) + ": " + encoded.fault().message);
                 continue;
             }
-            std::copy(encoded.bytes.begin(), encoded.bytes.end(),
+            std::copy(encoded->begin(), encoded->end(),
                       bytes.begin() + static_cast<std::ptrdiff_t>(kElementsRecordSize * slot));
         }
         if (!Failed()) out[kFileName] = std::move(bytes);
@@ -181,7 +206,11 @@ private:
     bool Failed() const { return ctx_.errors.size() > errorsBefore_; }
 
     void Diagnose(const Source& s, std::string message) {
-        ctx_.errors.push_back({s.file, s.line, std::move(message)});
+        SourceFault f;
+        f.file = s.file;
+        f.line = s.line;
+        f.message = std::move(message);
+        ctx_.errors.push_back(std::move(f));
     }
     void ErrorAt(const Placed& p, const Source& s, std::string message) {
         if (p.choice)
@@ -197,16 +226,16 @@ private:
             ctx_.Error(&node, std::string(what) + " must be a string");
             return std::nullopt;
         }
-        for (char c : *text) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                ctx_.Error(&node, std::string(what) + " holds a control character");
-                return std::nullopt;
-            }
-        }
         auto cp437 = Utf8ToCp437(*text);
-        if (!cp437)
+        if (!cp437) {
             ctx_.Error(&node,
-                       std::string(what) + " \"" + *text + "\" holds a character outside code page 437");
+                       std::string(what) + " " + Quoted(*text) + " holds a character outside code page 437");
+            return std::nullopt;
+        }
+        if (const auto fault = TextFault(*cp437)) {
+            ctx_.Error(&node, std::string(what) + " " + *fault);
+            return std::nullopt;
+        }
         return cp437;
     }
 
@@ -225,15 +254,10 @@ private:
                 ctx_.Error(n, "tle must list the TLE files by name");
                 continue;
             }
-            std::ifstream in(ctx_.SourcePath(*name), std::ios::binary);
-            std::stringstream text;
-            if (in.is_open()) text << in.rdbuf();
-            if (!in.is_open() || in.bad()) {
-                ctx_.Error(n, "cannot read the TLE file " + ctx_.SourcePath(*name).string());
-                continue;
-            }
-            const TleParse parse = ParseTle(text.str(), *name);
-            for (const TleFault& f : parse.faults) ctx_.errors.push_back({f.file, f.line, f.message});
+            const auto text = ReadSource(ctx_, n, *name, kTleFileLimit, "TLE file");
+            if (!text) continue;
+            const TleParse parse = ParseTle(*text, *name);
+            ctx_.errors.insert(ctx_.errors.end(), parse.faults.begin(), parse.faults.end());
             for (const TwoLineElements& set : parse.sets) {
                 Source s;
                 s.fullName = set.name;
@@ -255,92 +279,35 @@ private:
             ctx_.Error(records, "record must be an array of tables: [[elements.record]]");
             return;
         }
-        for (const toml::node& n : *list) {
-            const toml::table* t = n.as_table();
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const toml::table* t = list->get(i)->as_table();
             if (!t) {
-                ctx_.Error(&n, "each record must be a table");
+                ctx_.Error(list->get(i), "each record must be a table");
                 continue;
             }
-            ReadRecord(*t);
+            ReadRecord(*t, "elements.record[" + std::to_string(i + 1) + "]");
         }
     }
 
-    void ReadRecord(const toml::table& t) {
+    void ReadRecord(const toml::table& t, const std::string& where) {
         Source s;
         s.file = ctx_.setupPath.string();
         s.line = ctx_.LineOf(t);
         s.identity = "record " + std::to_string(s.line) + ":" + std::to_string(t.source().begin.column);
-        ElementsRecord& r = s.record;
-        struct Field {
-            const char* key;
-            double* value;
-            bool required;
-        };
-        const Field fields[] = {
-            {"EpochDay", &r.EpochDay, true},
-            {"Inclination", &r.Inclination, true},
-            {"Node", &r.Node, true},
-            {"Eccentricity", &r.Eccentricity, true},
-            {"Perigee", &r.Perigee, true},
-            {"MeanAnomalyAtEpoch", &r.MeanAnomalyAtEpoch, true},
-            {"MeanMotion", &r.MeanMotion, false},
-            {"Decay", &r.Decay, false},
-            {"EpochOrbit", &r.EpochOrbit, false},
-            {"SemiMajorAxis", &r.SemiMajorAxis, false},
-        };
-        bool ok = true;
-        for (auto&& [key, node] : t) {
-            const std::string_view k = key.str();
-            const bool known =
-                k == "name" || k == "EpochYear" ||
-                std::any_of(std::begin(fields), std::end(fields), [&](const Field& f) { return k == f.key; });
-            if (!known) {
-                ctx_.Error(&node, "unknown key \"" + std::string(k) + "\" in [[elements.record]]");
-                ok = false;
-            }
-        }
+        Keys k(ctx_, t, where, KeysOf(kElementsFields, {"name"}));
         const toml::node* name = t.get("name");
-        if (!name) {
-            ctx_.Error(&t, "[[elements.record]] needs a name");
-            return;
-        }
+        if (!name) return k.Error(&t, "needs a name");
         const auto cp437 = NameValue(*name, "name");
         if (!cp437) return;
         s.fullName = *cp437;
-        r.name = *cp437;
-        if (r.name.size() > kCatalogueNameLength) {  // cut as a TLE set's name is
-            r.name.resize(kCatalogueNameLength);
-            while (!r.name.empty() && r.name.back() == ' ') r.name.pop_back();
+        s.record.name = *cp437;
+        if (s.record.name.size() > kCatalogueNameLength) {  // cut as a TLE set's name is
+            s.record.name.resize(kCatalogueNameLength);
+            while (!s.record.name.empty() && s.record.name.back() == ' ') s.record.name.pop_back();
         }
-        if (const toml::node* year = t.get("EpochYear"); !year || !year->is_integer()) {
-            ctx_.Error(year ? year : &t, "EpochYear must be given as a whole number");
-            ok = false;
-        } else {
-            const int64_t y = year->value<int64_t>().value_or(0);
-            if (y < 0 || y > 99) {
-                ctx_.Error(year, "EpochYear " + std::to_string(y) + " is not two digits (0..99)");
-                ok = false;
-            }
-            r.EpochYear = static_cast<int16_t>(std::clamp<int64_t>(y, 0, 99));
-        }
-        for (const Field& f : fields) {
-            const toml::node* v = t.get(f.key);
-            if (!v) {
-                if (f.required) {
-                    ctx_.Error(&t,
-                               std::string("[[elements.record]] ") + Shown(s.fullName) + " needs " + f.key);
-                    ok = false;
-                }
-                continue;
-            }
-            if (!v->is_number()) {
-                ctx_.Error(v, std::string(f.key) + " must be a number");
-                ok = false;
-                continue;
-            }
-            *f.value = v->value<double>().value_or(0);
-        }
-        if (ok) sources_.push_back(std::move(s));
+        ReadFields(k, kElementsFields, s.record);
+        if (!k.Failed()) k.Report(ValueFaults(s.record));  // at the keys' lines
+        if (!k.Failed()) sources_.push_back(std::move(s));
     }
 
     // The sources a name choice means, after the rules of precedence.
@@ -391,16 +358,12 @@ private:
     // One source of several that are the same set, or an error naming them.
     std::optional<int> One(const toml::node& choice, const std::string& shown, std::vector<int> found) {
         std::vector<int> distinct;
-        for (int i : found) {
-            const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](int j) {
-                return sources_[static_cast<std::size_t>(i)].identity ==
-                       sources_[static_cast<std::size_t>(j)].identity;
-            });
-            if (!seen) distinct.push_back(i);
-        }
+        std::unordered_set<std::string_view> seen;
+        for (int i : found)
+            if (seen.insert(sources_[static_cast<std::size_t>(i)].identity).second) distinct.push_back(i);
         if (distinct.empty()) {
-            ctx_.Error(&choice, shown +
-                                    " matches no element set of the TLE files or [[elements.record]] tables" +
+            ctx_.Error(&choice, shown + " matches no element set of the TLE files" +
+                                    (ctx_.commandLine ? "" : " or [[elements.record]] tables") +
                                     Hint(choice));
             return std::nullopt;
         }
@@ -501,18 +464,18 @@ private:
     }
 
     void TakeAll() {
+        // The same set in two files is one set: a hash of the identities keeps
+        // this linear for a catalogue of tens of thousands of sets.
         std::vector<int> chosen;
-        for (int i = 0; i < static_cast<int>(sources_.size()); ++i) {
-            const bool repeat = std::any_of(chosen.begin(), chosen.end(), [&](int j) {
-                return sources_[static_cast<std::size_t>(i)].identity ==
-                       sources_[static_cast<std::size_t>(j)].identity;
-            });
-            if (!repeat) chosen.push_back(i);
-        }
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(sources_.size());
+        for (int i = 0; i < static_cast<int>(sources_.size()); ++i)
+            if (seen.insert(sources_[static_cast<std::size_t>(i)].identity).second) chosen.push_back(i);
         if (chosen.size() > kElementsSlots) {
             ctx_.Error(&section_, "the TLE files hold " + std::to_string(chosen.size()) +
                                       " element sets; RADAT.SAT holds " + std::to_string(kElementsSlots) +
-                                      ": choose up to 49 in satellites = [...]");
+                                      (ctx_.commandLine ? ": choose up to 49 with --select"
+                                                        : ": choose up to 49 in satellites = [...]"));
             return;
         }
         for (std::size_t slot = 0; slot < chosen.size(); ++slot) {
@@ -529,9 +492,15 @@ private:
                     "the name " + Shown(s.fullName) +
                         " is shorter than 2 characters: the slot would count as empty");
         } else if (s.fullName.size() > kCatalogueNameLength) {
-            ctx_.warnings.push_back(s.Where() + ": " + Shown(s.fullName) + " is stored as " +
-                                    Shown(s.record.name) +
-                                    ": the tracker loads names of up to 13 characters");
+            SourceFault w;
+            w.file = s.file;
+            w.line = s.line;
+            w.message =
+                Shown(s.fullName) + " is stored as " + Shown(s.record.name) +
+                ": the tracker loads names of up to 13 characters; to store another name, " +
+                (ctx_.commandLine ? "select it as --select " + Quoted(Cp437ToUtf8(s.fullName) + "=NAME")
+                                  : "choose it as { name = " + TomlString(s.fullName) + ", as = \"NAME\" }");
+            ctx_.warnings.push_back(std::move(w));
         }
     }
 
@@ -569,27 +538,12 @@ std::optional<std::string> TleFor(const ElementsRecord& r, int slot) {
     if (back.sets.size() != 1 || !back.faults.empty() || back.sets[0].name != r.name) return std::nullopt;
     const EncodedRecord again = EncodeElementsRecord(ToElementsRecord(back.sets[0]));
     const EncodedRecord original = EncodeElementsRecord(r);
-    if (!again || !original || again.bytes != original.bytes) return std::nullopt;
+    if (!again || !original || *again != *original) return std::nullopt;
     return text;
 }
 
 std::string RecordTable(const ElementsRecord& r) {
-    std::string t = "\n[[elements.record]]\nname = " + TomlString(r.name) + "\n";
-    t += "EpochYear = " + std::to_string(r.EpochYear) + "\n";
-    const std::pair<const char*, double> values[] = {
-        {"EpochDay", r.EpochDay},
-        {"Inclination", r.Inclination},
-        {"Node", r.Node},
-        {"Eccentricity", r.Eccentricity},
-        {"Perigee", r.Perigee},
-        {"MeanAnomalyAtEpoch", r.MeanAnomalyAtEpoch},
-        {"MeanMotion", r.MeanMotion},
-        {"Decay", r.Decay},
-        {"EpochOrbit", r.EpochOrbit},
-        {"SemiMajorAxis", r.SemiMajorAxis},
-    };
-    for (const auto& [key, value] : values) t += std::string(key) + " = " + Float48Number(value) + "\n";
-    return t;
+    return "\n[[elements.record]]\nname = " + TomlString(r.name) + "\n" + DumpFields(kElementsFields, r);
 }
 
 }  // namespace
@@ -639,13 +593,14 @@ std::string DumpElements(std::string_view bytes, DumpContext& ctx) {
         out += "tle = [\"" + std::string(kDumpTle) + "\"]\n";
         ctx.sideFiles[kDumpTle] = tle;
     }
+    if (satellites.empty()) out += "# no slot holds a satellite: a build needs at least one\n";
     out += satellites.empty() ? "satellites = []\n" : "satellites = [\n" + satellites + "]\n";
     return out + tables;
 }
 
-void CheckElements(std::string_view bytes, std::vector<Problem>& problems) {
+void CheckElements(std::string_view bytes, Faults& problems) {
     auto problem = [&](int record, std::string field, std::string what) {
-        problems.push_back({kFileName, record, std::move(field), std::move(what)});
+        problems.push_back(Problem(kFileName, record, std::move(field), std::move(what)));
     };
     const std::size_t records = bytes.size() / kElementsRecordSize;
     if (const std::size_t rest = bytes.size() % kElementsRecordSize)
@@ -659,25 +614,30 @@ void CheckElements(std::string_view bytes, std::vector<Problem>& problems) {
     if (records > kElementsSlots)
         problem(-1, "", std::to_string(records) + " records: the tracker reads only the first 49");
 
+    const auto slots = WholeRecords(bytes, kElementsRecordSize, kElementsSlots);
     std::map<std::string, int> byName;  // first 13 characters -> record
-    for (int k = 0; k < kSlots && static_cast<std::size_t>(k) < records; ++k) {
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + kElementsRecordSize * k;
-        if (data[0] > kElementsNameCapacity)
-            problem(k, "name", "length byte " + std::to_string(data[0]) + " is above 15");
-        const ElementsRecord r = DecodeElementsRecord(std::span(data, kElementsRecordSize));
+    int used = 0;
+    for (int k = 0; k < static_cast<int>(slots.size()); ++k) {
+        const auto record = slots[static_cast<std::size_t>(k)];
+        for (FieldFault f :
+             OverlongStrings<ElementsRecord>(record, [](auto&io, auto&r) { ElementsFields(io, r); })) {
+            f.key = "name";
+            AddProblems(kFileName, k, {f}, problems);
+        }
+        const ElementsRecord r = DecodeElementsRecord(record);
         if (r.name.size() == 1) problem(k, "name", "name of one character: the slot counts as empty");
         if (IsEmptySlot(r)) continue;
+        ++used;
+        if (const auto fault = TextFault(r.name)) problem(k, "name", *fault);
         if (r.name.size() > kCatalogueNameLength)
             problem(k, "name",
                     Shown(r.name) + " has " + std::to_string(r.name.size()) +
                         " characters: the catalogue lists 13 and the tracker cannot load it");
-        for (const auto& f : ValueFaults(r)) problem(k, f.key, f.what);
+        AddProblems(kFileName, k, ValueFaults(r), problems);
         const std::string listed = r.name.substr(0, kCatalogueNameLength);
         const auto [it, fresh] = byName.emplace(listed, k);
         if (!fresh) {
-            const ElementsRecord first = DecodeElementsRecord(
-                std::span(reinterpret_cast<const uint8_t*>(bytes.data()) + kElementsRecordSize * it->second,
-                          kElementsRecordSize));
+            const ElementsRecord first = DecodeElementsRecord(slots[static_cast<std::size_t>(it->second)]);
             if (first.name == r.name)
                 problem(k, "name",
                         Shown(r.name) + " is also the name of record " + std::to_string(it->second) +
@@ -688,6 +648,7 @@ void CheckElements(std::string_view bytes, std::vector<Problem>& problems) {
                             Shown(first.name) + " are listed alike as " + Shown(listed));
         }
     }
+    if (used == 0) problem(-1, "", "no slot holds a satellite: the tracker's catalogue would be empty");
 }
 
 }  // namespace kiertola::data

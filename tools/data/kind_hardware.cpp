@@ -3,25 +3,25 @@
 // (TXTAAJ.TXT), tracking-table index (LOCSATS.DTA) and world map (KARPISTE.DTA).
 //
 //   [azimuth_calibration]          SUUNTINA.DTA, record 0
-//   low = 10.0                     AzLow, converter units at the start of the rotator's range
-//   high = 250.0                   AzHigh, converter units at its far end
-//   units_per_degree = 0.6         AzPerDegree
-//   azimuth_at_low = 180.0         AzAtLow, degrees
+//   low = 10.0                     AzLow, converter units 0..255 at the start of the rotator's range
+//   high = 250.0                   AzHigh, converter units at its far end, above AzLow
+//   units_per_degree = 0.6         AzPerDegree, above 0 and up to 255
+//   azimuth_at_low = 180.0         AzAtLow, degrees 0..360
 //   margin = 3.0                   AzMargin, converter units at both ends
 //   unused_0 = 0, unused_26 = 0.0  the fields the tracker does not read (default 0)
 //
 //   [elevation_calibration]        SUUNTINE.DTA, record 0
-//   control_from = 0.0             ElControlFrom, degrees
-//   max_elevation = 90.0           ElMax, degrees
-//   zero = 20.0                    ElZero, converter units at 0 degrees
-//   units_per_degree = 2.0         ElPerDegree
+//   control_from = 0.0             ElControlFrom, degrees 0..90
+//   max_elevation = 90.0           ElMax, degrees 0..180
+//   zero = 20.0                    ElZero, converter units 0..255 at 0 degrees
+//   units_per_degree = 2.0         ElPerDegree, -255..255 but not 0
 //   unused_0 = 0
 //
 //   [rit]                          ARVOT.TXT
 //   rows = [[184.6, 10.25], ...]   [shift kHz, RIT voltage V] per row, 2..100 rows
 //
 //   [[transmitter.satellite]]      TXTAAJ.TXT, one per satellite
-//   name = "AO-10"                 as in the elements file: written without blanks, in capitals
+//   name = "AO-10"                 as in the elements file without its blanks
 //   data = 17                      the transmitter converter's data number, 0..255
 //
 //   [tables]                       LOCSATS.DTA
@@ -35,13 +35,13 @@
 // of check, so that a built file never holds what check would report.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "antenna/calibration_file.h"
+#include "data/fields.h"
 #include "data/kinds.h"
 #include "data/setup_reader.h"
 #include "map/map_file.h"
@@ -56,162 +56,144 @@ namespace kiertola::data {
 
 namespace {
 
-std::string Number(double value) {
-    std::ostringstream s;
-    s.precision(12);
-    s << value;
-    return s.str();
+// The most a land-runs text may hold: the world's coastlines take some 15 kB.
+constexpr std::size_t kLandRunsLimit = std::size_t{1} << 20;
+
+const Range kConverterRange{0, 255};
+constexpr char kConverterWhy[] = "a converter value is one byte";
+
+// A problem at a line of a text file.
+SourceFault LineProblem(const char* file, int line, std::string field, std::string what) {
+    SourceFault p = Problem(file, -1, std::move(field), std::move(what));
+    p.line = line;
+    return p;
 }
 
-// "key = value" with a comment after it, the comments in one column.
-std::string DumpLine(const std::string& assignment, std::string_view comment) {
-    std::string line = assignment;
-    if (!comment.empty()) {
-        if (line.size() < 30) line.append(30 - line.size(), ' ');
-        line += "  # " + std::string(comment);
-    }
-    return line + "\n";
-}
-
-bool ConverterValue(double v) {
-    return v >= 0 && v <= 255;
+// A text file whose lines end in CR alone reads as one long line.
+void CheckLineEnds(const char* file, const std::vector<std::string>& lines, Faults& problems) {
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].find('\r') != std::string::npos)
+            problems.push_back(
+                LineProblem(file, static_cast<int>(k + 1), "",
+                            "holds a CR that ends no line: lines end in CR LF (or LF), and the "
+                            "tracker reads what follows the CR as the same line"));
 }
 
 // ---- antenna calibration ----------------------------------------------------------
 
-std::vector<FieldFault> AzimuthFaults(const AzimuthCalibration& c) {
-    std::vector<FieldFault> faults;
-    if (!ConverterValue(c.AzLow))
-        faults.push_back({"low", "AzLow " + Number(c.AzLow) + " is not a converter value 0..255"});
-    if (!ConverterValue(c.AzHigh))
-        faults.push_back({"high", "AzHigh " + Number(c.AzHigh) + " is not a converter value 0..255"});
+using A = AzimuthCalibration;
+const std::vector<Field<A>> kAzimuthFields = {
+    Number("low", &A::AzLow, kConverterRange, kRequired, "AzLow: converter units at the start of the range",
+           kConverterWhy),
+    Number("high", &A::AzHigh, kConverterRange, kRequired, "AzHigh: converter units at the far end",
+           kConverterWhy),
+    Number("units_per_degree", &A::AzPerDegree, {0, 255, true}, kRequired, "AzPerDegree",
+           "the conversion to degrees divides by it"),
+    Number("azimuth_at_low", &A::AzAtLow, {0, 360}, kRequired,
+           "AzAtLow: degrees where the rotator stands at AzLow"),
+    Number("margin", &A::AzMargin, kConverterRange, kRequired, "AzMargin: converter units at both ends",
+           kConverterWhy),
+    Unused("unused_0", &A::unused0),
+    Unused("unused_26", &A::unused26),
+};
+
+FieldFaults AzimuthFaults(const AzimuthCalibration& c) {
+    FieldFaults faults = FieldFaultsOf(kAzimuthFields, c);
     if (!(c.AzHigh > c.AzLow))
-        faults.push_back({"high", "AzHigh " + Number(c.AzHigh) + " must be above AzLow " + Number(c.AzLow)});
-    if (!(c.AzPerDegree > 0))
-        faults.push_back(
-            {"units_per_degree", "AzPerDegree " + Number(c.AzPerDegree) +
-                                     " must be above 0 (the conversion to degrees divides by it)"});
-    if (!(c.AzMargin >= 0))
-        faults.push_back({"margin", "AzMargin " + Number(c.AzMargin) + " must not be negative"});
-    else if (c.AzHigh > c.AzLow && !(4 * c.AzMargin < c.AzHigh - c.AzLow))
-        faults.push_back({"margin", "AzMargin " + Number(c.AzMargin) +
+        faults.push_back({"high", "AzHigh " + Plain(c.AzHigh) + " must be above AzLow " + Plain(c.AzLow)});
+    else if (c.AzMargin >= 0 && !(4 * c.AzMargin < c.AzHigh - c.AzLow))
+        faults.push_back({"margin", "AzMargin " + Plain(c.AzMargin) +
                                         " leaves no range: twice the margin from both ends of " +
-                                        Number(c.AzLow) + ".." + Number(c.AzHigh) + " overlap"});
+                                        Plain(c.AzLow) + ".." + Plain(c.AzHigh) + " overlap"});
     return faults;
 }
 
-std::vector<FieldFault> ElevationFaults(const ElevationCalibration& c) {
-    std::vector<FieldFault> faults;
-    if (!ConverterValue(c.ElZero))
-        faults.push_back({"zero", "ElZero " + Number(c.ElZero) + " is not a converter value 0..255"});
-    if (c.ElPerDegree == 0 || !std::isfinite(c.ElPerDegree))
+using E = ElevationCalibration;
+const std::vector<Field<E>> kElevationFields = {
+    Number("control_from", &E::ElControlFrom, {0, 90}, kRequired, "ElControlFrom: degrees, steered above it"),
+    Number("max_elevation", &E::ElMax, {0, 180}, kRequired, "ElMax: degrees, the highest commanded"),
+    Number("zero", &E::ElZero, kConverterRange, kRequired, "ElZero: converter units at 0 degrees",
+           kConverterWhy),
+    Number("units_per_degree", &E::ElPerDegree, {-255, 255}, kRequired, "ElPerDegree, not 0",
+           "one degree cannot span more than the converter"),
+    Unused("unused_0", &E::unused0),
+};
+
+FieldFaults ElevationFaults(const ElevationCalibration& c) {
+    FieldFaults faults = FieldFaultsOf(kElevationFields, c);
+    if (c.ElPerDegree == 0)
         faults.push_back(
             {"units_per_degree", "ElPerDegree must not be 0 (the conversion to degrees divides by it)"});
-    else if (ConverterValue(c.ElZero) && !ConverterValue(c.ElPerDegree * c.ElMax + c.ElZero))
-        faults.push_back({"max_elevation", "the converter value at ElMax " + Number(c.ElMax) + " is " +
-                                               Number(c.ElPerDegree * c.ElMax + c.ElZero) +
+    else if (kConverterRange.Holds(c.ElZero) && !kConverterRange.Holds(c.ElPerDegree * c.ElMax + c.ElZero))
+        faults.push_back({"max_elevation", "the converter value at ElMax " + Plain(c.ElMax) + " is " +
+                                               Plain(c.ElPerDegree * c.ElMax + c.ElZero) +
                                                ", outside 0..255"});
     return faults;
 }
 
-void ReportFaults(Keys& keys, const std::vector<FieldFault>& faults) {
-    for (const auto& f : faults) keys.Error(f.key, f.what);
+// Build, dump and check of a one-record calibration file.
+template <class Rec, class Encode>
+void BuildCalibration(BuildContext& ctx, FileSet& out, const char* section, const char* file,
+                      const std::vector<Field<Rec>>& fields, FieldFaults (*faults)(const Rec&),
+                      Encode encode) {
+    const toml::table* table = SectionTable(ctx, section);
+    if (!table) return;
+    Keys keys(ctx, *table, section, KeysOf(fields));
+    Rec c;
+    ReadFields(keys, fields, c);
+    if (keys.Failed()) return;
+    keys.Report(faults(c));
+    if (keys.Failed()) return;
+    const EncodedRecord record = encode(c);
+    if (!record) return keys.Error(table, record.fault().message);
+    out[file] = AsText(*record);
 }
 
-void CheckFaults(const char* file, const std::vector<FieldFault>& faults, std::vector<Problem>& problems) {
-    for (const auto& f : faults) problems.push_back({file, 0, f.key, f.what});
+template <class Rec, class Decode>
+std::string DumpCalibration(std::string_view bytes, const char* section, const char* file, std::size_t size,
+                            const std::vector<Field<Rec>>& fields, Decode decode) {
+    if (bytes.size() < size) return std::string("# ") + file + " holds no whole record: nothing to dump\n";
+    return SizeNotes(bytes, size, 1) + "[" + section + "]\n" +
+           DumpFields(fields, decode(AsBytes(bytes.substr(0, size))));
+}
+
+template <class Rec, class Decode>
+void CheckCalibration(std::string_view bytes, const char* file, std::size_t size,
+                      FieldFaults (*faults)(const Rec&), Decode decode, Faults& problems) {
+    CheckSize(bytes, file, size, 1, problems);
+    if (bytes.size() >= size) AddProblems(file, 0, faults(decode(AsBytes(bytes.substr(0, size)))), problems);
 }
 
 }  // namespace
 
 void BuildAzimuthCalibration(BuildContext& ctx, FileSet& out) {
-    const toml::table* table = SectionTable(ctx, "azimuth_calibration");
-    if (!table) return;
-    Keys keys(ctx, *table, "azimuth_calibration",
-              {"low", "high", "units_per_degree", "azimuth_at_low", "margin", "unused_0", "unused_26"});
-    AzimuthCalibration c;
-    c.unused0 = keys.Int16("unused_0", kInt16Min, kInt16Max, 0);
-    c.AzLow = keys.Real("low", std::nullopt);
-    c.AzHigh = keys.Real("high", std::nullopt);
-    c.AzPerDegree = keys.Real("units_per_degree", std::nullopt);
-    c.AzAtLow = keys.Real("azimuth_at_low", std::nullopt);
-    c.unused26 = keys.Real("unused_26", 0.0);
-    c.AzMargin = keys.Real("margin", std::nullopt);
-    if (keys.Failed()) return;
-    ReportFaults(keys, AzimuthFaults(c));
-    if (keys.Failed()) return;
-    const EncodedRecord record = EncodeAzimuthCalibration(c);
-    if (!record) return keys.Error(table, record.error);
-    out[kAzimuthCalibrationFile] = AsText(record.bytes);
+    BuildCalibration(ctx, out, "azimuth_calibration", kAzimuthCalibrationFile, kAzimuthFields, AzimuthFaults,
+                     EncodeAzimuthCalibration);
 }
 
 std::string DumpAzimuthCalibration(std::string_view bytes, DumpContext&) {
-    if (bytes.size() < kAzimuthCalibrationRecordSize)
-        return "# SUUNTINA.DTA holds no whole record: nothing to dump\n";
-    const AzimuthCalibration c =
-        DecodeAzimuthCalibration(AsBytes(bytes.substr(0, kAzimuthCalibrationRecordSize)));
-    std::string s = SizeNotes(bytes, kAzimuthCalibrationRecordSize, 1) + "[azimuth_calibration]\n";
-    s += DumpLine("low = " + Float48Number(c.AzLow), "AzLow: converter units at the start of the range");
-    s += DumpLine("high = " + Float48Number(c.AzHigh), "AzHigh: converter units at the far end");
-    s += DumpLine("units_per_degree = " + Float48Number(c.AzPerDegree), "AzPerDegree");
-    s += DumpLine("azimuth_at_low = " + Float48Number(c.AzAtLow),
-                  "AzAtLow: degrees where the rotator stands at AzLow");
-    s += DumpLine("margin = " + Float48Number(c.AzMargin), "AzMargin: converter units at both ends");
-    if (c.unused0 != 0) s += DumpLine("unused_0 = " + std::to_string(c.unused0), "not read by the tracker");
-    if (c.unused26 != 0) s += DumpLine("unused_26 = " + Float48Number(c.unused26), "not read by the tracker");
-    return s;
+    return DumpCalibration(bytes, "azimuth_calibration", kAzimuthCalibrationFile,
+                           kAzimuthCalibrationRecordSize, kAzimuthFields, DecodeAzimuthCalibration);
 }
 
-void CheckAzimuthCalibration(std::string_view bytes, std::vector<Problem>& problems) {
-    CheckSize(bytes, kAzimuthCalibrationFile, kAzimuthCalibrationRecordSize, 1, problems);
-    if (bytes.size() < kAzimuthCalibrationRecordSize) return;
-    CheckFaults(
-        kAzimuthCalibrationFile,
-        AzimuthFaults(DecodeAzimuthCalibration(AsBytes(bytes.substr(0, kAzimuthCalibrationRecordSize)))),
-        problems);
+void CheckAzimuthCalibration(std::string_view bytes, Faults& problems) {
+    CheckCalibration(bytes, kAzimuthCalibrationFile, kAzimuthCalibrationRecordSize, AzimuthFaults,
+                     DecodeAzimuthCalibration, problems);
 }
 
 void BuildElevationCalibration(BuildContext& ctx, FileSet& out) {
-    const toml::table* table = SectionTable(ctx, "elevation_calibration");
-    if (!table) return;
-    Keys keys(ctx, *table, "elevation_calibration",
-              {"control_from", "max_elevation", "zero", "units_per_degree", "unused_0"});
-    ElevationCalibration c;
-    c.unused0 = keys.Int16("unused_0", kInt16Min, kInt16Max, 0);
-    c.ElControlFrom = keys.Real("control_from", std::nullopt);
-    c.ElMax = keys.Real("max_elevation", std::nullopt);
-    c.ElZero = keys.Real("zero", std::nullopt);
-    c.ElPerDegree = keys.Real("units_per_degree", std::nullopt);
-    if (keys.Failed()) return;
-    ReportFaults(keys, ElevationFaults(c));
-    if (keys.Failed()) return;
-    const EncodedRecord record = EncodeElevationCalibration(c);
-    if (!record) return keys.Error(table, record.error);
-    out[kElevationCalibrationFile] = AsText(record.bytes);
+    BuildCalibration(ctx, out, "elevation_calibration", kElevationCalibrationFile, kElevationFields,
+                     ElevationFaults, EncodeElevationCalibration);
 }
 
 std::string DumpElevationCalibration(std::string_view bytes, DumpContext&) {
-    if (bytes.size() < kElevationCalibrationRecordSize)
-        return "# SUUNTINE.DTA holds no whole record: nothing to dump\n";
-    const ElevationCalibration c =
-        DecodeElevationCalibration(AsBytes(bytes.substr(0, kElevationCalibrationRecordSize)));
-    std::string s = SizeNotes(bytes, kElevationCalibrationRecordSize, 1) + "[elevation_calibration]\n";
-    s += DumpLine("control_from = " + Float48Number(c.ElControlFrom),
-                  "ElControlFrom: degrees, steered above it");
-    s += DumpLine("max_elevation = " + Float48Number(c.ElMax), "ElMax: degrees, the highest commanded");
-    s += DumpLine("zero = " + Float48Number(c.ElZero), "ElZero: converter units at 0 degrees");
-    s += DumpLine("units_per_degree = " + Float48Number(c.ElPerDegree), "ElPerDegree");
-    if (c.unused0 != 0) s += DumpLine("unused_0 = " + std::to_string(c.unused0), "not read by the tracker");
-    return s;
+    return DumpCalibration(bytes, "elevation_calibration", kElevationCalibrationFile,
+                           kElevationCalibrationRecordSize, kElevationFields, DecodeElevationCalibration);
 }
 
-void CheckElevationCalibration(std::string_view bytes, std::vector<Problem>& problems) {
-    CheckSize(bytes, kElevationCalibrationFile, kElevationCalibrationRecordSize, 1, problems);
-    if (bytes.size() < kElevationCalibrationRecordSize) return;
-    CheckFaults(kElevationCalibrationFile,
-                ElevationFaults(
-                    DecodeElevationCalibration(AsBytes(bytes.substr(0, kElevationCalibrationRecordSize)))),
-                problems);
+void CheckElevationCalibration(std::string_view bytes, Faults& problems) {
+    CheckCalibration(bytes, kElevationCalibrationFile, kElevationCalibrationRecordSize, ElevationFaults,
+                     DecodeElevationCalibration, problems);
 }
 
 // ---- RIT table ------------------------------------------------------------------------
@@ -238,15 +220,15 @@ std::vector<RowFault> RitTableFaults(const std::vector<RitRow>& rows) {
     const int last = static_cast<int>(rows.size()) - 1;
     if (u1 == un) {
         faults.push_back({last, "voltage",
-                          "the last row's voltage equals the first's, " + Number(u1) +
+                          "the last row's voltage equals the first's, " + Plain(u1) +
                               " V: the converter scale 255 x (U - U1) / (Un - U1) divides by zero"});
     } else {
         for (int k = 0; k <= last; ++k) {
             const double d = std::round(255 * (rows[k].voltage - u1) / (un - u1));
-            if (d < 0 || d > 255)
+            if (!kConverterRange.Holds(d))
                 faults.push_back({k, "voltage",
-                                  Number(rows[k].voltage) + " V lies outside the first and last rows' " +
-                                      Number(u1) + ".." + Number(un) + " V: converter value " + Number(d) +
+                                  Plain(rows[k].voltage) + " V lies outside the first and last rows' " +
+                                      Plain(u1) + ".." + Plain(un) + " V: converter value " + Plain(d) +
                                       " is outside 0..255"});
         }
     }
@@ -255,11 +237,17 @@ std::vector<RowFault> RitTableFaults(const std::vector<RitRow>& rows) {
         const bool wrong = descending ? rows[k].shift > rows[k - 1].shift : rows[k].shift < rows[k - 1].shift;
         if (wrong)
             faults.push_back({k, "shift",
-                              Number(rows[k].shift) + " kHz after " + Number(rows[k - 1].shift) +
+                              Plain(rows[k].shift) + " kHz after " + Plain(rows[k - 1].shift) +
                                   " kHz: the shifts of the table must " + (descending ? "fall" : "rise") +
                                   " from the first row to the last"});
     }
     return faults;
+}
+
+std::string Unread(const std::string& text, const char* columns) {
+    return std::string(columns) + " " +
+           (text.empty() ? std::string("are empty") : "hold " + Quoted(text) + ", not a number") +
+           ": the tracker reads 0";
 }
 
 }  // namespace
@@ -307,10 +295,9 @@ void BuildRitTable(BuildContext& ctx, FileSet& out) {
                           "rows[100]: the tracker's table holds 100 rows, this is row 101");
     std::vector<std::string> lines;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        std::string error;
-        const auto line = FormatRitRow(rows[k], &error);
+        const auto line = FormatRitRow(rows[k]);
         if (!line)
-            keys.Error(nodes[k], "rows[" + std::to_string(k) + "]: " + error);
+            keys.Error(nodes[k], "rows[" + std::to_string(k) + "]: " + line.fault().message);
         else
             lines.push_back(*line);
     }
@@ -346,41 +333,53 @@ std::string DumpRitTable(std::string_view bytes, DumpContext&) {
     return s + "]\n";
 }
 
-void CheckRitTable(std::string_view bytes, std::vector<Problem>& problems) {
-    const RitTableText table = ParseRitTable(SplitTextLines(bytes));
+void CheckRitTable(std::string_view bytes, Faults& problems) {
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    CheckLineEnds(kRitTableFile, lines, problems);
+    const RitTableText table = ParseRitTable(lines);
     for (const auto& r : table.rows) {
         if (!r.shiftRead)
-            problems.push_back({kRitTableFile, r.line, "shift",
-                                "columns 1..5 " +
-                                    (r.shiftText.empty() ? std::string("are empty")
-                                                         : "hold " + Quoted(r.shiftText) + ", not a number") +
-                                    ": the tracker reads 0"});
+            problems.push_back(
+                LineProblem(kRitTableFile, r.line, "shift", Unread(r.shiftText, "columns 1..5")));
         if (!r.voltageRead)
             problems.push_back(
-                {kRitTableFile, r.line, "voltage",
-                 "columns 10..15 " +
-                     (r.voltageText.empty() ? std::string("are empty")
-                                            : "hold " + Quoted(r.voltageText) + ", not a number") +
-                     ": the tracker reads 0"});
+                LineProblem(kRitTableFile, r.line, "voltage", Unread(r.voltageText, "columns 10..15")));
     }
     if (table.rowsLeftOut)
-        problems.push_back(
-            {kRitTableFile, -1, "",
-             std::to_string(table.rowsLeftOut) + " rows after the 100th: the tracker's table holds 100"});
-    for (const auto& f : RitTableFaults(RitRowsOf(table)))
-        problems.push_back({kRitTableFile, f.row < 0 ? -1 : table.rows[static_cast<std::size_t>(f.row)].line,
-                            f.field, f.what});
+        problems.push_back(Problem(
+            kRitTableFile, -1, "",
+            std::to_string(table.rowsLeftOut) + " rows after the 100th: the tracker's table holds 100"));
+    for (const auto& f : RitTableFaults(RitRowsOf(table))) {
+        if (f.row < 0)
+            problems.push_back(Problem(kRitTableFile, -1, f.field, f.what));
+        else
+            problems.push_back(LineProblem(kRitTableFile, table.rows[static_cast<std::size_t>(f.row)].line,
+                                           f.field, f.what));
+    }
 }
 
 // ---- transmitter data ----------------------------------------------------------
 
 namespace {
 
-// The tracker matches a satellite N against the first |N| characters of each
-// line, in capitals; every matching line is sent, so the last one wins.
-bool LineMatches(std::string_view lineName, std::string_view satellite) {
-    if (lineName.size() < satellite.size()) return false;
-    return TransmitterName(lineName.substr(0, satellite.size())) == satellite;
+// The tracker matches a satellite N (its name without blanks) against the
+// first |N| characters of each line, in capitals; every matching line is
+// sent, so the last one wins.
+bool LineMatches(std::string_view lineText, std::string_view satellite) {
+    if (lineText.size() < satellite.size()) return false;
+    return Upper(lineText.substr(0, satellite.size())) == satellite;
+}
+
+// The fault of a line's name: the set-up's and the file's one rule.
+std::optional<std::string> TransmitterNameFault(std::string_view name) {
+    if (name.empty()) return "no name in columns 1..13";
+    if (const auto fault = TextFault(name)) return fault;
+    if (name.find(' ') != std::string_view::npos)
+        return Shown(name) +
+               " holds a blank: the tracker takes the blanks out of a satellite's name, so "
+               "the line cannot match; write " +
+               Shown(TransmitterName(name));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -393,7 +392,7 @@ void BuildTransmitter(BuildContext& ctx, FileSet& out) {
     struct Entry {
         std::string name;
         int data;
-        const toml::node* node;
+        const toml::table* table;
     };
     std::vector<Entry> entries;
     bool failed = keys.Failed();
@@ -404,35 +403,19 @@ void BuildTransmitter(BuildContext& ctx, FileSet& out) {
                                                std::string(TypeName(*list)));
         for (std::size_t k = 0; k < array->size(); ++k) {
             const toml::table& satellite = *array->get(k)->as_table();
-            Keys item(ctx, satellite, "transmitter.satellite[" + std::to_string(k) + "]", {"name", "data"});
-            const std::size_t errorsBefore = ctx.errors.size();  // after any unknown keys
-            const std::string utf8 = item.String("name", std::nullopt);
+            Keys item(ctx, satellite, "transmitter.satellite[" + std::to_string(k + 1) + "]",
+                      {"name", "data"});
+            const std::string name = item.Text("name", kTransmitterNameWidth, std::nullopt);
             const auto data = item.Whole("data", 0, 255, std::nullopt);
-            failed = failed || item.Failed();
-            if (ctx.errors.size() != errorsBefore) continue;  // no name or no data to check further
-            const auto cp437 = Utf8ToCp437(utf8);
-            if (!cp437) {
-                item.Error("name", Quoted(utf8) + " has a character outside code page 437");
-                failed = true;
-                continue;
+            if (!item.Failed()) {
+                if (const auto fault = TransmitterNameFault(name)) item.Error("name", *fault);
+                for (const Entry& other : entries)
+                    if (Upper(other.name) == Upper(name))
+                        item.Error("name", Shown(name) + " is also on line " +
+                                               std::to_string(ctx.LineOf(*other.table->get("name"))));
             }
-            const std::string name = TransmitterName(*cp437);
-            std::string error;
-            if (!FormatTransmitterLine(name, static_cast<int>(data), &error)) {
-                item.Error("name", error);
-                failed = true;
-                continue;
-            }
-            if (cp437->find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
-                Warn(ctx, item.At("name"),
-                     "transmitter.satellite[" + std::to_string(k) + "].name " + Quoted(utf8) +
-                         " has small letters: written as " + name +
-                         "; the tracker matches it only when the elements file spells the name in capitals");
-            for (const Entry& other : entries)
-                if (other.name == name)
-                    item.Error("name", name + " is also on line " + std::to_string(ctx.LineOf(*other.node)));
             failed = failed || item.Failed();
-            entries.push_back({name, static_cast<int>(data), item.At("name")});
+            entries.push_back({name, static_cast<int>(data), &satellite});
         }
     }
     if (failed) return;
@@ -441,7 +424,10 @@ void BuildTransmitter(BuildContext& ctx, FileSet& out) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.name.size() > b.name.size(); });
     std::vector<std::string> lines;
-    for (const Entry& e : entries) lines.push_back(*FormatTransmitterLine(e.name, e.data));
+    for (const Entry& e : entries) {
+        lines.push_back(*FormatTransmitterLine(e.name, e.data));
+        ctx.origins[kTransmitterFile][static_cast<int>(lines.size())] = e.table;
+    }
     out[kTransmitterFile] = JoinTextLines(lines);
 }
 
@@ -459,26 +445,23 @@ std::string DumpTransmitter(std::string_view bytes, DumpContext&) {
     return s;
 }
 
-void CheckTransmitter(std::string_view bytes, std::vector<Problem>& problems) {
-    const auto lines = ParseTransmitterFile(SplitTextLines(bytes));
+void CheckTransmitter(std::string_view bytes, Faults& problems) {
+    const std::vector<std::string> text = SplitTextLines(bytes);
+    CheckLineEnds(kTransmitterFile, text, problems);
+    const auto lines = ParseTransmitterFile(text);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const TransmitterLine& line = lines[k];
         auto problem = [&](const char* field, std::string what) {
-            problems.push_back({kTransmitterFile, line.line, field, std::move(what)});
+            problems.push_back(LineProblem(kTransmitterFile, line.line, field, std::move(what)));
         };
-        if (line.name.empty()) problem("name", "no name in columns 1..13");
-        if (line.name.find(' ') != std::string::npos)
-            problem("name", Quoted(line.name) +
-                                " holds a blank: the tracker takes the blanks out of a satellite's name, "
-                                "so this line cannot match " +
-                                TransmitterName(line.name));
+        if (const auto fault = TransmitterNameFault(line.name)) problem("name", *fault);
         if (line.text.size() >= 14 && line.text[13] != ' ')
             problem("name", "column 14 is not blank: the name runs into the data");
         if (!line.dataRead)
             problem("data", line.dataText.empty() ? "columns 15..18 are empty: the tracker sends 0"
                                                   : "columns 15..18 hold " + Quoted(line.dataText) +
                                                         ", not a whole number: the tracker sends 0");
-        else if (line.data < 0 || line.data > 255)
+        else if (!kConverterRange.Holds(line.data))
             problem("data", "data number " + std::to_string(line.data) +
                                 " is outside 0..255: the tracker sends its low eight bits, " +
                                 std::to_string(line.DataByte()));
@@ -486,14 +469,15 @@ void CheckTransmitter(std::string_view bytes, std::vector<Problem>& problems) {
         // A later line that also matches this satellite sends its number after this one.
         const std::string satellite = TransmitterName(line.name);
         for (std::size_t j = k + 1; j < lines.size(); ++j) {
-            if (!LineMatches(lines[j].name, satellite)) continue;
+            if (!LineMatches(lines[j].text, satellite)) continue;
             const bool same = TransmitterName(lines[j].name) == satellite;
-            problems.push_back({kTransmitterFile, lines[j].line, "name",
-                                same ? satellite + " is also on line " + std::to_string(line.line) +
-                                           ": the tracker sends both, the last one stays"
-                                     : Quoted(lines[j].name) + " also matches " + satellite + " of line " +
-                                           std::to_string(line.line) + " and comes after it: " + satellite +
-                                           " gets data " + std::to_string(lines[j].DataByte())});
+            problems.push_back(
+                LineProblem(kTransmitterFile, lines[j].line, "name",
+                            same ? satellite + " is also on line " + std::to_string(line.line) +
+                                       ": the tracker sends both, the last one stays"
+                                 : Shown(lines[j].name) + " also matches " + satellite + " of line " +
+                                       std::to_string(line.line) + " and comes after it: " + satellite +
+                                       " gets data " + std::to_string(lines[j].DataByte())));
         }
     }
 }
@@ -502,12 +486,8 @@ void CheckTransmitter(std::string_view bytes, std::vector<Problem>& problems) {
 
 namespace {
 
-constexpr int kLowestPageHeight = 2;    // PgDn moves by page height - 1
-constexpr int kHighestPageHeight = 22;  // header row + page height + 1 lines within rows 1..24
-
-bool PageHeightFits(int height) {
-    return height >= kLowestPageHeight && height <= kHighestPageHeight;
-}
+// PgDn moves by page height - 1; a header row, the page and one more line fill rows 1..24.
+const Range kPageHeightRange{2, 22};
 
 }  // namespace
 
@@ -515,7 +495,8 @@ void BuildTables(BuildContext& ctx, FileSet& out) {
     const toml::table* table = SectionTable(ctx, "tables");
     if (!table) return;
     Keys keys(ctx, *table, "tables", {"page_height", "records"});
-    const long long height = keys.Whole("page_height", kLowestPageHeight, kHighestPageHeight, std::nullopt);
+    const long long height = keys.Whole("page_height", static_cast<long long>(kPageHeightRange.low),
+                                        static_cast<long long>(kPageHeightRange.high), std::nullopt);
     const long long records = keys.Whole("records", 2, 10000, 2);
     if (keys.Failed()) return;
     std::string file;
@@ -523,7 +504,7 @@ void BuildTables(BuildContext& ctx, FileSet& out) {
         TableIndexRecord record;
         if (k == static_cast<long long>(kPageHeightRecord))
             record.pageHeightLess3 = static_cast<int16_t>(height - kPageHeightAdded);
-        file += AsText(EncodeTableIndexRecord(record).bytes);
+        file += AsText(*EncodeTableIndexRecord(record));
     }
     out[kTableIndexFile] = file;
 }
@@ -555,17 +536,18 @@ std::string DumpTables(std::string_view bytes, DumpContext&) {
     return s;
 }
 
-void CheckTables(std::string_view bytes, std::vector<Problem>& problems) {
+void CheckTables(std::string_view bytes, Faults& problems) {
     CheckSize(bytes, kTableIndexFile, kTableIndexRecordSize, kPageHeightRecord + 1, problems);
     if (bytes.size() / kTableIndexRecordSize <= kPageHeightRecord) return;
     const TableIndexRecord record1 = DecodeTableIndexRecord(
         AsBytes(bytes.substr(kPageHeightRecord * kTableIndexRecordSize, kTableIndexRecordSize)));
     const int height = PageHeightOf(record1);
-    if (!PageHeightFits(height))
-        problems.push_back(
-            {kTableIndexFile, static_cast<int>(kPageHeightRecord), "page_height",
-             "page height " + std::to_string(height) + " (stored " + std::to_string(record1.pageHeightLess3) +
-                 " + 3) is outside 2..22: the table browser pages through 2..22 lines on its 25 rows"});
+    if (!kPageHeightRange.Holds(height))
+        problems.push_back(Problem(
+            kTableIndexFile, static_cast<int>(kPageHeightRecord), "page_height",
+            "page height " + std::to_string(height) + " (stored " + std::to_string(record1.pageHeightLess3) +
+                " + 3) is outside 2..22: the table browser pages through 2..22 lines on "
+                "its 25 rows"));
 }
 
 // ---- world map ------------------------------------------------------------------------
@@ -576,9 +558,11 @@ constexpr char kLandRunsName[] = "land-runs.txt";
 
 std::string OverflowText(const WorstSplit& worst) {
     return std::to_string(worst.needed) + " runs after the split at the map edge for a station shift of " +
-           std::to_string(worst.shift) + " columns (near longitude " + Number(-worst.shift * 360.0 / 576.0) +
+           std::to_string(worst.shift) + " columns (near longitude " + Plain(-worst.shift * 360.0 / 576.0) +
            "): the tracker's map holds " + std::to_string(kMapRunStoreSize);
 }
+
+constexpr char kNoRuns[] = "holds no runs of land: the tracker would draw a map of sea only";
 
 }  // namespace
 
@@ -588,24 +572,29 @@ void BuildMap(BuildContext& ctx, FileSet& out) {
     Keys keys(ctx, *table, "map", {"runs"});
     const std::string name = keys.String("runs", std::nullopt);
     if (keys.Failed()) return;
-    const std::filesystem::path path = ctx.SourcePath(name);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) return keys.Error("runs", "cannot read the land-runs file " + path.string());
-    const LandRuns parsed = ParseLandRuns(text.str());
+    const auto text = ReadSource(ctx, keys.At("runs"), name, kLandRunsLimit, "land-runs file");
+    if (!text) return;
+    const std::string path = ctx.SourcePath(name).string();
+    const LandRuns parsed = ParseLandRuns(*text);
     bool failed = !parsed.errors.empty();
-    for (const auto& e : parsed.errors) ctx.errors.push_back({path.string(), e.line, e.message});
+    for (SourceFault e : parsed.errors) {
+        e.file = path;
+        ctx.errors.push_back(std::move(e));
+    }
     for (std::size_t k = 0; k < parsed.runs.size(); ++k) {
         if (const MapRunFault fault = FindMapRunFault(parsed.runs[k])) {
-            ctx.errors.push_back({path.string(), parsed.lines[k], fault.what});
+            SourceFault e;
+            e.file = path;
+            e.line = parsed.lines[k];
+            e.message = fault.what;
+            ctx.errors.push_back(std::move(e));
             failed = true;
         }
     }
     if (failed) return;
+    if (parsed.runs.empty()) return keys.Error("runs", "the land-runs file " + path + " " + kNoRuns);
     const WorstSplit worst = WorstCaseSplit(parsed.runs);
-    if (worst.needed > kMapRunStoreSize)
-        return keys.Error("runs", path.string() + ": " + OverflowText(worst));
+    if (worst.needed > kMapRunStoreSize) return keys.Error("runs", path + ": " + OverflowText(worst));
     out[kMapFile] = EncodeMapFile(parsed.runs);
 }
 
@@ -626,17 +615,18 @@ std::string DumpMap(std::string_view bytes, DumpContext& ctx) {
     return s;
 }
 
-void CheckMap(std::string_view bytes, std::vector<Problem>& problems) {
+void CheckMap(std::string_view bytes, Faults& problems) {
     if (bytes.size() % kMapRecordSize)
-        problems.push_back({kMapFile, static_cast<int>(bytes.size() / kMapRecordSize), "",
-                            std::to_string(bytes.size() % kMapRecordSize) +
-                                " bytes after the last whole run: a partial record of 8 bytes"});
+        problems.push_back(Problem(kMapFile, static_cast<int>(bytes.size() / kMapRecordSize), "",
+                                   std::to_string(bytes.size() % kMapRecordSize) +
+                                       " bytes after the last whole run: a partial record of 8 bytes"));
     const std::vector<MapRun> runs = DecodeMapFile(AsBytes(bytes));
+    if (runs.empty()) problems.push_back(Problem(kMapFile, -1, "", kNoRuns));
     for (std::size_t k = 0; k < runs.size(); ++k)
         if (const MapRunFault fault = FindMapRunFault(runs[k]))
-            problems.push_back({kMapFile, static_cast<int>(k), fault.field, fault.what});
+            problems.push_back(Problem(kMapFile, static_cast<int>(k), fault.field, fault.what));
     const WorstSplit worst = WorstCaseSplit(runs);
-    if (worst.needed > kMapRunStoreSize) problems.push_back({kMapFile, -1, "", OverflowText(worst)});
+    if (worst.needed > kMapRunStoreSize) problems.push_back(Problem(kMapFile, -1, "", OverflowText(worst)));
 }
 
 }  // namespace kiertola::data

@@ -4,31 +4,142 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
+#include "antenna/calibration_file.h"
+#include "config/configuration_record.h"
+#include "config/station_file.h"
 #include "core/encodings.h"
+#include "data/setup_reader.h"
+#include "map/map_file.h"
+#include "orbit/elements_file.h"
+#include "orbit/transponder_file.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
+#include "program/pair_file.h"
+#include "radio/frequency_list.h"
+#include "radio/rit_table_file.h"
+#include "radio/transmitter_file.h"
+#include "tables/table_index_file.h"
 
 namespace kiertola::data {
 
+namespace {
+
+// The most a typed file is read by dump and check: far more records than the
+// tracker reads, so that a long file is still reported by what it holds.
+constexpr std::size_t kTypedFileLimit = std::size_t{64} << 10;
+constexpr std::size_t kMapFileLimit = std::size_t{1} << 20;
+
+}  // namespace
+
 const std::vector<FileKind>& AllKinds() {
     static const std::vector<FileKind> kinds = {
-        {"ASETUS.DTA", 39, "configuration", BuildConfiguration, DumpConfiguration, CheckConfiguration},
-        {"ZAD.DTA", 34, "station", BuildStations, DumpStations, CheckStations},
-        {"LIIKENNE.DTA", 789, "transponder", BuildTransponder, DumpTransponder, CheckTransponder},
-        {"PARIVAL.DTA", 30, "pair", BuildPairs, DumpPairs, CheckPairs},
-        {"AALTOLUE.DTA", 41, "frequency", BuildFrequencies, DumpFrequencies, CheckFrequencies},
-        {"SUUNTINA.DTA", 38, "azimuth_calibration", BuildAzimuthCalibration, DumpAzimuthCalibration,
-         CheckAzimuthCalibration},
-        {"SUUNTINE.DTA", 26, "elevation_calibration", BuildElevationCalibration, DumpElevationCalibration,
+        {kConfigurationFile, kConfigurationRecordSize, kTypedFileLimit, true, "configuration",
+         BuildConfiguration, DumpConfiguration, CheckConfiguration},
+        {kStationFile, kStationRecordSize, kTypedFileLimit, true, "station", BuildStations, DumpStations,
+         CheckStations},
+        {kTransponderFile, kScheduleRecordSize, kTypedFileLimit, false, "transponder", BuildTransponder,
+         DumpTransponder, CheckTransponder},
+        {kPairFile, kPairRecordSize, kTypedFileLimit, false, "pair", BuildPairs, DumpPairs, CheckPairs},
+        {kFrequencyListFile, kFrequencyRecordSize, kTypedFileLimit, false, "frequency", BuildFrequencies,
+         DumpFrequencies, CheckFrequencies},
+        {kAzimuthCalibrationFile, kAzimuthCalibrationRecordSize, kTypedFileLimit, false,
+         "azimuth_calibration", BuildAzimuthCalibration, DumpAzimuthCalibration, CheckAzimuthCalibration},
+        {kElevationCalibrationFile, kElevationCalibrationRecordSize, kTypedFileLimit, false,
+         "elevation_calibration", BuildElevationCalibration, DumpElevationCalibration,
          CheckElevationCalibration},
-        {"ARVOT.TXT", 0, "rit", BuildRitTable, DumpRitTable, CheckRitTable},
-        {"TXTAAJ.TXT", 0, "transmitter", BuildTransmitter, DumpTransmitter, CheckTransmitter},
-        {"LOCSATS.DTA", 22, "tables", BuildTables, DumpTables, CheckTables},
-        {"RADAT.SAT", 78, "elements", BuildElements, DumpElements, CheckElements},
-        {"KARPISTE.DTA", 8, "map", BuildMap, DumpMap, CheckMap},
+        {kRitTableFile, 0, kTextFileLimit, true, "rit", BuildRitTable, DumpRitTable, CheckRitTable},
+        {kTransmitterFile, 0, kTextFileLimit, false, "transmitter", BuildTransmitter, DumpTransmitter,
+         CheckTransmitter},
+        {kTableIndexFile, kTableIndexRecordSize, kTypedFileLimit, false, "tables", BuildTables, DumpTables,
+         CheckTables},
+        {kElementsFile, kElementsRecordSize, kTypedFileLimit, true, "elements", BuildElements, DumpElements,
+         CheckElements},
+        {kMapFile, kMapRecordSize, kMapFileLimit, true, "map", BuildMap, DumpMap, CheckMap},
     };
     return kinds;
 }
+
+// ---- names across files --------------------------------------------------------------
+
+namespace {
+
+// The names the catalogue lists: the first 13 characters of every used slot.
+std::set<std::string> CatalogueNames(std::string_view elements) {
+    std::set<std::string> names;
+    for (const auto& record : WholeRecords(elements, kElementsRecordSize, kElementsSlots)) {
+        const ElementsRecord r = DecodeElementsRecord(record);
+        if (!IsEmptySlot(r)) names.insert(r.name.substr(0, kCatalogueNameLength));
+    }
+    return names;
+}
+
+// Each name of a file's records that is not in the catalogue.
+template <class Rec, class Decode, class Names>
+void RecordNames(const FileSet& files, const char* file, std::size_t size, std::size_t first,
+                 std::size_t count, Decode decode, Names names, const std::set<std::string>& catalogue,
+                 const char* consequence, Faults& out) {
+    const auto it = files.find(file);
+    if (it == files.end()) return;
+    const auto records = WholeRecords(it->second, size, count);
+    for (std::size_t k = first; k < records.size(); ++k) {
+        const Rec r = decode(records[k]);
+        for (const auto& [key, name] : names(r))
+            if (!name.empty() && !catalogue.count(name))
+                out.push_back(Problem(file, static_cast<int>(k), key,
+                                      Shown(name) + " names no satellite of RADAT.SAT: " + consequence));
+    }
+}
+
+}  // namespace
+
+Faults UnknownSatellites(const FileSet& files) {
+    Faults out;
+    const auto elements = files.find(kElementsFile);
+    if (elements == files.end()) return out;
+    const std::set<std::string> catalogue = CatalogueNames(elements->second);
+    if (catalogue.empty()) return out;  // an elements file without satellites is its own problem
+    using Named = std::vector<std::pair<const char*, std::string>>;
+    RecordNames<PairRecord>(
+        files, kPairFile, kPairRecordSize, kFirstPairRecord, kPairFileRecords, DecodePairRecord,
+        [](const PairRecord& r) {
+            return Named{{"first", r.FirstName}, {"second", r.SecondName}};
+        },
+        catalogue, "the tracker keeps the elements it loaded before for it", out);
+    RecordNames<FrequencyRecord>(
+        files, kFrequencyListFile, kFrequencyRecordSize, 0, kFrequencyEntries, DecodeFrequencyRecord,
+        [](const FrequencyRecord& r) {
+            return Named{{"name", r.SatelliteName}};
+        },
+        catalogue, "its frequencies are never used", out);
+    RecordNames<ScheduleRecord>(
+        files, kTransponderFile, kScheduleRecordSize, 0, kScheduleSlots, DecodeScheduleRecord,
+        [](const ScheduleRecord& r) {
+            return Named{{"name", r.SatelliteName}};
+        },
+        catalogue, "its schedule is never used", out);
+
+    const auto transmitter = files.find(kTransmitterFile);
+    if (transmitter == files.end()) return out;
+    std::vector<std::string> matched;  // as the tracker compares: blanks out
+    for (const std::string& name : catalogue) matched.push_back(TransmitterName(name));
+    for (const TransmitterLine& line : ParseTransmitterFile(SplitTextLines(transmitter->second))) {
+        if (line.name.empty()) continue;
+        bool found = false;
+        for (const std::string& n : matched)
+            found = found || (line.text.size() >= n.size() && Upper(line.text.substr(0, n.size())) == n);
+        if (found) continue;
+        SourceFault f =
+            Problem(kTransmitterFile, -1, "name",
+                    Shown(line.name) + " begins no satellite name of RADAT.SAT: the line is never sent");
+        f.line = line.line;
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+// ---- dump formatting -------------------------------------------------------------------
 
 std::string ExactNumber(double value) {
     if (!std::isfinite(value)) return value != value ? "nan" : (value > 0 ? "inf" : "-inf");
@@ -43,14 +154,14 @@ std::string ExactNumber(double value) {
 std::string Float48Number(double value) {
     const Float48Encoding target = EncodeFloat48(value);
     if (!target) return ExactNumber(value);
-    if (target.bytes == Float48Bytes{}) return "0.0";
+    if (*target == Float48Bytes{}) return "0.0";
     for (int digits = 1; digits <= 17; ++digits) {
         char text[40];
         std::snprintf(text, sizeof text, "%.*g", digits, value);
         double back = 0;
         std::from_chars(text, text + std::strlen(text), back);
         const Float48Encoding again = EncodeFloat48(back);
-        if (again && again.bytes == target.bytes) return ExactNumber(back);
+        if (again && *again == *target) return ExactNumber(back);
     }
     return ExactNumber(value);
 }

@@ -10,7 +10,8 @@
 //   [tables]         LOCSATS.DTA       [elements]    RADAT.SAT (from TLE files)
 //   [map]            KARPISTE.DTA (from a land-runs text file)
 // Record layouts are not defined here: each kind encodes and decodes through
-// the layout of the tracker module that owns the file.
+// the layout of the tracker module that owns the file. Every fault, of a
+// set-up or of a data file, is a SourceFault.
 #pragma once
 
 #include <toml++/toml.h>
@@ -22,36 +23,43 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fault.h"
+
 namespace kiertola::data {
 
-// A fault in a source file, reported as "FILE:LINE: MESSAGE" (line 0: no line).
-struct Diagnostic {
-    std::string file;
-    int line = 0;
-    std::string message;
-};
-
-// A fault found by check, reported as "FILE record R field F: WHAT" (record -1: the whole file).
-struct Problem {
-    std::string file;
-    int record = -1;
-    std::string field;
-    std::string what;
-};
+using Faults = std::vector<SourceFault>;
 
 // Files made by a build or a dump: name -> bytes.
 using FileSet = std::map<std::string, std::string>;
 
+// Where a built file's records (or text lines) come from: file -> record -> the
+// set-up table that made it, so that a fault found in the built bytes can be
+// reported at the set-up's line.
+using Origins = std::map<std::string, std::map<int, const toml::node*>>;
+
 struct BuildContext {
     const toml::table& setup;
     std::filesystem::path setupPath;  // the set-up file; relative source names are relative to its folder
-    std::vector<Diagnostic>& errors;  // any error: nothing is written
-    std::vector<std::string>& warnings;
+    Faults& errors;                   // any error: nothing is written
+    Faults& warnings;
+    // The set-up is import-tle's command line: hints name its options, not the set-up's keys.
+    bool commandLine = false;
+    Origins origins = {};
 
-    // Helpers for the kinds: the source line of a node, and an error at it.
+    // Helpers for the kinds: the source line of a node, and a fault at it.
     int LineOf(const toml::node& node) const { return static_cast<int>(node.source().begin.line); }
+    SourceFault At(const toml::node* node, std::string message) const {
+        SourceFault f;
+        f.file = setupPath.string();
+        f.line = node ? LineOf(*node) : 0;
+        f.message = std::move(message);
+        return f;
+    }
     void Error(const toml::node* node, std::string message) const {
-        errors.push_back({setupPath.string(), node ? LineOf(*node) : 0, std::move(message)});
+        errors.push_back(At(node, std::move(message)));
+    }
+    void Warn(const toml::node* node, std::string message) const {
+        warnings.push_back(At(node, std::move(message)));
     }
     std::filesystem::path SourcePath(std::string_view name) const {
         const std::filesystem::path p(name);
@@ -68,14 +76,16 @@ struct DumpContext {
 struct FileKind {
     const char* fileName;    // DOS name, upper case: "ZAD.DTA"
     std::size_t recordSize;  // 0 for text files
+    std::size_t maxBytes;    // the largest file dump and check read
+    bool required;           // the tracker ends at start-up without it
     const char* section;     // its table in the set-up file
     // Adds the kind's file to `out`; an absent section may mean "no file" or a
     // default file, as the kind decides. Errors go to ctx.errors.
     void (*build)(BuildContext& ctx, FileSet& out);
     // The TOML text of the kind's section for these bytes.
     std::string (*dump)(std::string_view bytes, DumpContext& ctx);
-    // Faults of the values in these bytes.
-    void (*check)(std::string_view bytes, std::vector<Problem>& problems);
+    // Faults of the values in these bytes, as "FILE record R field F: WHAT".
+    void (*check)(std::string_view bytes, Faults& problems);
 };
 
 // The kinds in the order of the set-up file and of a dump.
@@ -85,42 +95,47 @@ const std::vector<FileKind>& AllKinds();
 // configuration, stations, transponder modes, pairs, frequency list
 void BuildConfiguration(BuildContext&, FileSet&);
 std::string DumpConfiguration(std::string_view, DumpContext&);
-void CheckConfiguration(std::string_view, std::vector<Problem>&);
+void CheckConfiguration(std::string_view, Faults&);
 void BuildStations(BuildContext&, FileSet&);
 std::string DumpStations(std::string_view, DumpContext&);
-void CheckStations(std::string_view, std::vector<Problem>&);
+void CheckStations(std::string_view, Faults&);
 void BuildTransponder(BuildContext&, FileSet&);
 std::string DumpTransponder(std::string_view, DumpContext&);
-void CheckTransponder(std::string_view, std::vector<Problem>&);
+void CheckTransponder(std::string_view, Faults&);
 void BuildPairs(BuildContext&, FileSet&);
 std::string DumpPairs(std::string_view, DumpContext&);
-void CheckPairs(std::string_view, std::vector<Problem>&);
+void CheckPairs(std::string_view, Faults&);
 void BuildFrequencies(BuildContext&, FileSet&);
 std::string DumpFrequencies(std::string_view, DumpContext&);
-void CheckFrequencies(std::string_view, std::vector<Problem>&);
+void CheckFrequencies(std::string_view, Faults&);
 // antenna calibration, RIT table, transmitter data, tracking tables, map
 void BuildAzimuthCalibration(BuildContext&, FileSet&);
 std::string DumpAzimuthCalibration(std::string_view, DumpContext&);
-void CheckAzimuthCalibration(std::string_view, std::vector<Problem>&);
+void CheckAzimuthCalibration(std::string_view, Faults&);
 void BuildElevationCalibration(BuildContext&, FileSet&);
 std::string DumpElevationCalibration(std::string_view, DumpContext&);
-void CheckElevationCalibration(std::string_view, std::vector<Problem>&);
+void CheckElevationCalibration(std::string_view, Faults&);
 void BuildRitTable(BuildContext&, FileSet&);
 std::string DumpRitTable(std::string_view, DumpContext&);
-void CheckRitTable(std::string_view, std::vector<Problem>&);
+void CheckRitTable(std::string_view, Faults&);
 void BuildTransmitter(BuildContext&, FileSet&);
 std::string DumpTransmitter(std::string_view, DumpContext&);
-void CheckTransmitter(std::string_view, std::vector<Problem>&);
+void CheckTransmitter(std::string_view, Faults&);
 void BuildTables(BuildContext&, FileSet&);
 std::string DumpTables(std::string_view, DumpContext&);
-void CheckTables(std::string_view, std::vector<Problem>&);
+void CheckTables(std::string_view, Faults&);
 void BuildMap(BuildContext&, FileSet&);
 std::string DumpMap(std::string_view, DumpContext&);
-void CheckMap(std::string_view, std::vector<Problem>&);
+void CheckMap(std::string_view, Faults&);
 // elements
 void BuildElements(BuildContext&, FileSet&);
 std::string DumpElements(std::string_view, DumpContext&);
-void CheckElements(std::string_view, std::vector<Problem>&);
+void CheckElements(std::string_view, Faults&);
+
+// Names of satellites in the other files that RADAT.SAT does not hold: pairs,
+// frequency entries, transponder schedules, transmitter lines. The tracker
+// handles them (they never match), so they are warnings.
+Faults UnknownSatellites(const FileSet& files);
 
 // Shared formatting for dumps: a double written so that it reads back as the
 // same double (and so encodes to the same Float48 bytes).

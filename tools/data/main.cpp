@@ -1,32 +1,50 @@
 // kiertola-data: builds a station's data files from readable sources, dumps
 // data files back to them, and checks a working directory.
+//
+// Exit codes: 0 done (warnings may have been printed); 1 a source or a data
+// file is faulty, or a file could not be written (nothing was written); 2 the
+// command line is wrong (the usage is printed).
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
 
 #include "data/tables_command.h"
 #include "data/tool.h"
 
+using namespace kiertola;
 using namespace kiertola::data;
 
 namespace {
 
+constexpr int kExitFaults = 1;
+constexpr int kExitUsage = 2;
+
+void PrintWarnings(const Faults& warnings) {
+    for (const auto& w : warnings) std::cerr << "warning: " << FormatFault(w) << "\n";
+}
+
 int ReportBuild(const BuildResult& result) {
-    for (const auto& w : result.warnings) std::cerr << "warning: " << w << "\n";
-    for (const auto& e : result.errors) std::cerr << FormatDiagnostic(e) << "\n";
+    PrintWarnings(result.warnings);
+    for (const auto& e : result.errors) std::cerr << FormatFault(e) << "\n";
     if (!result.ok()) std::cerr << "nothing was written\n";
-    return result.ok() ? 0 : 1;
+    return result.ok() ? 0 : kExitFaults;
 }
 
 int Write(const std::filesystem::path& dir, const FileSet& files) {
-    std::string error;
-    if (!WriteFileSet(dir, files, error)) {
-        std::cerr << error << "\nnothing was written\n";
-        return 1;
+    if (const Result<void> written = WriteFileSet(dir, files); !written) {
+        std::cerr << FormatFault(written.fault()) << "\nnothing was written\n";
+        return kExitFaults;
     }
     for (const auto& [name, bytes] : files)
-        std::cout << (dir / name).string() << " (" << bytes.size() << " bytes)\n";
+        std::cout << EscapeControls((dir / name).string()) << " (" << bytes.size() << " bytes)\n";
     return 0;
+}
+
+// A usage fault: the message and the usage of the command it concerns.
+int Usage(const CLI::App& app, const CLI::ParseError& e) {
+    const CLI::App* command = &app;
+    for (const CLI::App* sub : app.get_subcommands()) command = sub;
+    std::cerr << "kiertola-data: " << e.what() << "\n\n" << command->help();
+    return kExitUsage;
 }
 
 }  // namespace
@@ -46,14 +64,16 @@ int main(int argc, char** argv) {
     auto* import = app.add_subcommand("import-tle", "Import TLE element sets into RADAT.SAT");
     import->add_option("tle", tles, "TLE files (name line, line 1, line 2)")->required();
     import->add_option("--select,-s", select,
-                       "A satellite by name or catalogue number (repeat; default: all)");
+                       "A satellite by name or catalogue number, NAME=STORED to store it under another name "
+                       "(repeat; default: all)");
     import->add_option("--out,-o", importOut, "Directory to write RADAT.SAT to (default: the current one)");
 
     std::string dumpPath, dumpOut;
     auto* dump =
         app.add_subcommand("dump", "Dump a data file or a whole directory back to its readable form");
     dump->add_option("path", dumpPath, "A data file or a directory")->required();
-    dump->add_option("--out,-o", dumpOut, "Write setup.toml and its side files (TLE, land runs) here");
+    dump->add_option("--out,-o", dumpOut,
+                     "Write setup.toml and its side files (TLE, land runs) here (default: print them)");
 
     std::string checkDir = ".";
     auto* check = app.add_subcommand("check", "Check the data files of a working directory");
@@ -64,65 +84,59 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return Usage(app, e);
     }
 
     if (*tables.app) return RunTablesCommand(tables);
 
     if (*build) {
         const BuildResult result = BuildFromSetupFile(setupPath);
-        if (ReportBuild(result) != 0) return 1;
+        if (ReportBuild(result) != 0) return kExitFaults;
         return Write(outDir, result.files);
     }
 
     if (*import) {
-        toml::table elements;
-        toml::array files, chosen;
-        for (const auto& t : tles) files.push_back(std::filesystem::absolute(t).string());
-        for (const auto& s : select) {
-            const bool number = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-            if (number)
-                chosen.push_back(std::stoll(s));
-            else
-                chosen.push_back(s);
-        }
-        elements.insert("tle", files);
-        if (!select.empty()) elements.insert("satellites", chosen);
-        toml::table setup;
-        setup.insert("elements", elements);
-        const BuildResult result =
-            BuildSection(setup, std::filesystem::absolute("(command line)"), "elements");
-        if (ReportBuild(result) != 0) return 1;
+        const BuildResult result = ImportTle(tles, select);
+        if (ReportBuild(result) != 0) return kExitFaults;
         return Write(importOut, result.files);
     }
 
     if (*dump) {
         DumpResult result;
-        if (std::filesystem::is_directory(dumpPath)) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dumpPath, ec)) {
             result = DumpDirectory(dumpPath);
-        } else if (!DumpFile(dumpPath, result)) {
-            std::cerr << dumpPath << ": not a readable data file of a known name\n";
-            return 1;
+        } else if (auto one = DumpFile(dumpPath)) {
+            result = std::move(one).value();
+        } else {
+            std::cerr << FormatFault(one.fault()) << "\n";
+            return kExitFaults;
         }
+        for (const auto& f : result.faults) std::cerr << FormatFault(f) << "\n";
         if (dumpOut.empty()) {
             std::cout << result.setup;
             for (const auto& [name, text] : result.sideFiles)
                 std::cout << "\n# ---- " << name << " (written with --out) ----\n" << text;
-            return 0;
+        } else {
+            FileSet out = result.sideFiles;
+            out["setup.toml"] = result.setup;
+            if (Write(dumpOut, out) != 0) return kExitFaults;
         }
-        FileSet out = result.sideFiles;
-        out["setup.toml"] = result.setup;
-        return Write(dumpOut, out);
+        return result.faults.empty() ? 0 : kExitFaults;
     }
 
     const CheckResult result = CheckDirectory(checkDir);
     for (const auto& n : result.notes) std::cout << n << "\n";
-    for (const auto& p : result.problems) std::cout << FormatProblem(p) << "\n";
+    for (const auto& w : result.warnings) std::cout << "warning: " << FormatFault(w) << "\n";
+    for (const auto& p : result.problems) std::cout << FormatFault(p) << "\n";
     if (result.problems.empty()) {
-        std::cout << checkDir << ": no problems found\n";
+        std::cout << EscapeControls(checkDir) << ": no problems found\n";
         return 0;
     }
     std::cout << result.problems.size() << " problem(s) found\n";
-    return 1;
+    return kExitFaults;
 }

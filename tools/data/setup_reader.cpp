@@ -1,10 +1,13 @@
 #include "data/setup_reader.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 
 #include "core/encodings.h"
-#include "data/tool.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace kiertola::data {
 
@@ -16,18 +19,12 @@ std::string AsText(const std::vector<uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-std::string Quoted(std::string_view s) {
-    // Appended, not `"\"" + std::string(s) + ...`: GCC 12 warns falsely (-Wrestrict) about that at -O3.
-    std::string quoted;
-    quoted.reserve(s.size() + 2);
-    quoted += '"';
-    quoted += s;
-    quoted += '"';
-    return quoted;
+std::string Quoted(std::string_view utf8) {
+    return ShownText(utf8);
 }
 
 std::string Shown(std::string_view cp437) {
-    return Quoted(Cp437ToUtf8(cp437));
+    return ShownText(Cp437ToUtf8(cp437, true));
 }
 
 const char* TypeName(const toml::node& node) {
@@ -54,16 +51,78 @@ const char* TypeName(const toml::node& node) {
 }
 
 std::string Plain(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return std::to_string(std::llround(value));
     std::string s = Float48Number(value);
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
     return s;
 }
 
-// ---- reading the set-up ------------------------------------------------------------
-
-void Warn(const BuildContext& ctx, const toml::node* node, const std::string& message) {
-    ctx.warnings.push_back(FormatDiagnostic({ctx.setupPath.string(), node ? ctx.LineOf(*node) : 0, message}));
+std::string FlagText(uint8_t value) {
+    return value == 0 ? "false" : value == 1 ? "true" : std::to_string(value);
 }
+
+std::string Upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Upper(a) == Upper(b);
+}
+
+std::string DumpLine(const std::string& assignment, std::string_view comment) {
+    std::string line = assignment;
+    if (!comment.empty()) {
+        if (line.size() < 30) line.append(30 - line.size(), ' ');
+        line += "  # ";
+        line += comment;
+    }
+    return line + "\n";
+}
+
+std::optional<std::string> TextFault(std::string_view cp437) {
+    for (char c : cp437) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F)
+            return Shown(cp437) +
+                   " holds a control character: the screen would act on it instead of showing a name";
+    }
+    return std::nullopt;
+}
+
+// ---- ranges ----------------------------------------------------------------------
+
+std::string Range::Text() const {
+    if (high == kInfinity) return lowExcluded ? "above " + Plain(low) : Plain(low) + " or more";
+    if (!lowExcluded && !highExcluded) return Plain(low) + ".." + Plain(high);
+    return Plain(low) + (lowExcluded ? " < x " : " <= x ") + (highExcluded ? "< " : "<= ") + Plain(high);
+}
+
+std::string OutsideText(double value, const Range& range, std::string_view why) {
+    std::string s = Plain(value) + " is outside " + range.Text();
+    if (!why.empty()) {
+        s += ": ";
+        s += why;
+    }
+    return s;
+}
+
+void AddProblems(const char* file, int record, const FieldFaults& faults, Faults& problems) {
+    for (const auto& f : faults) problems.push_back(Problem(file, record, f.key, f.what));
+}
+
+SourceFault Problem(const char* file, int record, std::string field, std::string what) {
+    SourceFault p;
+    p.file = file;
+    p.record = record;
+    p.field = std::move(field);
+    p.message = std::move(what);
+    return p;
+}
+
+// ---- reading the set-up ------------------------------------------------------------
 
 const toml::table* SectionTable(BuildContext& ctx, const char* section) {
     const toml::node* node = ctx.setup.get(section);
@@ -76,21 +135,52 @@ const toml::table* SectionTable(BuildContext& ctx, const char* section) {
     return node->as_table();
 }
 
+std::optional<std::string> ReadSource(BuildContext& ctx, const toml::node* node, const std::string& name,
+                                      std::size_t limit, const char* what) {
+    const std::filesystem::path path = ctx.SourcePath(name);
+    auto bytes = ReadRegularFile(path, limit);
+    if (!bytes) {
+        ctx.Error(node, std::string("cannot read the ") + what + " " + path.string() + ": it " +
+                            bytes.fault().message);
+        return std::nullopt;
+    }
+    return std::move(bytes).value();
+}
+
 Keys::Keys(BuildContext& ctx, const toml::table& table, std::string where,
-           std::initializer_list<const char*> known)
+           std::vector<std::string_view> known)
     : ctx_(ctx), table_(table), where_(std::move(where)) {
     std::string list;
-    for (const char* k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+    for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
     for (const auto& [key, node] : table_) {
-        const bool ok =
-            std::any_of(known.begin(), known.end(), [&](const char* k) { return key.str() == k; });
+        const bool ok = std::find(known.begin(), known.end(), key.str()) != known.end();
         if (!ok) Error(&node, "unknown key " + Quoted(key.str()) + " (known: " + list + ")");
     }
 }
 
-const toml::node* Keys::At(std::string_view key) const {
-    const toml::node* node = table_.get(key);
-    return node ? node : &table_;
+const toml::node* Keys::At(std::string_view path) const {
+    const toml::node* node = &table_;
+    const toml::node* nearest = &table_;
+    std::size_t i = 0;
+    while (node && i < path.size()) {
+        if (path[i] == '.') ++i;
+        if (path[i] == '[') {  // [n], counted from 1
+            const std::size_t close = path.find(']', i);
+            const auto* array = node->as_array();
+            const std::string_view digits = path.substr(i + 1, close - i - 1);
+            std::size_t n = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), n);
+            node = array && n >= 1 && n <= array->size() ? array->get(n - 1) : nullptr;
+            i = close == std::string_view::npos ? path.size() : close + 1;
+        } else {
+            const std::size_t end = path.find_first_of(".[", i);
+            const auto* table = node->as_table();
+            node = table ? table->get(path.substr(i, end - i)) : nullptr;
+            i = end == std::string_view::npos ? path.size() : end;
+        }
+        if (node && node->is_table()) nearest = node;
+    }
+    return node ? node : nearest;
 }
 
 void Keys::Error(std::string_view key, const std::string& message) {
@@ -104,7 +194,16 @@ void Keys::Error(const toml::node* node, const std::string& message) {
 }
 
 void Keys::Warn(std::string_view key, const std::string& message) {
-    data::Warn(ctx_, At(key), Path(key) + ": " + message);
+    ctx_.Warn(At(key), Path(key) + ": " + message);
+}
+
+void Keys::Report(const FieldFaults& faults) {
+    for (const auto& f : faults) {
+        if (f.key.empty())
+            f.soft ? ctx_.Warn(&table_, where_ + ": " + f.what) : Error(&table_, f.what);
+        else
+            f.soft ? Warn(f.key, f.what) : Error(f.key, f.what);
+    }
 }
 
 long long Keys::Whole(std::string_view key, long long low, long long high,
@@ -121,8 +220,8 @@ long long Keys::Whole(std::string_view key, long long low, long long high,
     return i->get();
 }
 
-int16_t Keys::Int16(std::string_view key, long long low, long long high, std::optional<long long> fallback) {
-    return static_cast<int16_t>(Whole(key, std::max(low, kInt16Min), std::min(high, kInt16Max), fallback));
+int16_t Keys::Int16(std::string_view key, std::optional<long long> fallback) {
+    return static_cast<int16_t>(Whole(key, kInt16Min, kInt16Max, fallback));
 }
 
 std::optional<int> Keys::Slot(std::string_view key, int low, int high) {
@@ -130,7 +229,7 @@ std::optional<int> Keys::Slot(std::string_view key, int low, int high) {
     return static_cast<int>(Whole(key, low, high, 0));
 }
 
-double Keys::Real(std::string_view key, std::optional<double> fallback, double low, double high) {
+double Keys::Real(std::string_view key, std::optional<double> fallback) {
     const toml::node* node = Get(key);
     if (!node) return Missing(key, fallback);
     double value = 0;
@@ -140,12 +239,7 @@ double Keys::Real(std::string_view key, std::optional<double> fallback, double l
         value = f->get();
     else
         return WrongType(key, *node, "a number"), 0;
-    if (const Float48Encoding e = EncodeFloat48(value); !e) return Error(key, e.error), 0;
-    if (value < low || value > high) {
-        Error(key, Plain(value) + (high == kInfinity ? " is below " + Plain(low)
-                                                     : " is outside " + Plain(low) + ".." + Plain(high)));
-        return 0;
-    }
+    if (const Float48Encoding e = EncodeFloat48(value); !e) return Error(key, e.fault().message), 0;
     return value;
 }
 
@@ -173,6 +267,7 @@ std::string Keys::TextOf(std::string_view key, const toml::node& node, std::size
                        std::to_string(capacity));
         return {};
     }
+    if (const auto fault = TextFault(*cp)) return Error(key, *fault), std::string();
     return *cp;
 }
 
@@ -210,6 +305,15 @@ void Keys::WrongType(std::string_view key, const toml::node& node, const char* w
 
 // ---- record files ------------------------------------------------------------------
 
+std::vector<std::span<const uint8_t>> WholeRecords(std::string_view bytes, std::size_t size,
+                                                   std::size_t limit) {
+    std::vector<std::span<const uint8_t>> records;
+    const auto all = AsBytes(bytes);
+    for (std::size_t k = 0; k < limit && (k + 1) * size <= all.size(); ++k)
+        records.push_back(all.subspan(k * size, size));
+    return records;
+}
+
 std::string SizeNotes(std::string_view bytes, std::size_t recordSize, std::size_t recordsRead) {
     std::string notes;
     const std::size_t whole = bytes.size() / recordSize, tail = bytes.size() % recordSize;
@@ -224,16 +328,17 @@ std::string SizeNotes(std::string_view bytes, std::size_t recordSize, std::size_
 }
 
 void CheckSize(std::string_view bytes, const char* file, std::size_t recordSize, std::size_t recordsNeeded,
-               std::vector<Problem>& problems) {
+               Faults& problems) {
     const std::size_t whole = bytes.size() / recordSize, tail = bytes.size() % recordSize;
     if (tail)
-        problems.push_back({file, static_cast<int>(whole), "",
-                            "a partial record of " + std::to_string(tail) +
-                                " bytes at the end (records are " + std::to_string(recordSize) + " bytes)"});
+        problems.push_back(Problem(file, static_cast<int>(whole), "",
+                                   "a partial record of " + std::to_string(tail) +
+                                       " bytes at the end (records are " + std::to_string(recordSize) +
+                                       " bytes)"));
     if (whole < recordsNeeded)
-        problems.push_back({file, -1, "",
-                            "holds " + std::to_string(whole) + " whole records; the tracker reads " +
-                                std::to_string(recordsNeeded)});
+        problems.push_back(Problem(file, -1, "",
+                                   "holds " + std::to_string(whole) + " whole records; the tracker reads " +
+                                       std::to_string(recordsNeeded)));
 }
 
 }  // namespace kiertola::data

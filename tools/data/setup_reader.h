@@ -1,17 +1,17 @@
 // What the kinds of kiertola-data share: reading the keys of the set-up file
-// by name and type (with errors and warnings at their source lines), and the
-// faults and size notes of typed record files.
+// by name and type (with errors and warnings at their source lines), the
+// faults of stored values (one rule for build and check), and the size
+// notes of typed record files.
 //
 // Messages name a key by its path ("station[2].latitude", "map.runs"), a
 // wrong type as "must be a number, not a string", and an unknown key with the
-// keys its table knows.
+// keys its table knows. Texts of the sources are shown escaped.
 #pragma once
 
 #include <toml++/toml.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/encodings.h"
 #include "data/kinds.h"
 
 namespace kiertola::data {
@@ -32,22 +33,69 @@ inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
 std::span<const uint8_t> AsBytes(std::string_view s);
 std::string AsText(const std::vector<uint8_t>& bytes);
 
-// "text", for messages.
-std::string Quoted(std::string_view s);
+// A UTF-8 text quoted for a message, control characters escaped.
+std::string Quoted(std::string_view utf8);
 // A stored CP437 text as the set-up shows it (UTF-8, quoted), for messages.
 std::string Shown(std::string_view cp437);
 // What a TOML value is, for messages: "a string", "a whole number", "a real number", ...
 const char* TypeName(const toml::node& node);
 // A number in a message: 95, not the 95.0 a set-up needs for a real.
 std::string Plain(double value);
+// A Bool8 or Byte flag as the set-up writes it: false, true or the byte.
+std::string FlagText(uint8_t value);
+// Letters a..z in capitals.
+std::string Upper(std::string_view s);
+// Equal but for the case of the letters a..z.
+bool SameNoCase(std::string_view a, std::string_view b);
+// "key = value" with "  # comment" after it, the comments in one column.
+std::string DumpLine(const std::string& assignment, std::string_view comment);
+
+// The fault of a stored name or text: a control character (the screen would
+// act on it), or nothing.
+std::optional<std::string> TextFault(std::string_view cp437);
+
+// ---- ranges ----------------------------------------------------------------------
+
+// The values a field of a real station holds: low..high, either end excluded
+// when set ("0 <= e < 1").
+struct Range {
+    double low = -kInfinity;
+    double high = kInfinity;
+    bool lowExcluded = false;
+    bool highExcluded = false;
+    bool Holds(double v) const {
+        return (lowExcluded ? v > low : v >= low) && (highExcluded ? v < high : v <= high);
+    }
+    std::string Text() const;  // "-90..90", "0 <= x < 1"
+};
+
+// "95 is outside -90..90" (+ why, when given).
+std::string OutsideText(double value, const Range& range, std::string_view why = {});
+
+// ---- faults of stored values -------------------------------------------------------
+
+// A fault of a stored value, by the set-up key that holds it ("latitude",
+// "modes[2].start"). Hard faults are build errors; soft ones are what the
+// tracker handles in a defined way, warnings at build. Both are check problems.
+struct FieldFault {
+    std::string key;
+    std::string what;
+    bool soft = false;
+};
+using FieldFaults = std::vector<FieldFault>;
+
+// The problems of one record for check: "FILE record R field KEY: WHAT".
+void AddProblems(const char* file, int record, const FieldFaults& faults, Faults& problems);
 
 // ---- reading the set-up ------------------------------------------------------------
 
-// A warning at a node of the set-up: "FILE:LINE: MESSAGE", as errors are reported.
-void Warn(const BuildContext& ctx, const toml::node* node, const std::string& message);
-
 // The table of a section, or nothing when it is absent or (an error) not a table.
 const toml::table* SectionTable(BuildContext& ctx, const char* section);
+
+// The bytes of a source file the set-up names (a TLE or land-runs file), at
+// most `limit` of them; an error at `node` when it cannot be read.
+std::optional<std::string> ReadSource(BuildContext& ctx, const toml::node* node, const std::string& name,
+                                      std::size_t limit, const char* what);
 
 // Reads the keys of one TOML table by name and type; errors name the key by
 // its path (`where` + "." + key) at its line, or at the table when the key is
@@ -56,34 +104,36 @@ const toml::table* SectionTable(BuildContext& ctx, const char* section);
 // type's zero value.
 class Keys {
 public:
-    Keys(BuildContext& ctx, const toml::table& table, std::string where,
-         std::initializer_list<const char*> known);
+    Keys(BuildContext& ctx, const toml::table& table, std::string where, std::vector<std::string_view> known);
 
     const toml::table& Table() const { return table_; }
     std::string Path(std::string_view key) const { return where_ + "." + std::string(key); }
     const toml::node* Get(std::string_view key) const { return table_.get(key); }
-    // The key's node, or the table when the key is absent: where an error about it goes.
-    const toml::node* At(std::string_view key) const;
+    // The node of a key or key path ("modes[2].start", arrays counted from 1),
+    // or the nearest table above it: where an error about it goes.
+    const toml::node* At(std::string_view keyPath) const;
 
     void Error(std::string_view key, const std::string& message);
     void Error(const toml::node* node, const std::string& message);
     void Warn(std::string_view key, const std::string& message);
+    // Each fault at its key: the hard ones as errors, the soft ones as warnings.
+    void Report(const FieldFaults& faults);
 
     // A whole number in low..high; `fallback` when absent, else an error.
     long long Whole(std::string_view key, long long low, long long high, std::optional<long long> fallback);
-    // A whole number in low..high and in the range of an int16.
-    int16_t Int16(std::string_view key, long long low, long long high, std::optional<long long> fallback);
+    // A whole number in the range of an int16.
+    int16_t Int16(std::string_view key, std::optional<long long> fallback);
     // A slot number in low..high; nothing when absent.
     std::optional<int> Slot(std::string_view key, int low, int high);
 
-    // A number a Float48 holds, in low..high; whole numbers are taken as reals.
-    double Real(std::string_view key, std::optional<double> fallback, double low = -kInfinity,
-                double high = kInfinity);
+    // A number a Float48 holds; whole numbers are taken as reals.
+    double Real(std::string_view key, std::optional<double> fallback);
 
     // A Bool8 or Byte flag: true / false, or the stored byte itself.
     uint8_t Flag(std::string_view key, std::optional<uint8_t> fallback);
 
-    // A text in code page 437 of at most `capacity` characters, as CP437 bytes.
+    // A text in code page 437 of at most `capacity` characters and without
+    // control characters, as CP437 bytes.
     std::string Text(std::string_view key, std::size_t capacity, std::optional<std::string> fallback);
     // The same for a value under `key` (an element of its array, say).
     std::string TextOf(std::string_view key, const toml::node& node, std::size_t capacity);
@@ -108,12 +158,9 @@ private:
 
 // ---- record files ------------------------------------------------------------------
 
-// A fault of a stored value, by the set-up key that holds it: an error or a
-// warning at build, a problem at check.
-struct FieldFault {
-    std::string key;
-    std::string what;
-};
+// The whole records of a file, at most `limit` of them.
+std::vector<std::span<const uint8_t>> WholeRecords(std::string_view bytes, std::size_t size,
+                                                   std::size_t limit);
 
 // Dump notes on a file's size: a trailing partial record, records the tracker
 // does not read, records it reads that the file lacks.
@@ -122,6 +169,25 @@ std::string SizeNotes(std::string_view bytes, std::size_t recordSize, std::size_
 // Problems of a file's size: a trailing partial record (at its record number),
 // fewer than the `recordsNeeded` records the tracker reads (the whole file).
 void CheckSize(std::string_view bytes, const char* file, std::size_t recordSize, std::size_t recordsNeeded,
-               std::vector<Problem>& problems);
+               Faults& problems);
+
+// A problem of a whole file (record -1) or of one record.
+SourceFault Problem(const char* file, int record, std::string field, std::string what);
+
+// The counted strings of a record whose length byte is above the field's
+// capacity (the tracker takes the capacity), found by reading the record
+// through its layout: [](auto& io, auto& r) { StationRecordFields(io, r); }.
+template <class Rec, class FieldsFn>
+FieldFaults OverlongStrings(std::span<const uint8_t> record, FieldsFn fields) {
+    RecordReader in(record);
+    Rec r{};
+    fields(in, r);
+    FieldFaults faults;
+    for (const auto& s : in.OverlongStrings())
+        faults.push_back({"", "byte " + std::to_string(s.offset) + ": the length byte " +
+                                  std::to_string(record[s.offset]) + " is above the field's " +
+                                  std::to_string(s.capacity) + " characters"});
+    return faults;
+}
 
 }  // namespace kiertola::data

@@ -227,9 +227,8 @@ int RunTablesCommand(const TablesCommand& c) {
         std::cerr << "nothing was written\n";
         return 1;
     }
-    std::string error;
-    if (!WriteFileSet(options.dir, result.files, error)) {
-        std::cerr << error << "\nnothing was written\n";
+    if (const Result<void> written = WriteFileSet(options.dir, result.files); !written.ok()) {
+        std::cerr << FormatFault(written.fault()) << "\nnothing was written\n";
         return 1;
     }
     for (const auto& [name, bytes] : result.files)

@@ -1,40 +1,111 @@
 #include "data/tool.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+#include "data/setup_reader.h"
 #include "platform/files.h"
 
 namespace kiertola::data {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
+// The largest set-up file read; a station's set-up is a few kilobytes.
+constexpr std::size_t kSetupLimit = std::size_t{1} << 20;
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The files a station cannot do without: the tracker ends at start-up without them.
-const std::set<std::string> kRequired = {"ASETUS.DTA", "ZAD.DTA", "RADAT.SAT", "ARVOT.TXT", "KARPISTE.DTA"};
-
-void RunKinds(const toml::table& setup, const std::filesystem::path& setupPath, BuildResult& result,
-              std::string_view only) {
-    BuildContext ctx{setup, setupPath, result.errors, result.warnings};
+void RunKinds(BuildContext& ctx, BuildResult& result, std::string_view only) {
     for (const auto& kind : AllKinds())
         if (only.empty() || only == kind.section) kind.build(ctx, result.files);
+}
+
+// A fault found in the built bytes, reported at the set-up table that made
+// the record (its key's line) when that is known.
+SourceFault AtOrigin(const BuildContext& ctx, const SourceFault& fault) {
+    const auto file = ctx.origins.find(fault.file);
+    if (file == ctx.origins.end()) return fault;
+    const auto origin = file->second.find(fault.record >= 0 ? fault.record : fault.line);
+    if (origin == file->second.end()) return fault;
+    const toml::node* at = origin->second;
+    if (const auto* table = at->as_table(); table && table->get(fault.field)) at = table->get(fault.field);
+    return ctx.At(at, FormatFault(fault));
+}
+
+// What a complete build adds: a warning for each file the tracker needs that
+// the set-up does not make, and for each satellite name RADAT.SAT lacks.
+void WarnAboutTheWhole(const BuildContext& ctx, BuildResult& result) {
+    for (const auto& kind : AllKinds())
+        if (kind.required && !result.files.count(kind.fileName))
+            result.warnings.push_back(ctx.At(nullptr, std::string("the set-up makes no ") + kind.fileName +
+                                                          " (section " + kind.section +
+                                                          "): the tracker cannot start without it"));
+    for (const SourceFault& f : UnknownSatellites(result.files)) result.warnings.push_back(AtOrigin(ctx, f));
+}
+
+BuildResult Build(const toml::table& setup, const fs::path& setupPath, std::string_view only,
+                  bool commandLine) {
+    BuildResult result;
+    BuildContext ctx{setup, setupPath, result.errors, result.warnings};
+    ctx.commandLine = commandLine;
+    RunKinds(ctx, result, only);
+    if (!result.ok()) {
+        result.files.clear();
+        return result;
+    }
+    if (only.empty()) WarnAboutTheWhole(ctx, result);
+    return result;
+}
+
+// The path of a data file of the directory by its DOS name; a fault when an
+// entry of that name is there but is no regular file (a FIFO, a directory).
+Result<std::optional<fs::path>> Locate(const Files& files, const char* name) {
+    if (auto path = files.Resolve(name)) return std::optional<fs::path>(*path);
+    std::error_code ec;
+    const fs::path exact = files.Directory() / name;
+    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) {
+        SourceFault f;
+        f.file = name;
+        f.message = "is not a regular file: it is not read";
+        return f;
+    }
+    return std::optional<fs::path>();
+}
+
+SourceFault Named(const char* name, SourceFault fault) {
+    fault.file = name;
+    return fault;
+}
+
+// A hidden name beside a file: ".NAME" + tag. (Appended piece by piece: GCC 12
+// warns falsely, -Wrestrict, about "." + a string.)
+fs::path HiddenName(const fs::path& file, const std::string& tag) {
+    std::string name = ".";
+    name += file.filename().string();
+    name += tag;
+    return file.parent_path() / name;
+}
+
+// A hidden name beside the target for the file it replaces, taken by a hard
+// link so that the target's old bytes stay reachable while it is replaced.
+std::optional<fs::path> LinkAside(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path aside = HiddenName(
+            target, ".old" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
+        if (::link(target.c_str(), aside.c_str()) == 0) return aside;
+        if (errno != EEXIST) break;
+    }
+    // A file system without hard links: a copy of the old bytes does the same.
+    const auto bytes = ReadRegularFile(target, std::size_t{1} << 30);
+    if (!bytes) return std::nullopt;
+    return StageFile(HiddenName(target, ".old"), *bytes);
 }
 
 }  // namespace
@@ -45,145 +116,248 @@ const FileKind* KindByFileName(std::string_view name) {
     return nullptr;
 }
 
-std::string FormatDiagnostic(const Diagnostic& d) {
-    std::string s = d.file;
-    if (d.line > 0) s += ":" + std::to_string(d.line);
-    return s + ": " + d.message;
-}
-
-std::string FormatProblem(const Problem& p) {
-    std::string s = p.file;
-    if (p.record >= 0) s += " record " + std::to_string(p.record);
-    if (!p.field.empty()) s += " field " + p.field;
-    return s + ": " + p.what;
-}
-
-BuildResult BuildFromSetupText(std::string_view text, const std::filesystem::path& setupPath) {
+BuildResult BuildFromSetupText(std::string_view text, const fs::path& setupPath) {
     BuildResult result;
     toml::table setup;
     try {
         setup = toml::parse(text, setupPath.string());
     } catch (const toml::parse_error& e) {
-        result.errors.push_back(
-            {setupPath.string(), static_cast<int>(e.source().begin.line), std::string(e.description())});
+        SourceFault f;
+        f.file = setupPath.string();
+        f.line = static_cast<int>(e.source().begin.line);
+        f.message = EscapeControls(e.description());
+        result.errors.push_back(std::move(f));
         return result;
     }
     for (const auto& [key, node] : setup) {
-        const bool known = std::any_of(AllKinds().begin(), AllKinds().end(),
-                                       [&](const FileKind& k) { return key.str() == k.section; });
-        if (!known)
-            result.errors.push_back({setupPath.string(), static_cast<int>(node.source().begin.line),
-                                     "unknown section \"" + std::string(key.str()) + "\""});
+        if (std::none_of(AllKinds().begin(), AllKinds().end(),
+                         [&](const FileKind& k) { return key.str() == k.section; })) {
+            SourceFault f;
+            f.file = setupPath.string();
+            f.line = static_cast<int>(node.source().begin.line);
+            f.message = "unknown section " + Quoted(key.str());
+            result.errors.push_back(std::move(f));
+        }
     }
     if (!result.ok()) return result;
-    RunKinds(setup, setupPath, result, {});
-    if (!result.ok()) result.files.clear();
-    return result;
+    return Build(setup, setupPath, {}, false);
 }
 
-BuildResult BuildFromSetupFile(const std::filesystem::path& setupPath) {
-    const auto text = ReadWholeFile(setupPath);
+BuildResult BuildFromSetupFile(const fs::path& setupPath) {
+    const auto text = ReadRegularFile(setupPath, kSetupLimit);
     if (!text) {
         BuildResult result;
-        result.errors.push_back({setupPath.string(), 0, "cannot read the set-up file"});
+        result.errors.push_back(text.fault());
         return result;
     }
     return BuildFromSetupText(*text, setupPath);
 }
 
-BuildResult BuildSection(const toml::table& setup, const std::filesystem::path& setupPath,
-                         std::string_view section) {
-    BuildResult result;
-    RunKinds(setup, setupPath, result, section);
-    if (!result.ok()) result.files.clear();
-    return result;
+BuildResult BuildSection(const toml::table& setup, const fs::path& setupPath, std::string_view section) {
+    return Build(setup, setupPath, section, false);
 }
 
-bool WriteFileSet(const std::filesystem::path& dir, const FileSet& files, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir)) {
-        error = "cannot make the directory " + dir.string();
-        return false;
+BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<std::string>& selections) {
+    const fs::path source = "command line";
+    BuildResult result;
+    toml::array files, chosen;
+    for (const auto& t : tleFiles) files.push_back(t);
+    for (const auto& s : selections) {
+        // "NAME", "NUMBER", or either followed by "=STORED NAME".
+        const std::size_t equals = s.rfind('=');
+        const std::string selector = s.substr(0, equals);
+        toml::table choice;
+        auto fail = [&](const std::string& why) {
+            SourceFault f;
+            f.file = source.string();
+            f.message = "--select " + Quoted(s) + ": " + why;
+            result.errors.push_back(std::move(f));
+        };
+        if (selector.empty()) {
+            fail("give a satellite's name or catalogue number");
+            continue;
+        }
+        if (selector.find_first_not_of("0123456789") == std::string::npos) {
+            int64_t number = 0;
+            const auto [end, ec] =
+                std::from_chars(selector.data(), selector.data() + selector.size(), number);
+            if (ec != std::errc{} || end != selector.data() + selector.size()) {
+                fail("no catalogue number is that large");
+                continue;
+            }
+            choice.insert("number", number);
+        } else {
+            choice.insert("name", selector);
+        }
+        if (equals != std::string::npos) {
+            if (equals + 1 == s.size()) {
+                fail("give the name to store after the =");
+                continue;
+            }
+            choice.insert("as", s.substr(equals + 1));
+        }
+        chosen.push_back(std::move(choice));
     }
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged;
-    auto discard = [&] {
-        for (const auto& [temp, target] : staged) std::filesystem::remove(temp, ec);
+    if (!result.ok()) return result;
+    toml::table elements;
+    elements.insert("tle", files);
+    if (!selections.empty()) elements.insert("satellites", chosen);
+    toml::table setup;
+    setup.insert("elements", elements);
+    return Build(setup, source, "elements", true);
+}
+
+Result<void> WriteFileSet(const fs::path& dir, const FileSet& files, const RenameFile& renameFile) {
+    const RenameFile rename = renameFile ? renameFile : [](const fs::path& from, const fs::path& to) {
+        return ::rename(from.c_str(), to.c_str());
+    };
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) return Fault("cannot make the directory " + dir.string());
+    // Every target is a file or nothing, before anything is touched.
+    for (const auto& [name, bytes] : files) {
+        const fs::path target = dir / name;
+        const auto status = fs::symlink_status(target, ec);
+        if (status.type() == fs::file_type::not_found) continue;
+        if (!fs::is_regular_file(fs::status(target, ec)))
+            return Fault(target.string() +
+                         (fs::is_directory(target, ec) ? " is a directory" : " is not a regular file") +
+                         ", not a file that can be replaced");
+    }
+
+    struct Step {
+        fs::path temp, target, aside;  // aside: the replaced file, kept until all is done
+        bool existed = false, placed = false;
+    };
+    std::vector<Step> steps;
+    // Files of a target's name in another letter case would shadow or double
+    // the new one; they are moved aside with the rest and removed at the end.
+    std::vector<std::pair<fs::path, fs::path>> variants;  // (file, aside)
+    auto undo = [&] {
+        for (auto it = variants.rbegin(); it != variants.rend(); ++it) rename(it->second, it->first);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+            if (it->placed && it->existed)
+                rename(it->aside, it->target);
+            else if (it->placed)
+                fs::remove(it->target, ec);
+            else if (!it->aside.empty())
+                fs::remove(it->aside, ec);
+            if (!it->placed) fs::remove(it->temp, ec);
+        }
     };
     for (const auto& [name, bytes] : files) {
-        const auto target = dir / name;
+        const fs::path target = dir / name;
         const auto temp = StageFile(target, bytes);
         if (!temp) {
-            error = "cannot write " + target.string();
-            discard();
-            return false;
+            undo();
+            return Fault("cannot write " + target.string());
         }
-        staged.emplace_back(*temp, target);
+        steps.push_back({*temp, target, {}, fs::exists(target, ec), false});
     }
-    for (const auto& [temp, target] : staged) {
-        std::filesystem::rename(temp, target, ec);
-        if (ec) {
-            error = "cannot rename " + temp.string() + " to " + target.string() + ": " + ec.message();
-            discard();
-            return false;
+    for (Step& step : steps) {
+        if (step.existed) {
+            const auto aside = LinkAside(step.target);
+            if (!aside) {
+                undo();
+                return Fault("cannot keep the old " + step.target.string() + " while it is replaced");
+            }
+            step.aside = *aside;
         }
-        // A file of the same name in other letter case would shadow or double the new one.
-        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (rename(step.temp, step.target) != 0) {
+            const std::string why = std::strerror(errno);
+            undo();
+            return Fault("cannot rename " + step.temp.string() + " to " + step.target.string() + ": " + why +
+                         "; the files replaced before it were put back");
+        }
+        step.placed = true;
+        std::vector<fs::path> others;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
             const std::string other = entry.path().filename().string();
-            if (other != target.filename().string() && SameNoCase(other, target.filename().string()))
-                std::filesystem::remove(entry.path(), ec);
+            // (On a file system blind to case the variant is the new file itself.)
+            if (other != step.target.filename().string() &&
+                SameNoCase(other, step.target.filename().string()) &&
+                !fs::equivalent(entry.path(), step.target, ec))
+                others.push_back(entry.path());
+        }
+        for (const fs::path& other : others) {
+            const fs::path aside = HiddenName(other, ".variant" + std::to_string(::getpid()));
+            if (rename(other, aside) == 0) variants.emplace_back(other, aside);
         }
     }
-    return true;
+    for (const Step& step : steps)
+        if (!step.aside.empty()) fs::remove(step.aside, ec);
+    for (const auto& variant : variants) fs::remove(variant.second, ec);
+    return {};
 }
 
-DumpResult DumpDirectory(const std::filesystem::path& dir) {
+DumpResult DumpDirectory(const fs::path& dir) {
     DumpResult result;
     result.setup = "# Station set-up dumped by kiertola-data from " + dir.string() + "\n";
     const Files files(dir);
     DumpContext ctx{result.sideFiles};
     for (const auto& kind : AllKinds()) {
-        const auto path = files.Resolve(kind.fileName);
-        if (!path) continue;
-        const auto bytes = ReadWholeFile(*path);
-        if (!bytes) continue;
+        const auto path = Locate(files, kind.fileName);
+        if (!path) {
+            result.faults.push_back(path.fault());
+            continue;
+        }
+        if (!*path) continue;
+        const auto bytes = ReadRegularFile(**path, kind.maxBytes);
+        if (!bytes) {
+            result.faults.push_back(Named(kind.fileName, bytes.fault()));
+            continue;
+        }
         result.setup += "\n# " + std::string(kind.fileName) + "\n" + kind.dump(*bytes, ctx);
         result.dumped.push_back(kind.fileName);
     }
     return result;
 }
 
-bool DumpFile(const std::filesystem::path& file, DumpResult& out) {
+Result<DumpResult> DumpFile(const fs::path& file) {
     const FileKind* kind = KindByFileName(file.filename().string());
-    if (!kind) return false;
-    const auto bytes = ReadWholeFile(file);
-    if (!bytes) return false;
+    if (!kind) {
+        SourceFault f;
+        f.file = file.string();
+        f.message =
+            "is not a data file of a known name (" + std::string(AllKinds().front().fileName) + ", ...)";
+        return f;
+    }
+    const auto bytes = ReadRegularFile(file, kind->maxBytes);
+    if (!bytes) return bytes.fault();
+    DumpResult out;
     DumpContext ctx{out.sideFiles};
-    out.setup += "# " + std::string(kind->fileName) + "\n" + kind->dump(*bytes, ctx);
+    out.setup = "# " + std::string(kind->fileName) + "\n" + kind->dump(*bytes, ctx);
     out.dumped.push_back(kind->fileName);
-    return true;
+    return out;
 }
 
-CheckResult CheckDirectory(const std::filesystem::path& dir) {
+CheckResult CheckDirectory(const fs::path& dir) {
     CheckResult result;
     const Files files(dir);
+    FileSet read;
     for (const auto& kind : AllKinds()) {
-        const auto path = files.Resolve(kind.fileName);
+        const auto path = Locate(files, kind.fileName);
         if (!path) {
-            if (kRequired.count(kind.fileName))
+            result.problems.push_back(path.fault());
+            continue;
+        }
+        if (!*path) {
+            if (kind.required)
                 result.problems.push_back(
-                    {kind.fileName, -1, "", "missing: the tracker cannot start without it"});
+                    Problem(kind.fileName, -1, "", "missing: the tracker cannot start without it"));
             else
                 result.notes.push_back(std::string(kind.fileName) + ": not present (optional)");
             continue;
         }
-        const auto bytes = ReadWholeFile(*path);
+        auto bytes = ReadRegularFile(**path, kind.maxBytes);
         if (!bytes) {
-            result.problems.push_back({kind.fileName, -1, "", "cannot be read"});
+            result.problems.push_back(Named(kind.fileName, bytes.fault()));
             continue;
         }
         kind.check(*bytes, result.problems);
+        read[kind.fileName] = std::move(bytes).value();
     }
+    result.warnings = UnknownSatellites(read);
     return result;
 }
 

@@ -1,8 +1,9 @@
 // kiertola-data's operations on whole set-ups and directories; main() and the
-// tests call these.
+// tests call these. Every fault is a SourceFault, printed by FormatFault.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,40 +14,53 @@ namespace kiertola::data {
 
 struct BuildResult {
     FileSet files;
-    std::vector<Diagnostic> errors;
-    std::vector<std::string> warnings;
+    Faults errors;    // any error: no files
+    Faults warnings;  // what the tracker handles, and the files a set-up leaves out
     bool ok() const { return errors.empty(); }
 };
 
-// Builds every file a set-up describes. Source files it names are relative to
-// setupPath's folder. Nothing is written.
+// Builds every file a set-up describes (TOML text in, files or faults out).
+// Source files it names are relative to setupPath's folder. Nothing is
+// written. Warns for each file the tracker needs that the set-up does not
+// make, and for names of satellites that the built RADAT.SAT does not hold.
 BuildResult BuildFromSetupText(std::string_view toml, const std::filesystem::path& setupPath);
 BuildResult BuildFromSetupFile(const std::filesystem::path& setupPath);
-// Only the kind of one section (import of TLEs into RADAT.SAT, say).
+// Only the kind of one section (the elements of a set-up, say).
 BuildResult BuildSection(const toml::table& setup, const std::filesystem::path& setupPath,
                          std::string_view section);
+// RADAT.SAT from import-tle's command line: TLE files, and selections by name
+// or catalogue number, each optionally renamed: "25544=ISS" stores the set of
+// 25544 as ISS. Faults name "command line" as their source.
+BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<std::string>& selections);
 
-// Writes the files into dir: every file first to a temporary name, then all
-// renamed into place, so a failure leaves the directory as it was.
-bool WriteFileSet(const std::filesystem::path& dir, const FileSet& files, std::string& error);
+// Renames a staged file over its target; ::rename's convention (0 = done).
+using RenameFile = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
+// Writes the files into dir: every target is checked first (a directory or
+// other non-file of a target's name refuses the whole set), every file is
+// written to a temporary name, then all are renamed into place. When a rename
+// fails part-way, the files it replaced are put back, so that the directory
+// is as it was.
+Result<void> WriteFileSet(const std::filesystem::path& dir, const FileSet& files,
+                          const RenameFile& rename = {});
 
 struct DumpResult {
     std::string setup;                // the set-up file (TOML)
     FileSet sideFiles;                // texts it names (elements.tle, land-runs.txt)
     std::vector<std::string> dumped;  // data files dumped, in order
+    Faults faults;                    // data files that could not be read
 };
 DumpResult DumpDirectory(const std::filesystem::path& dir);
-// One data file, by its path; the kind comes from its name. False when the name is unknown.
-bool DumpFile(const std::filesystem::path& file, DumpResult& out);
+// One data file, by its path; the kind comes from its name.
+Result<DumpResult> DumpFile(const std::filesystem::path& file);
 
 struct CheckResult {
-    std::vector<Problem> problems;
+    Faults problems;
+    Faults warnings;                 // names of satellites that RADAT.SAT does not hold
     std::vector<std::string> notes;  // optional files not present
 };
 CheckResult CheckDirectory(const std::filesystem::path& dir);
 
 const FileKind* KindByFileName(std::string_view name);  // case-insensitive
-std::string FormatDiagnostic(const Diagnostic& d);      // "FILE:LINE: MESSAGE"
-std::string FormatProblem(const Problem& p);            // "FILE record R field F: WHAT"
 
 }  // namespace kiertola::data
