@@ -319,22 +319,54 @@ bool Screen::HasBlinkingText() const {
 }
 
 void Screen::Render(std::vector<uint32_t>& out, bool blinkOn) const {
-    out.resize(static_cast<std::size_t>(RenderWidth() * RenderHeight()));
+    std::vector<uint8_t> indices;
+    RenderIndices(indices, {0, 0, RenderWidth(), RenderHeight()}, blinkOn, false);
+    out.resize(indices.size());
+    std::transform(indices.begin(), indices.end(), out.begin(), [](uint8_t i) { return kPalette[i]; });
+}
+
+void Screen::RenderIndices(std::vector<uint8_t>& out, PixelRect area, bool blinkOn, bool cursorOn) const {
+    const int left = std::clamp(area.x, 0, RenderWidth()), top = std::clamp(area.y, 0, RenderHeight());
+    const int right = std::clamp(area.x + area.width, left, RenderWidth());
+    const int bottom = std::clamp(area.y + area.height, top, RenderHeight());
+    const int width = right - left;
+    out.resize(static_cast<std::size_t>(width * (bottom - top)));
     if (mode_ == Mode::Graphics) {
-        for (std::size_t i = 0; i < frame_.size(); ++i) out[i] = kPalette[frame_[i]];
+        for (int y = top; y < bottom; ++y)
+            std::copy_n(&frame_[static_cast<std::size_t>(y * kGraphicsWidth + left)], width,
+                        &out[static_cast<std::size_t>((y - top) * width)]);
         return;
     }
-    for (int row = 0; row < kTextRows; ++row)
-        for (int col = 0; col < kTextColumns; ++col) {
+    for (int y = top; y < bottom; ++y) {
+        const int row = y / 16, line = y % 16;
+        const bool cursorLine =
+            cursorOn && row == cursorRow_ - 1 && line >= kCursorFirstLine && line <= kCursorLastLine;
+        uint8_t* dst = &out[static_cast<std::size_t>((y - top) * width)];
+        for (int x = left; x < right; ++x) {
+            const int col = x / 8;
             const TextCell& cell = cells_[static_cast<std::size_t>(row * kTextColumns + col)];
-            const uint32_t fg = kPalette[cell.fg], bg = kPalette[cell.bg & 7];
             const bool hidden = cell.blink && !blinkOn;
-            for (int y = 0; y < 16; ++y) {
-                const uint8_t bits = hidden ? 0 : kFont8x16[cell.ch][y];
-                uint32_t* line = &out[static_cast<std::size_t>((row * 16 + y) * kGraphicsWidth + col * 8)];
-                for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
-            }
+            const bool lit = (cursorLine && col == cursorColumn_ - 1) ||
+                             (!hidden && (kFont8x16[cell.ch][line] & (0x80 >> (x % 8))) != 0);
+            *dst++ = lit ? cell.fg : static_cast<uint8_t>(cell.bg & 7);
         }
+    }
+}
+
+std::string ShownText(const Screen& screen) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= kTextRows; ++r) {
+        std::string row = screen.RowText(r);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(std::move(row));
+    }
+    const auto first =
+        std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return !r.empty(); });
+    const auto last =
+        std::find_if(rows.rbegin(), rows.rend(), [](const std::string& r) { return !r.empty(); });
+    std::string out;
+    for (auto it = first; it != rows.end() && it < last.base(); ++it) out += *it + "\n";
+    return out;
 }
 
 }  // namespace kiertola

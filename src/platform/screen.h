@@ -31,6 +31,16 @@ struct TextCell {
     bool operator==(const TextCell&) const = default;
 };
 
+// A rectangle of the picture, in pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The text cursor as the PC shows it in text mode: an underline on two pixel
+// rows of its cell, in the colour of the character there, blinking.
+inline constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
+
 // A saved rectangle of the graphics screen: palette indices, row after row.
 struct Image {
     int width = 0;
@@ -93,6 +103,9 @@ public:
     int RenderWidth() const { return kGraphicsWidth; }
     int RenderHeight() const { return mode_ == Mode::Text ? kTextModeHeight : kGraphicsHeight; }
     void Render(std::vector<uint32_t>& out, bool blinkOn) const;
+    // The same as palette indices, for one rectangle of the picture (row after
+    // row, area.width per row); cursorOn draws the text cursor (text mode only).
+    void RenderIndices(std::vector<uint8_t>& out, PixelRect area, bool blinkOn, bool cursorOn) const;
 
 private:
     void PutCell(int column, int row, uint8_t ch);
@@ -115,5 +128,9 @@ private:
     int penX_ = 0, penY_ = 0;
     uint64_t version_ = 0;
 };
+
+// The text the screen shows, as UTF-8 lines: trailing blanks cut, the blank
+// rows above and below dropped; empty for a blank screen.
+std::string ShownText(const Screen& screen);
 
 }  // namespace kiertola
