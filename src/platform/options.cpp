@@ -17,7 +17,8 @@ std::string Limit(double value) {
 // A real number in [low, high]: finite, written in full (no trailing text).
 // CLI11's own Range lets "nan" through, as every comparison with it is false.
 CLI::Validator FiniteInRange(double low, double high, bool lowIncluded = true) {
-    const std::string range = (lowIncluded ? "from " : "above ") + Limit(low) + " to " + Limit(high);
+    const std::string range = lowIncluded ? "from " + Limit(low) + " to " + Limit(high)
+                                          : "above " + Limit(low) + ", at most " + Limit(high);
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double value = 0.0;
@@ -30,6 +31,21 @@ CLI::Validator FiniteInRange(double low, double high, bool lowIncluded = true) {
             return {};
         },
         "NUMBER " + range);
+}
+
+// A whole number in [low, high]; CLI11 lets one too large for its type through.
+CLI::Validator WholeInRange(int64_t low, int64_t high) {
+    const std::string range = "from " + std::to_string(low) + " to " + std::to_string(high);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            int64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [p, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc{} || p != end || value < low || value > high)
+                return "\"" + text + "\" is not a whole number " + range;
+            return {};
+        },
+        "WHOLE NUMBER " + range);
 }
 
 struct Parser {
@@ -63,7 +79,7 @@ struct Parser {
         app.add_option("--dump", o.dump, "Headless: write the text grid at the end to FILE, as UTF-8");
         app.add_option("--tone-log", o.toneLog, "Headless: write the log of tones to FILE");
         app.add_option("--max-passes", o.maxPasses, "Headless: end after this many tracking-loop passes")
-            ->check(CLI::PositiveNumber);
+            ->check(WholeInRange(1, kMaxPasses));
         app.add_flag("--demo-screens", o.demoScreens,
                      "Show a text screen and a graphics screen to check the display, then end");
         app.add_option("--adapter", o.adapter,

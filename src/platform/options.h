@@ -41,6 +41,7 @@ struct UsageError {
 // Limits of the numeric options; a value outside them (or not finite) is refused.
 inline constexpr double kMinPassRate = 0.1, kMaxPassRate = 1000.0;
 inline constexpr double kMaxRunForSeconds = 1e9;  // about 31 years of virtual time
+inline constexpr int64_t kMaxPasses = 1'000'000'000'000;
 
 std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv);
 std::string OptionsHelp();

@@ -82,6 +82,35 @@ if [[ $status -ne 0 ]]; then
     exit 1
 fi
 
+# ASETUS.DTA missing: the report stays in view until a key (here the
+# script's) and is printed on standard error; without a key, until the window
+# is closed (SDL takes the TERM signal for a close).
+mkdir -p "$work/report"
+cp "$(dirname "$kiertola")/demo/ARVOT.TXT" "$work/report/"
+printf 'key Enter\n' >"$work/report-key.txt"
+sdl_run() {  # sdl_run SECONDS ARGS...: status in $status
+    local seconds=$1
+    shift
+    status=0
+    env -u WAYLAND_DISPLAY DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+        LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+        timeout -s TERM -k 5 "$seconds" "$kiertola" --frontend sdl --scale 1 --dir "$work/report" "$@" \
+        >"$work/report/stdout.txt" 2>"$work/report/stderr.txt" || status=$?
+}
+sdl_run 60 --keys "$work/report-key.txt"
+if [[ $status -ne 0 ]] || ! grep -q 'Tiedosto ASETUS.DTA puuttuu' "$work/report/stderr.txt"; then
+    echo "the report run with a key ended with $status; standard error:" >&2
+    cat "$work/report/stderr.txt" >&2
+    exit 1
+fi
+sdl_run 3
+if [[ $status -ne 124 ]]; then
+    echo "the report did not stay in the window: the run ended by itself with $status" >&2
+    cat "$work/report/stderr.txt" >&2
+    exit 1
+fi
+echo "report: shown until a key, and until the window's closing"
+
 /usr/bin/python3 - "$work" <<'EOF'
 import struct, sys, zlib
 from pathlib import Path

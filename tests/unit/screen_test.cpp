@@ -93,6 +93,41 @@ TEST(ScreenText, RenderedTextModeShowsGlyphsAndBlinkPhases) {
     EXPECT_EQ(on[8], kPalette[0]);   // next cell: black background
 }
 
+// The window draws the PC's underline cursor in the colour of the character
+// under it; dumps and screenshots (Render) never show it.
+TEST(ScreenText, TheCursorIsAnUnderlineInTheCellsColourInTextModeOnly) {
+    Screen s;
+    s.TextColor(12);
+    s.TextBackground(1);
+    s.GotoXY(3, 2);
+    s.Write(" ");
+    s.GotoXY(3, 2);
+    const PixelRect cell{16, 16, 8, 16};
+    std::vector<uint8_t> with, without;
+    s.RenderIndices(with, cell, true, true);
+    s.RenderIndices(without, cell, true, false);
+    ASSERT_EQ(with.size(), 8u * 16u);
+    for (int line = 0; line < 16; ++line) {
+        const bool underline = line == kCursorFirstLine || line == kCursorLastLine;
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(with[static_cast<std::size_t>(line * 8 + x)], underline ? 12 : 1) << line;
+            EXPECT_EQ(without[static_cast<std::size_t>(line * 8 + x)], 1) << line;
+        }
+    }
+    // Only the cursor's own cell: the cell to the left has no underline.
+    std::vector<uint8_t> left;
+    s.RenderIndices(left, {8, 16 + kCursorFirstLine, 8, 1}, true, true);
+    EXPECT_EQ(left, std::vector<uint8_t>(8, 0));
+    std::vector<uint32_t> rgb;
+    s.Render(rgb, true);
+    EXPECT_EQ(rgb[static_cast<std::size_t>((16 + kCursorFirstLine) * 640 + 16)], kPalette[1]);
+
+    s.EnterGraphics();
+    s.GotoXY(3, 2);
+    s.RenderIndices(with, cell, true, true);
+    EXPECT_EQ(with, std::vector<uint8_t>(8 * 16, 0));
+}
+
 TEST(ScreenGraphics, TextOverGraphicsFillsItsWholeCellBlackAroundTheGlyph) {
     Screen s;
     s.EnterGraphics();
