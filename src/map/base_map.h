@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/angles.h"
 #include "map/map_runs.h"
 #include "platform/platform.h"
-#include "core/angles.h"
 #include "platform/screen.h"
 
 namespace kiertola {

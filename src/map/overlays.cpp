@@ -370,7 +370,7 @@ void ResetOverlaysForSatelliteChange(OverlayState& o, const MapState& map, Scree
     EraseElevationMarkers(o, map, s);
     EraseDirectionLine(o, map, s);
     o.LastAzimuth = kNoAzimuthDrawn;  // drawn again for the new satellite, whatever its azimuth
-    o.FootprintCount = 0;  // the restore takes it away
+    o.FootprintCount = 0;             // the restore takes it away
     o.CurrentPosition = true;
     if (map.Shown) {
         RestoreMapArea(map, s, MapArea::WholeMap);

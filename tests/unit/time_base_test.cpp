@@ -153,7 +153,7 @@ TEST(ReadClock, TestModeOffsetGrowsPerClockSecondOrPerReadingBelowTheHorizon) {
     EXPECT_EQ(late.Test.Hours, 3);
     EXPECT_EQ(late.UtcTimeText, " 01.30.10 ");
     ReadClockAt(late, At(2026, 6, 1, 12, 0, 0), test, elements, 0, false);
-    EXPECT_EQ(late.Utc.Day, 1);  // the step of the reading before does not carry
+    EXPECT_EQ(late.Utc.Day, 1);                 // the step of the reading before does not carry
     EXPECT_EQ(late.UtcTimeText, " 15.00.10 ");  // the same clock second: no step added
 
     // Real time: no offset at all.

@@ -239,7 +239,6 @@ constexpr std::array<int, 13> kDaysBefore = {0, 0, 31, 59, 90, 120, 151, 181, 21
 constexpr std::array<int, 13> kMonthDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kMinutesPerDay = 24 * 60;
 
-
 // Day number of a day of year (1 January = 1) and a UTC minute of that day.
 double PeriodDay(int dayOfYear, int minuteOfDay) {
     return dayOfYear + minuteOfDay / static_cast<double>(kMinutesPerDay);
