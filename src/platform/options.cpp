@@ -51,7 +51,6 @@ CLI::Validator WholeInRange(int64_t low, int64_t high) {
 struct Parser {
     CLI::App app{
         "kiertola: real-time satellite tracking and station control.\n"
-        "Usage: kiertola [PARAMETERS] [--OPTIONS]\n"
         "Parameters: ? (help) or k/s/e (start mode), r or x, and a pair number 1..24: the first\n"
         "three arguments that do not start with --.",
         "kiertola"};
@@ -60,6 +59,7 @@ struct Parser {
     std::string clock;
 
     explicit Parser(Options& o) {
+        app.set_help_flag("--help", "Print this help and end");  // -h is a start parameter
         app.add_option("--frontend", frontEnd,
                        "Front end: sdl (a window) or headless; default sdl when a display is available")
             ->check(CLI::IsMember({"auto", "sdl", "headless"}));
