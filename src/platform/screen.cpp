@@ -35,13 +35,17 @@ void Screen::TextMode() {
     background_ = 0;
     blink_ = false;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    TouchAllBands();
     ClrScr();
 }
 
 void Screen::ClrScr() {
     const TextCell blank{' ', Colour(foreground_), static_cast<uint8_t>(background_), false};
     cells_.fill(blank);
-    if (mode_ == Mode::Graphics) std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    if (mode_ == Mode::Graphics) {
+        std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+        TouchAllBands();
+    }
     cursorColumn_ = 1;
     cursorRow_ = 1;
     ++version_;
@@ -77,6 +81,7 @@ void Screen::PutCell(int column, int row, uint8_t ch) {
 void Screen::DrawCellPixels(int column, int row) {
     const TextCell& cell = cells_[CellIndex(column, row)];
     const int x0 = (column - 1) * 8, y0 = (row - 1) * 16;
+    TouchBand(y0);
     for (int y = 0; y < 16; ++y) {
         const uint8_t bits = kFont8x16[cell.ch][y];
         uint8_t* line = &frame_[static_cast<std::size_t>((y0 + y) * kGraphicsWidth + x0)];
@@ -93,6 +98,7 @@ void Screen::Scroll() {
                   frame_.begin());
         std::fill(frame_.begin() + (kTextModeHeight - 16) * kGraphicsWidth,
                   frame_.begin() + kTextModeHeight * kGraphicsWidth, uint8_t{0});
+        TouchAllBands();
     }
     ++version_;
 }
@@ -140,6 +146,7 @@ void Screen::WriteLn(std::string_view text) {
 void Screen::EnterGraphics() {
     mode_ = Mode::Graphics;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    TouchAllBands();
     const TextCell blank{' ', Colour(foreground_), 0, false};
     cells_.fill(blank);
     cursorColumn_ = cursorRow_ = 1;
@@ -162,6 +169,7 @@ void Screen::SetFillColor(int colour) {
 
 void Screen::ClearDevice() {
     std::fill(frame_.begin(), frame_.end(), Colour(backColour_));
+    TouchAllBands();
     penX_ = penY_ = 0;
     ++version_;
 }

@@ -96,6 +96,10 @@ public:
     uint8_t Pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)]; }
     const std::vector<uint8_t>& Framebuffer() const { return frame_; }
     uint64_t Version() const { return version_; }  // changes whenever what is shown changes
+    // The Version() after the last change to the pixels of one band of 16
+    // pixel rows (0..29) of the framebuffer: a front end redraws only the
+    // bands changed since its last frame.
+    uint64_t BandVersion(int band) const { return bandVersion_[static_cast<std::size_t>(band)]; }
     bool HasBlinkingText() const;
 
     // What the monitor shows, as 0xRRGGBB pixels: 640 x 400 in text mode,
@@ -112,15 +116,21 @@ private:
     void DrawCellPixels(int column, int row);
     void Scroll();
     void Plot(int x, int y, uint8_t colour) {
-        if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight)
+        if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight) {
             frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)] = colour;
+            TouchBand(y);
+        }
     }
+    // Every change ends with ++version_: the bands it draws on carry that version.
+    void TouchBand(int y) { bandVersion_[static_cast<std::size_t>(y / 16)] = version_ + 1; }
+    void TouchAllBands() { bandVersion_.fill(version_ + 1); }
     void DrawText8(int x, int y, std::string_view cp437);
 
     Sound* bell_;
     Mode mode_ = Mode::Text;
     std::array<TextCell, kTextColumns * kTextRows> cells_{};
     std::vector<uint8_t> frame_;
+    std::array<uint64_t, kGraphicsHeight / 16> bandVersion_{};
     int cursorColumn_ = 1, cursorRow_ = 1;
     int foreground_ = 7, background_ = 0;
     bool blink_ = false;

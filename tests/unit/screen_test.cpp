@@ -154,6 +154,35 @@ TEST(ScreenGraphics, TextOverGraphicsFillsItsWholeCellBlackAroundTheGlyph) {
     EXPECT_EQ(s.Cell(2, 2).ch, 'A');
 }
 
+// The window redraws only the bands of 16 pixel rows changed since its last
+// frame: every drawing operation marks the bands it touched, and only those.
+TEST(ScreenGraphics, EachChangeMarksTheBandsItDrewOn) {
+    Screen s;
+    s.EnterGraphics();
+    const auto changedSince = [&](uint64_t version) {
+        std::vector<int> bands;
+        for (int b = 0; b < kGraphicsHeight / 16; ++b)
+            if (s.BandVersion(b) > version) bands.push_back(b);
+        return bands;
+    };
+    uint64_t v = s.Version();
+    s.PutPixel(5, 100, 3);
+    EXPECT_EQ(changedSince(v), std::vector<int>{6});
+    v = s.Version();
+    s.SetColor(14);
+    s.Line(0, 30, 600, 50);  // rows 30..50: bands 1..3
+    EXPECT_EQ(changedSince(v), (std::vector<int>{1, 2, 3}));
+    v = s.Version();
+    s.GotoXY(10, 25);
+    s.Write("x");  // text over graphics: the cell's band, row 25
+    EXPECT_EQ(changedSince(v), std::vector<int>{24});
+    v = s.Version();
+    s.PutPixel(-1, 479, 3);  // off the screen: nothing
+    EXPECT_EQ(changedSince(v), std::vector<int>{});
+    s.ClearDevice();
+    EXPECT_EQ(changedSince(v).size(), 30u);
+}
+
 TEST(ScreenGraphics, PixelReadBackIsExactForAllSixteenColours) {
     Screen s;
     s.EnterGraphics();

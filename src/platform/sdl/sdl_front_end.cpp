@@ -36,8 +36,10 @@ constexpr int64_t kIdleWakeMicros = 250'000;
 constexpr std::size_t kKeyBufferSize = 15;
 
 constexpr int kSampleRate = 48000;
-// An open audio device keeps a thread busy even when paused, so after this
-// long without sound it is closed, and opened again for the next tone.
+// An open audio device keeps a thread busy even when paused, and SDL's audio
+// subsystem keeps one that looks for new devices several times a second; so
+// after this long without sound both are closed, and opened again for the
+// next tone. Without any device at the start they are never kept.
 constexpr int64_t kAudioIdleMicros = 2'000'000;
 constexpr int16_t kAmplitude = 6000;  // a quarter of full scale: a speaker, not a siren
 
@@ -222,13 +224,14 @@ struct SdlFrontEnd::Impl {
     void Present(bool blinkOn, bool cursorOn);
     void CollectChanges(bool blinkOn, bool cursorOn);
     void Blit(PixelRect area, bool blinkOn, bool cursorOn);
-    void KeepShown(bool blinkOn, bool cursorOn);
+    void KeepShown(bool blinkOn, bool cursorOn, bool all);
     SDL_Rect Placement(int width, int height) const;
     void Screenshot(const std::string& path);
     void Dump(const std::string& path);
     void OutputFailed(const std::string& path);
 
-    bool OpenAudio();
+    bool OpenAudio();  // the audio subsystem and a device, or neither
+    void CloseAudio();
     void StartAudio();
     void StopIdleAudio();
 
@@ -240,7 +243,7 @@ struct SdlFrontEnd::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;   // the window's own pixels; a resize replaces it
     std::array<Uint32, 16> mapped{};  // the palette in the surface's pixel format
-    bool audioAvailable = false;      // the audio subsystem started; a device may still be refused
+    bool audioAvailable = false;      // a device could be opened at the start
     SDL_AudioDeviceID audio = 0;
     std::optional<int64_t> silentSince;
     Speaker speaker;
@@ -271,7 +274,7 @@ struct SdlFrontEnd::Impl {
 };
 
 SdlFrontEnd::Impl::~Impl() {
-    if (audio != 0) SDL_CloseAudioDevice(audio);
+    CloseAudio();
     if (window != nullptr) {
         SDL_StopTextInput();
         SDL_DestroyWindow(window);
@@ -324,10 +327,7 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
     }
 
     // No audio device is no failure: the speaker is silent.
-    {
-        const QuietStandardError quiet;
-        audioAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenAudio();
-    }
+    audioAvailable = OpenAudio();
     if (!audioAvailable) std::fprintf(stderr, "kiertola: no sound device, the speaker is silent\n");
 
     tzset();
@@ -464,6 +464,7 @@ void SdlFrontEnd::Impl::CollectChanges(bool blinkOn, bool cursorOn) {
     if (screen.mode() == Screen::Mode::Graphics) {
         const std::vector<uint8_t>& frame = screen.Framebuffer();
         for (int top = 0; top < kGraphicsHeight; top += 16) {
+            if (screen.BandVersion(top / 16) <= presentedVersion) continue;
             int left = kGraphicsWidth, right = -1;
             for (int y = top; y < top + 16; ++y) {
                 const auto row = static_cast<std::size_t>(y * kGraphicsWidth);
@@ -546,7 +547,20 @@ void SdlFrontEnd::Impl::Blit(PixelRect area, bool blinkOn, bool cursorOn) {
     sent.push_back(placed);
 }
 
-void SdlFrontEnd::Impl::KeepShown(bool blinkOn, bool cursorOn) {
+void SdlFrontEnd::Impl::KeepShown(bool blinkOn, bool cursorOn, bool all) {
+    if (screen.mode() == Screen::Mode::Graphics) {
+        const std::vector<uint8_t>& frame = screen.Framebuffer();
+        if (all || shownFrame.size() != frame.size()) {
+            shownFrame = frame;
+        } else {
+            for (int band = 0; band < kGraphicsHeight / 16; ++band)
+                if (screen.BandVersion(band) > presentedVersion) {
+                    const auto first = static_cast<std::ptrdiff_t>(band * 16 * kGraphicsWidth);
+                    std::copy(frame.begin() + first, frame.begin() + first + 16 * kGraphicsWidth,
+                              shownFrame.begin() + first);
+                }
+        }
+    }
     presented = true;
     presentedVersion = screen.Version();
     lastPresent = Elapsed();
@@ -555,9 +569,7 @@ void SdlFrontEnd::Impl::KeepShown(bool blinkOn, bool cursorOn) {
     shownCursor = cursorOn;
     shownCursorColumn = screen.WhereX();
     shownCursorRow = screen.WhereY();
-    if (shownMode == Screen::Mode::Graphics) {
-        shownFrame = screen.Framebuffer();
-    } else {
+    if (shownMode == Screen::Mode::Text) {
         for (int row = 1; row <= kTextRows; ++row)
             for (int column = 1; column <= kTextColumns; ++column)
                 shownCells[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] =
@@ -577,7 +589,8 @@ void SdlFrontEnd::Impl::Present(bool blinkOn, bool cursorOn) {
     const int width = screen.RenderWidth(), height = screen.RenderHeight();
     const SDL_Rect placed = Placement(width, height);
     const bool integral = placed.w % width == 0 && placed.h % height == 0;
-    if (redrawAll || shownMode != screen.mode() || !integral) {
+    const bool all = redrawAll || shownMode != screen.mode() || !integral;
+    if (all) {
         changed.assign(1, PixelRect{0, 0, width, height});
     } else {
         CollectChanges(blinkOn, cursorOn);
@@ -594,7 +607,7 @@ void SdlFrontEnd::Impl::Present(bool blinkOn, bool cursorOn) {
     else if (!sent.empty())
         SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
     redrawAll = false;
-    KeepShown(blinkOn, cursorOn);
+    KeepShown(blinkOn, cursorOn, all);
 }
 
 // The picture as the window shows it, read back from the window's surface and
@@ -643,6 +656,8 @@ void SdlFrontEnd::Impl::OutputFailed(const std::string& path) {
 // --- speaker -------------------------------------------------------------------
 
 bool SdlFrontEnd::Impl::OpenAudio() {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -653,7 +668,10 @@ bool SdlFrontEnd::Impl::OpenAudio() {
     SDL_AudioSpec have{};
     audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (audio == 0) return false;
+    if (audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     speaker.sampleRate = have.freq;
     speaker.channels = have.channels;
     silentSince.reset();
@@ -661,10 +679,15 @@ bool SdlFrontEnd::Impl::OpenAudio() {
     return true;
 }
 
+void SdlFrontEnd::Impl::CloseAudio() {
+    if (audio == 0) return;
+    SDL_CloseAudioDevice(audio);
+    audio = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 void SdlFrontEnd::Impl::StartAudio() {
-    if (audio != 0 || !audioAvailable) return;
-    const QuietStandardError quiet;
-    if (!OpenAudio()) audioAvailable = false;
+    if (audio == 0 && audioAvailable && !OpenAudio()) audioAvailable = false;
 }
 
 void SdlFrontEnd::Impl::StopIdleAudio() {
@@ -675,10 +698,7 @@ void SdlFrontEnd::Impl::StopIdleAudio() {
     }
     const int64_t now = Elapsed();
     if (!silentSince) silentSince = now;
-    if (now - *silentSince >= kAudioIdleMicros) {
-        SDL_CloseAudioDevice(audio);
-        audio = 0;
-    }
+    if (now - *silentSince >= kAudioIdleMicros) CloseAudio();
 }
 
 // --- the front end -------------------------------------------------------------
@@ -765,9 +785,8 @@ void SdlFrontEnd::Wait(int milliseconds) {
 }
 
 void SdlFrontEnd::EndOfPass() {
-    Pump();
     const double rate = impl_->settings.passRate;
-    if (!(rate > 0.0)) return;
+    if (!(rate > 0.0)) return Pump();
     const auto slot = std::max<int64_t>(1, std::llround(1e6 / rate));
     const int64_t now = impl_->Elapsed();
     int64_t target = impl_->lastSlotEnd + slot;
