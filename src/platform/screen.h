@@ -112,17 +112,19 @@ public:
     void RenderIndices(std::vector<uint8_t>& out, PixelRect area, bool blinkOn, bool cursorOn) const;
 
 private:
+    template <typename Out, typename ColourOf>
+    void RenderArea(std::vector<Out>& out, PixelRect area, bool blinkOn, bool cursorOn,
+                    ColourOf colourOf) const;
     void PutCell(int column, int row, uint8_t ch);
     void DrawCellPixels(int column, int row);
     void Scroll();
     void Plot(int x, int y, uint8_t colour) {
-        if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight) {
+        if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight)
             frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)] = colour;
-            TouchBand(y);
-        }
     }
-    // Every change ends with ++version_: the bands it draws on carry that version.
-    void TouchBand(int y) { bandVersion_[static_cast<std::size_t>(y / 16)] = version_ + 1; }
+    // Every change ends with ++version_: the bands of the pixel rows it may
+    // draw on (clipped to the screen) carry that version.
+    void TouchRows(int top, int bottom);
     void TouchAllBands() { bandVersion_.fill(version_ + 1); }
     void DrawText8(int x, int y, std::string_view cp437);
 
