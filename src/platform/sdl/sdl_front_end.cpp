@@ -810,6 +810,7 @@ bool SdlFrontEnd::Finish(int /*exitCode*/) {
 }
 
 void SdlFrontEnd::HoldScreen() {
+    impl_->keys.clear();  // keys typed before the report was shown do not end it
     for (;;) {
         impl_->Pump();
         if (impl_->closed) return;
