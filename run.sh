@@ -1,12 +1,47 @@
 #!/usr/bin/env bash
-# Builds kiertola and starts it on the demo station. Options after ./run.sh go to kiertola.
+# Builds kiertola and starts it on the demo station. Options after ./run.sh go
+# to kiertola; file names in them are taken from where you stand. Without a
+# display the demo runs headless through demo/demo.keys and shows its last
+# text screen here.
 set -euo pipefail
-cd "$(dirname "$0")"
-. scripts/deps.sh
-kiertola_deps
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIERTOLA_TESTS=OFF -DKIERTOLA_BENCH=OFF >/dev/null
-cmake --build build --target kiertola demo
-cd build/demo
+root=$(cd "$(dirname "$0")" && pwd)
+(cd "$root" && . scripts/deps.sh && kiertola_deps)
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIERTOLA_TESTS=OFF \
+      -DKIERTOLA_BENCH=OFF >/dev/null
+cmake --build "$root/build" --target kiertola demo
+
+given() {  # given OPTION...: one of these options is among the arguments
+    local arg option
+    for arg in "${user_args[@]}"; do
+        for option in "$@"; do
+            [[ $arg == "$option" || $arg == "$option="* ]] && return 0
+        done
+    done
+    return 1
+}
+user_args=("$@")
+args=()
+given --dir || args+=(--dir "$root/build/demo")
 # The demo's element sets are of 24-25 November 2026: its clock starts a few
 # hours after them, so that the predictions are meaningful without fresh data.
-exec ../kiertola --clock "2026-11-25 16:00:00" "$@"
+given --clock || args+=(--clock "2026-11-25 16:00:00")
+
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] || given --keys --frontend --headless; then
+    exec "$root/build/kiertola" "${args[@]}" "$@"
+fi
+
+out="$root/build/demo-run"
+mkdir -p "$out"
+given --dump || args+=(--dump "$out/screen.txt")
+given --screenshot || args+=(--screenshot "$out/screen.png")
+echo "No display: the demo runs headless through demo/demo.keys."
+status=0
+"$root/build/kiertola" --headless --keys "$root/demo/demo.keys" "${args[@]}" "$@" || status=$?
+if ! given --dump && [[ -f $out/screen.txt ]]; then
+    echo "The last screen:"
+    # Without trailing blanks and the empty rows above and below the text.
+    sed 's/ *$//' "$out/screen.txt" | awk 'NF { last = NR } { row[NR] = $0 } END {
+        for (i = 1; i <= last; i++) if (started || row[i] != "") { started = 1; print row[i] } }'
+fi
+given --screenshot || echo "Screenshot: $out/screen.png"
+exit "$status"

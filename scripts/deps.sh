@@ -4,7 +4,7 @@ kiertola_deps() {
     local packages="cmake ninja-build g++ pkg-config libsdl2-dev libtomlplusplus-dev libcli11-dev
         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev console-setup-linux"
     if [ "${1:-}" = test ]; then
-        packages="$packages xvfb xauth"
+        packages="$packages xvfb xauth clang-format"
     fi
     local missing=""
     for p in $packages; do

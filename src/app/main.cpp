@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
@@ -35,20 +34,12 @@ int main(int argc, char** argv) {
 
     KeyScript script;
     if (!options.keys.empty()) {
-        std::ifstream in(options.keys, std::ios::binary);
-        if (!in) {
-            std::cerr << "kiertola: cannot read the key script " << options.keys << "\n";
+        auto result = ReadKeyScriptFile(options.keys);
+        if (auto* error = std::get_if<std::string>(&result)) {
+            std::cerr << "kiertola: " << *error << "\n";
             return kExitUsage;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        auto result = ParseKeyScript(text.str());
-        if (auto* error = std::get_if<ScriptError>(&result)) {
-            std::cerr << "kiertola: key script " << options.keys << " line " << error->line << ": "
-                      << error->message << "\n";
-            return kExitUsage;
-        }
-        script = std::get<KeyScript>(result);
+        script = std::get<KeyScript>(std::move(result));
     }
 
     std::error_code ec;
@@ -99,6 +90,13 @@ int main(int argc, char** argv) {
     }
     screen.SetBell(front.get());
 
+    // The port trace is written all through the run: a file that cannot be
+    // made ends the run before it starts.
+    if (!options.portTrace.empty() && !std::ofstream(options.portTrace, std::ios::binary)) {
+        std::cerr << "kiertola: cannot write " << options.portTrace << "\n";
+        return kExitOutputFailed;
+    }
+
     Files files(dir);
     NonePort none;
     std::unique_ptr<TracePort> trace;
@@ -112,9 +110,17 @@ int main(int argc, char** argv) {
     Platform platform{screen, *front, files, *port};
     platform.adapter = options.adapter;
     const RunOutcome outcome = RunKiertola(platform, options.parameters, options.demoScreens);
-    front->Finish(outcome.exitCode);
-    if (!outcome.runtimeErrorReport.empty()) std::cerr << outcome.runtimeErrorReport << "\n";
-    if (headless && !outcome.endReason.empty())
+    const bool written = front->Finish(outcome.exitCode);
+    const bool report = front->EndedWithReport(screen);
+    if (!outcome.runtimeErrorReport.empty())
+        std::cerr << outcome.runtimeErrorReport << "\n";
+    else if (report)
+        std::cerr << ShownText(screen);
+    else if (headless && !outcome.endReason.empty())
         std::cerr << "kiertola: " << outcome.endReason << " (exit code " << outcome.exitCode << ")\n";
-    return outcome.exitCode;
+    // An output lost outweighs the run's own ends, not a run-time error.
+    const int exitCode =
+        !written && outcome.runtimeErrorReport.empty() ? kExitOutputFailed : outcome.exitCode;
+    if (report) front->HoldScreen();
+    return exitCode;
 }

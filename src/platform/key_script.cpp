@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -97,8 +99,10 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
             const std::string_view n = Trim(rest);
             int64_t ms = 0;
             const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), ms);
-            if (n.empty() || ec != std::errc{} || p != n.data() + n.size() || ms < 0)
-                return fail("wait needs milliseconds (a whole number, 0 or more)");
+            if (n.empty() || ec != std::errc{} || p != n.data() + n.size() || ms < 0 ||
+                ms > kMaxWaitMilliseconds)
+                return fail("wait needs milliseconds, a whole number from 0 to " +
+                            std::to_string(kMaxWaitMilliseconds) + ": \"" + std::string(n) + "\"");
             step.kind = ScriptStep::Kind::Wait;
             step.milliseconds = ms;
             script.steps.push_back(step);
@@ -120,6 +124,25 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
         }
     }
     return script;
+}
+
+std::variant<KeyScript, std::string> ReadKeyScriptFile(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return "cannot read the key script " + path;
+    if (!std::filesystem::is_regular_file(status)) return "the key script " + path + " is not a regular file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read the key script " + path;
+    std::string text(kMaxKeyScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return "cannot read the key script " + path;
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxKeyScriptBytes)
+        return "the key script " + path + " is larger than " + std::to_string(kMaxKeyScriptBytes) + " bytes";
+    auto result = ParseKeyScript(text);
+    if (auto* error = std::get_if<ScriptError>(&result))
+        return "key script " + path + " line " + std::to_string(error->line) + ": " + error->message;
+    return std::get<KeyScript>(std::move(result));
 }
 
 ScriptPlayer::ScriptPlayer(KeyScript script, Outputs outputs)

@@ -6,7 +6,7 @@
 //                         or a single character (a, K, ä, 7)
 //   type TEXT             type the characters of TEXT; "TEXT" in double quotes
 //                         keeps leading and trailing spaces (\" and \\ inside)
-//   wait MS               let MS milliseconds pass before the next key
+//   wait MS               let MS milliseconds pass before the next key (0 .. kMaxWaitMilliseconds)
 //   until TEXT            hold the next key until the screen shows TEXT (quotes as for type)
 //   screenshot FILE.png   write what the screen shows now
 //   dump FILE             write the text grid now, as UTF-8
@@ -44,7 +44,14 @@ struct ScriptError {
     std::string message;
 };
 
+inline constexpr int64_t kMaxWaitMilliseconds = 1'000'000'000'000;  // a thousand million seconds
+inline constexpr std::uintmax_t kMaxKeyScriptBytes = 1 << 20;
+
 std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text);
+
+// Reads and parses a key script file, a regular file of at most
+// kMaxKeyScriptBytes; a fault comes back as a message naming the file.
+std::variant<KeyScript, std::string> ReadKeyScriptFile(const std::string& path);
 
 // Plays a script against a clock (microseconds) and a screen. Both front ends use it.
 class ScriptPlayer {

@@ -1,24 +1,67 @@
 #include "platform/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+
 
 namespace kiertola {
 
 namespace {
 
+// A limit as a user types it: 0.1, 20, 1000000000000.
+std::string Limit(double value) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return ec == std::errc{} ? std::string(text, end) : std::string("?");
+}
+
+// A real number in [low, high]: finite, written in full (no trailing text).
+// CLI11's own Range lets "nan" through, as every comparison with it is false.
+CLI::Validator FiniteInRange(double low, double high, bool lowIncluded = true) {
+    const std::string range = lowIncluded ? "from " + Limit(low) + " to " + Limit(high)
+                                          : "above " + Limit(low) + ", at most " + Limit(high);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [p, ec] = std::from_chars(text.data(), end, value);
+            const bool inRange = lowIncluded ? value >= low : value > low;
+            if (text.empty() || ec != std::errc{} || p != end || !std::isfinite(value) || !inRange ||
+                value > high)
+                return "\"" + text + "\" is not a number " + range;
+            return {};
+        },
+        "NUMBER " + range);
+}
+
+// A whole number in [low, high]; CLI11 lets one too large for its type through.
+CLI::Validator WholeInRange(int64_t low, int64_t high) {
+    const std::string range = "from " + std::to_string(low) + " to " + std::to_string(high);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            int64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [p, ec] = std::from_chars(text.data(), end, value);
+            if (text.empty() || ec != std::errc{} || p != end || value < low || value > high)
+                return "\"" + text + "\" is not a whole number " + range;
+            return {};
+        },
+        "WHOLE NUMBER " + range);
+}
+
 struct Parser {
     CLI::App app{
         "kiertola: real-time satellite tracking and station control.\n"
-        "Parameters: ? (help) or k/s/e (start mode), r or x, and a pair number 1..24.",
+        "Parameters: ? (help) or k/s/e (start mode), r or x, and a pair number 1..24: the first\n"
+        "three arguments that do not start with --.",
         "kiertola"};
-    std::vector<std::string> parameters;
     std::string frontEnd = "auto";
     bool headless = false;
     std::string clock;
 
     explicit Parser(Options& o) {
-        app.add_option("parameters", parameters,
-                       "The program's own parameters: ?, k, s or e; r or x; pair number");
+        app.set_help_flag("--help", "Print this help and end");  // -h is a start parameter
         app.add_option("--frontend", frontEnd,
                        "Front end: sdl (a window) or headless; default sdl when a display is available")
             ->check(CLI::IsMember({"auto", "sdl", "headless"}));
@@ -32,20 +75,42 @@ struct Parser {
         app.add_option("--scale", o.scale, "Window scale, a whole number (default 2)")
             ->check(CLI::Range(1, 8));
         app.add_option("--pass-rate", o.passRate, "Tracking-loop passes per second (default 20)")
-            ->check(CLI::Range(0.1, 1000.0));
+            ->check(FiniteInRange(kMinPassRate, kMaxPassRate));
         app.add_option("--keys", o.keys, "Key script FILE (keys, text, waits, \"until\" screen text)");
         app.add_option("--screenshot", o.screenshot, "Write what the screen shows at the end to FILE.png");
         app.add_option("--dump", o.dump, "Headless: write the text grid at the end to FILE, as UTF-8");
         app.add_option("--tone-log", o.toneLog, "Headless: write the log of tones to FILE");
         app.add_option("--max-passes", o.maxPasses, "Headless: end after this many tracking-loop passes")
-            ->check(CLI::PositiveNumber);
+            ->check(WholeInRange(1, kMaxPasses));
         app.add_flag("--demo-screens", o.demoScreens,
                      "Show a text screen and a graphics screen to check the display, then end");
         app.add_option("--adapter", o.adapter,
                        "Report this display adapter instead of VGA (to see the refusal)")
             ->check(CLI::IsMember({"VGA", "EGA", "CGA", "HERCULES", "MCGA", "IBM8514"}));
         app.add_option("--run-for", o.runFor, "Headless: end after this many virtual seconds")
-            ->check(CLI::PositiveNumber);
+            ->check(FiniteInRange(0.0, kMaxRunForSeconds, false));
+    }
+
+    // Only arguments that start with "--" are options; an option that takes a
+    // value takes the next argument whatever it looks like ("--pass-rate -5"),
+    // joined to it so that CLI11 reads it as that value.
+    std::vector<std::string> SplitArguments(int argc, const char* const* argv,
+                                            std::vector<std::string>& parameters) {
+        std::vector<std::string> options;
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg.rfind("--", 0) != 0 || arg == "--") {
+                parameters.push_back(arg);
+                continue;
+            }
+            const CLI::Option* option = app.get_option_no_throw(arg);
+            if (arg.find('=') == std::string::npos && option != nullptr &&
+                option->get_items_expected_min() > 0 && i + 1 < argc)
+                options.push_back(arg + "=" + argv[++i]);
+            else
+                options.push_back(arg);
+        }
+        return options;
     }
 };
 
@@ -54,15 +119,17 @@ struct Parser {
 std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv) {
     Options o;
     Parser p(o);
+    const std::vector<std::string> options = p.SplitArguments(argc, argv, o.parameters);
+    std::vector<const char*> cliArgs{argc > 0 ? argv[0] : "kiertola"};
+    for (const auto& option : options) cliArgs.push_back(option.c_str());
     try {
-        p.app.parse(argc, argv);
+        p.app.parse(static_cast<int>(cliArgs.size()), cliArgs.data());
     } catch (const CLI::CallForHelp&) {
         return UsageError{p.app.help(), 0};
     } catch (const CLI::ParseError& e) {
         return UsageError{e.what(), 2};
     }
-    if (p.parameters.size() > 3) p.parameters.resize(3);
-    o.parameters = p.parameters;
+    if (o.parameters.size() > 3) o.parameters.resize(3);
     if (p.headless || p.frontEnd == "headless")
         o.frontEnd = Options::FrontEndKind::Headless;
     else if (p.frontEnd == "sdl")

@@ -1,5 +1,5 @@
-// The command line: the program's three positional parameters and the
-// platform layer's -- options.
+// The command line: the program's three start parameters and the platform
+// layer's -- options.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,9 @@
 namespace kiertola {
 
 struct Options {
-    std::vector<std::string> parameters;  // the first three arguments that are not options
+    // The first three arguments that do not start with "--" (also "-r", "-k"):
+    // the start parameters, given to the program as they stand.
+    std::vector<std::string> parameters;
     enum class FrontEndKind { Auto, Sdl, Headless } frontEnd = FrontEndKind::Auto;
     std::optional<LocalDateTime> clockStart;  // --clock
     std::string directory;                    // --dir, empty: the current directory
@@ -27,15 +29,19 @@ struct Options {
     std::string toneLog;                      // --tone-log FILE
     std::optional<int64_t> maxPasses;         // --max-passes
     std::optional<double> runFor;             // --run-for virtual seconds
-    std::string adapter = "VGA";
-    bool demoScreens = false;  // --demo-screens: the display check instead of the program              //
-                               // --adapter: the display adapter reported (to test the refusal)
+    std::string adapter = "VGA";              // --adapter: the display adapter reported (to see the refusal)
+    bool demoScreens = false;                 // --demo-screens: the display check instead of the program
 };
 
 struct UsageError {
     std::string message;  // what was wrong, for standard error
-    int exitCode = 2;     // 0 for --help and --version
+    int exitCode = 2;     // 0 for --help
 };
+
+// Limits of the numeric options; a value outside them (or not finite) is refused.
+inline constexpr double kMinPassRate = 0.1, kMaxPassRate = 1000.0;
+inline constexpr double kMaxRunForSeconds = 1e9;  // about 31 years of virtual time
+inline constexpr int64_t kMaxPasses = 1'000'000'000'000;
 
 std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv);
 std::string OptionsHelp();

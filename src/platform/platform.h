@@ -31,7 +31,8 @@ struct ProgramExit {
     std::string reason;  // for the front end's notice (headless bounds), not shown by the program
 };
 
-// An input or output failure no Part handles: "Runtime error N at WHERE", exit code N.
+// An input or output failure the program does not handle where it happens:
+// "Runtime error N at WHERE", exit code N.
 struct RuntimeError {
     int number = 0;
     std::string where;
@@ -42,5 +43,6 @@ inline constexpr int kRuntimeReadPastEnd = 100;
 inline constexpr int kExitUsage = 2;         // bad options, key script or --clock
 inline constexpr int kExitScriptUsedUp = 3;  // headless: the program waited for a key after the script ended
 inline constexpr int kExitBoundReached = 4;  // headless: --max-passes or --run-for reached
+inline constexpr int kExitOutputFailed = 5;  // an output file (dump, screenshot, logs) could not be written
 
 }  // namespace kiertola

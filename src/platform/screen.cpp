@@ -35,13 +35,17 @@ void Screen::TextMode() {
     background_ = 0;
     blink_ = false;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    TouchAllBands();
     ClrScr();
 }
 
 void Screen::ClrScr() {
     const TextCell blank{' ', Colour(foreground_), static_cast<uint8_t>(background_), false};
     cells_.fill(blank);
-    if (mode_ == Mode::Graphics) std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    if (mode_ == Mode::Graphics) {
+        std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+        TouchAllBands();
+    }
     cursorColumn_ = 1;
     cursorRow_ = 1;
     ++version_;
@@ -77,6 +81,7 @@ void Screen::PutCell(int column, int row, uint8_t ch) {
 void Screen::DrawCellPixels(int column, int row) {
     const TextCell& cell = cells_[CellIndex(column, row)];
     const int x0 = (column - 1) * 8, y0 = (row - 1) * 16;
+    TouchRows(y0, y0);
     for (int y = 0; y < 16; ++y) {
         const uint8_t bits = kFont8x16[cell.ch][y];
         uint8_t* line = &frame_[static_cast<std::size_t>((y0 + y) * kGraphicsWidth + x0)];
@@ -93,6 +98,7 @@ void Screen::Scroll() {
                   frame_.begin());
         std::fill(frame_.begin() + (kTextModeHeight - 16) * kGraphicsWidth,
                   frame_.begin() + kTextModeHeight * kGraphicsWidth, uint8_t{0});
+        TouchAllBands();
     }
     ++version_;
 }
@@ -140,6 +146,7 @@ void Screen::WriteLn(std::string_view text) {
 void Screen::EnterGraphics() {
     mode_ = Mode::Graphics;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    TouchAllBands();
     const TextCell blank{' ', Colour(foreground_), 0, false};
     cells_.fill(blank);
     cursorColumn_ = cursorRow_ = 1;
@@ -162,8 +169,16 @@ void Screen::SetFillColor(int colour) {
 
 void Screen::ClearDevice() {
     std::fill(frame_.begin(), frame_.end(), Colour(backColour_));
+    TouchAllBands();
     penX_ = penY_ = 0;
     ++version_;
+}
+
+void Screen::TouchRows(int top, int bottom) {
+    if (top > bottom) std::swap(top, bottom);
+    if (bottom < 0 || top >= kGraphicsHeight) return;
+    for (int band = std::max(top, 0) / 16; band <= std::min(bottom, kGraphicsHeight - 1) / 16; ++band)
+        bandVersion_[static_cast<std::size_t>(band)] = version_ + 1;
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2) {
@@ -171,6 +186,7 @@ void Screen::Line(int x1, int y1, int x2, int y2) {
     if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kGraphicsWidth && x2 >= kGraphicsWidth) ||
         (y1 >= kGraphicsHeight && y2 >= kGraphicsHeight))
         return;
+    TouchRows(y1, y2);
     const uint8_t c = Colour(drawColour_);
     const long dx = std::labs(long{x2} - x1), dy = -std::labs(long{y2} - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -198,6 +214,7 @@ int Screen::GetPixel(int x, int y) const {
 }
 
 void Screen::PutPixel(int x, int y, int colour) {
+    if (x >= 0 && x < kGraphicsWidth) TouchRows(y, y);
     Plot(x, y, Colour(colour));
     ++version_;
 }
@@ -220,6 +237,7 @@ void Screen::FillDisc(int cx, int cy, int radius) {
             err += 2 * (y - x) + 1;
         }
     }
+    TouchRows(cy - radius, cy + radius);
     const uint8_t fill = Colour(fillColour_), edge = Colour(drawColour_);
     for (int dy = -radius; dy <= radius; ++dy) {
         const int w = halfWidth[static_cast<std::size_t>(std::abs(dy))];
@@ -235,6 +253,7 @@ void Screen::FillDisc(int cx, int cy, int radius) {
 }
 
 void Screen::DrawText8(int x, int y, std::string_view text) {
+    TouchRows(y, y + 7);
     const uint8_t c = Colour(drawColour_);
     for (char ch : text) {
         const auto& glyph = kFont8x8[static_cast<uint8_t>(ch)];
@@ -280,6 +299,7 @@ Image Screen::GetImage(int x1, int y1, int x2, int y2) const {
 }
 
 void Screen::PutImage(int x, int y, const Image& image) {
+    TouchRows(y, y + image.height - 1);
     for (int iy = 0; iy < image.height; ++iy)
         for (int ix = 0; ix < image.width; ++ix)
             Plot(x + ix, y + iy, image.pixels[static_cast<std::size_t>(iy * image.width + ix)]);
@@ -318,23 +338,66 @@ bool Screen::HasBlinkingText() const {
     return std::any_of(cells_.begin(), cells_.end(), [](const TextCell& c) { return c.blink; });
 }
 
-void Screen::Render(std::vector<uint32_t>& out, bool blinkOn) const {
-    out.resize(static_cast<std::size_t>(RenderWidth() * RenderHeight()));
+template <typename Out, typename ColourOf>
+void Screen::RenderArea(std::vector<Out>& out, PixelRect area, bool blinkOn, bool cursorOn,
+                        ColourOf colourOf) const {
+    const int left = std::clamp(area.x, 0, RenderWidth()), top = std::clamp(area.y, 0, RenderHeight());
+    const int right = std::clamp(area.x + area.width, left, RenderWidth());
+    const int bottom = std::clamp(area.y + area.height, top, RenderHeight());
+    const int width = right - left;
+    out.resize(static_cast<std::size_t>(width * (bottom - top)));
     if (mode_ == Mode::Graphics) {
-        for (std::size_t i = 0; i < frame_.size(); ++i) out[i] = kPalette[frame_[i]];
+        for (int y = top; y < bottom; ++y)
+            std::transform(&frame_[static_cast<std::size_t>(y * kGraphicsWidth + left)],
+                           &frame_[static_cast<std::size_t>(y * kGraphicsWidth + right)],
+                           &out[static_cast<std::size_t>((y - top) * width)], colourOf);
         return;
     }
-    for (int row = 0; row < kTextRows; ++row)
-        for (int col = 0; col < kTextColumns; ++col) {
+    for (int y = top; y < bottom; ++y) {
+        const int row = y / 16, line = y % 16;
+        const bool cursorLine =
+            cursorOn && row == cursorRow_ - 1 && line >= kCursorFirstLine && line <= kCursorLastLine;
+        Out* dst = &out[static_cast<std::size_t>((y - top) * width)];
+        for (int x = left; x < right;) {
+            const int col = x / 8, cellEnd = std::min(right, col * 8 + 8);
             const TextCell& cell = cells_[static_cast<std::size_t>(row * kTextColumns + col)];
-            const uint32_t fg = kPalette[cell.fg], bg = kPalette[cell.bg & 7];
-            const bool hidden = cell.blink && !blinkOn;
-            for (int y = 0; y < 16; ++y) {
-                const uint8_t bits = hidden ? 0 : kFont8x16[cell.ch][y];
-                uint32_t* line = &out[static_cast<std::size_t>((row * 16 + y) * kGraphicsWidth + col * 8)];
-                for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+            uint8_t bits = cell.blink && !blinkOn ? 0 : kFont8x16[cell.ch][line];
+            if (cursorLine && col == cursorColumn_ - 1) bits = 0xFF;
+            const Out fg = colourOf(cell.fg), bg = colourOf(static_cast<uint8_t>(cell.bg & 7));
+            if (x % 8 == 0 && cellEnd == x + 8) {  // a whole cell: eight pixels at once
+                for (int i = 0; i < 8; ++i) dst[i] = (bits & (0x80 >> i)) ? fg : bg;
+                dst += 8;
+                x += 8;
+                continue;
             }
+            for (; x < cellEnd; ++x) *dst++ = (bits & (0x80 >> (x % 8))) ? fg : bg;
         }
+    }
+}
+
+void Screen::Render(std::vector<uint32_t>& out, bool blinkOn) const {
+    RenderArea(out, {0, 0, RenderWidth(), RenderHeight()}, blinkOn, false,
+               [](uint8_t i) { return kPalette[i]; });
+}
+
+void Screen::RenderIndices(std::vector<uint8_t>& out, PixelRect area, bool blinkOn, bool cursorOn) const {
+    RenderArea(out, area, blinkOn, cursorOn, [](uint8_t i) { return i; });
+}
+
+std::string ShownText(const Screen& screen) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= kTextRows; ++r) {
+        std::string row = screen.RowText(r);
+        row.erase(row.find_last_not_of(' ') + 1);
+        rows.push_back(std::move(row));
+    }
+    const auto first =
+        std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return !r.empty(); });
+    const auto last =
+        std::find_if(rows.rbegin(), rows.rend(), [](const std::string& r) { return !r.empty(); });
+    std::string out;
+    for (auto it = first; it != rows.end() && it < last.base(); ++it) out += *it + "\n";
+    return out;
 }
 
 }  // namespace kiertola

@@ -31,6 +31,16 @@ struct TextCell {
     bool operator==(const TextCell&) const = default;
 };
 
+// A rectangle of the picture, in pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The text cursor as the PC shows it in text mode: an underline on two pixel
+// rows of its cell, in the colour of the character there, blinking.
+inline constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
+
 // A saved rectangle of the graphics screen: palette indices, row after row.
 struct Image {
     int width = 0;
@@ -86,6 +96,10 @@ public:
     uint8_t Pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)]; }
     const std::vector<uint8_t>& Framebuffer() const { return frame_; }
     uint64_t Version() const { return version_; }  // changes whenever what is shown changes
+    // The Version() after the last change to the pixels of one band of 16
+    // pixel rows (0..29) of the framebuffer: a front end redraws only the
+    // bands changed since its last frame.
+    uint64_t BandVersion(int band) const { return bandVersion_[static_cast<std::size_t>(band)]; }
     bool HasBlinkingText() const;
 
     // What the monitor shows, as 0xRRGGBB pixels: 640 x 400 in text mode,
@@ -93,8 +107,14 @@ public:
     int RenderWidth() const { return kGraphicsWidth; }
     int RenderHeight() const { return mode_ == Mode::Text ? kTextModeHeight : kGraphicsHeight; }
     void Render(std::vector<uint32_t>& out, bool blinkOn) const;
+    // The same as palette indices, for one rectangle of the picture (row after
+    // row, area.width per row); cursorOn draws the text cursor (text mode only).
+    void RenderIndices(std::vector<uint8_t>& out, PixelRect area, bool blinkOn, bool cursorOn) const;
 
 private:
+    template <typename Out, typename ColourOf>
+    void RenderArea(std::vector<Out>& out, PixelRect area, bool blinkOn, bool cursorOn,
+                    ColourOf colourOf) const;
     void PutCell(int column, int row, uint8_t ch);
     void DrawCellPixels(int column, int row);
     void Scroll();
@@ -102,12 +122,17 @@ private:
         if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight)
             frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)] = colour;
     }
+    // Every change ends with ++version_: the bands of the pixel rows it may
+    // draw on (clipped to the screen) carry that version.
+    void TouchRows(int top, int bottom);
+    void TouchAllBands() { bandVersion_.fill(version_ + 1); }
     void DrawText8(int x, int y, std::string_view cp437);
 
     Sound* bell_;
     Mode mode_ = Mode::Text;
     std::array<TextCell, kTextColumns * kTextRows> cells_{};
     std::vector<uint8_t> frame_;
+    std::array<uint64_t, kGraphicsHeight / 16> bandVersion_{};
     int cursorColumn_ = 1, cursorRow_ = 1;
     int foreground_ = 7, background_ = 0;
     bool blink_ = false;
@@ -115,5 +140,9 @@ private:
     int penX_ = 0, penY_ = 0;
     uint64_t version_ = 0;
 };
+
+// The text the screen shows, as UTF-8 lines: trailing blanks cut, the blank
+// rows above and below dropped; empty for a blank screen.
+std::string ShownText(const Screen& screen);
 
 }  // namespace kiertola

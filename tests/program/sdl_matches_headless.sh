@@ -16,7 +16,7 @@ if ! command -v Xvfb >/dev/null; then
 fi
 
 rm -rf "$work"
-mkdir -p "$work/headless" "$work/sdl"
+mkdir -p "$work/headless"
 
 xvfb_pid=
 cleanup() {
@@ -70,17 +70,50 @@ clock="2024-03-15 12:00:00"
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 
 # --frontend sdl: a window or a failure, never a quiet fallback to headless.
-status=0
-(cd "$work/sdl" &&
+# At scale 1 and 2: the window is brought up to date by the changed parts only.
+for scale in 1 2; do
+    mkdir -p "$work/sdl-$scale"
+    status=0
+    (cd "$work/sdl-$scale" &&
+        env -u WAYLAND_DISPLAY DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+            timeout -k 5 60 "$kiertola" --demo-screens --frontend sdl --scale "$scale" --clock "$clock" \
+            --keys ../keys.txt --screenshot end.png >stdout.txt 2>stderr.txt) || status=$?
+    if [[ $status -ne 0 ]]; then
+        echo "the SDL run at scale $scale failed with exit code $status$([[ $status -eq 124 ]] && echo ' (timed out)'):" >&2
+        cat "$work/sdl-$scale/stderr.txt" >&2
+        exit 1
+    fi
+done
+
+# ASETUS.DTA missing: the report stays in view until a key (here the
+# script's) and is printed on standard error; without a key, until the window
+# is closed (SDL takes the TERM signal for a close).
+mkdir -p "$work/report"
+cp "$(dirname "$kiertola")/demo/ARVOT.TXT" "$work/report/"
+printf 'key Enter\n' >"$work/report-key.txt"
+sdl_run() {  # sdl_run SECONDS ARGS...: status in $status
+    local seconds=$1
+    shift
+    status=0
     env -u WAYLAND_DISPLAY DISPLAY=":$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
         LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-        timeout -k 5 60 "$kiertola" --demo-screens --frontend sdl --scale 1 --clock "$clock" --keys ../keys.txt \
-        --screenshot end.png >stdout.txt 2>stderr.txt) || status=$?
-if [[ $status -ne 0 ]]; then
-    echo "the SDL run failed with exit code $status$([[ $status -eq 124 ]] && echo ' (timed out)'):" >&2
-    cat "$work/sdl/stderr.txt" >&2
+        timeout -s TERM -k 5 "$seconds" "$kiertola" --frontend sdl --scale 1 --dir "$work/report" "$@" \
+        >"$work/report/stdout.txt" 2>"$work/report/stderr.txt" || status=$?
+}
+sdl_run 60 --keys "$work/report-key.txt"
+if [[ $status -ne 0 ]] || ! grep -q 'Tiedosto ASETUS.DTA puuttuu' "$work/report/stderr.txt"; then
+    echo "the report run with a key ended with $status; standard error:" >&2
+    cat "$work/report/stderr.txt" >&2
     exit 1
 fi
+sdl_run 3
+if [[ $status -ne 124 ]]; then
+    echo "the report did not stay in the window: the run ended by itself with $status" >&2
+    cat "$work/report/stderr.txt" >&2
+    exit 1
+fi
+echo "report: shown until a key, and until the window's closing"
 
 /usr/bin/python3 - "$work" <<'EOF'
 import struct, sys, zlib
@@ -135,9 +168,10 @@ def decode_png(path):
 work = Path(sys.argv[1])
 expected_sizes = {"text.png": (640, 400), "graphics.png": (640, 480), "end.png": (640, 400)}
 failed = False
-for name, size in expected_sizes.items():
+for (name, size), scale in [(entry, scale) for entry in expected_sizes.items() for scale in (1, 2)]:
     hw, hh, hpix = decode_png(work / "headless" / name)
-    sw, sh, spix = decode_png(work / "sdl" / name)
+    sw, sh, spix = decode_png(work / f"sdl-{scale}" / name)
+    name = f"{name} at scale {scale}"
     if (hw, hh) != size or (sw, sh) != size:
         print(f"{name}: headless {hw}x{hh}, window {sw}x{sh}, expected {size[0]}x{size[1]}")
         failed = True
@@ -153,7 +187,7 @@ for name, size in expected_sizes.items():
 # A window that showed nothing would match an empty screen: the two mid-run
 # screens must have something on them.
 for name in ("text.png", "graphics.png"):
-    _, _, pix = decode_png(work / "sdl" / name)
+    _, _, pix = decode_png(work / "sdl-1" / name)
     if len({pix[i:i + 3] for i in range(0, len(pix), 3)}) < 4:
         print(f"{name}: hardly any colours, the screen did not show the demonstration")
         failed = True

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Bad command lines and key scripts are refused with a message naming the
-# problem and exit code 2; nothing runs.
+# problem and exit code 2; nothing runs. Outputs that cannot be written give
+# exit code 5; start parameters may begin with one dash; a report that ends
+# the program is also printed on standard error.
 set -u
 kiertola="$1"
 work="$2"
@@ -31,6 +33,28 @@ expect 2 '--clock: "2024-02-30 12:00:00" is not a date and time' -- "$kiertola" 
 expect 2 '--clock: "noon" is not a date and time' -- "$kiertola" --headless --clock noon
 expect 2 'working directory' -- "$kiertola" --headless --dir /nonexistent/kiertola
 expect 0 '--keys' -- "$kiertola" --help
+mkdir -p a-folder
+expect 2 'the key script a-folder is not a regular file' -- "$kiertola" --headless --keys a-folder
+printf 'wait 9223372036854775807\n' >long-wait.txt
+expect 2 'line 1: wait needs milliseconds, a whole number from 0 to 1000000000000: "9223372036854775807"' -- \
+    "$kiertola" --headless --keys long-wait.txt
+expect 2 '--run-for: "nan" is not a number' -- "$kiertola" --headless --run-for nan
+expect 2 '--pass-rate: "nan" is not a number from 0.1 to 1000' -- "$kiertola" --headless --pass-rate nan
+
+# Start parameters with one dash are the program's, not options: the start-up
+# runs and ends at the missing ASETUS.DTA, whose report also goes to standard error.
+mkdir -p only-rit
+cp "$(dirname "$kiertola")/demo/ARVOT.TXT" only-rit/
+expect 0 'Tiedosto ASETUS.DTA puuttuu' -- "$kiertola" --headless --dir only-rit k -r 3
+expect 0 'Tiedosto ASETUS.DTA puuttuu' -- "$kiertola" --headless --dir only-rit -k
+
+# Outputs that cannot be written: told on standard error, exit code 5.
+printf 'dump no-such-folder/mid.txt\nkey Space\nkey Enter\n' >dump-mid.txt
+expect 5 'cannot write no-such-folder/end.txt' -- "$kiertola" --headless --dir only-rit --dump no-such-folder/end.txt
+expect 5 'cannot write no-such-folder/end.png' -- "$kiertola" --headless --dir only-rit --screenshot no-such-folder/end.png
+expect 5 'cannot write no-such-folder/tones.txt' -- "$kiertola" --headless --dir only-rit --tone-log no-such-folder/tones.txt
+expect 5 'cannot write no-such-folder/mid.txt' -- "$kiertola" --headless --demo-screens --keys dump-mid.txt
+expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir only-rit --port-trace no-such-folder/port.txt
 
 # A script used up while the program waits for a key: exit code 3, dump and screenshot written.
 printf 'key Enter\n' >short.txt

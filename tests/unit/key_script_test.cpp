@@ -1,6 +1,11 @@
 #include "platform/key_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -51,6 +56,11 @@ TEST(KeyScript, FaultsNameTheLineAndTheProblem) {
         {"press F1\n", "line 1: unknown command \"press\""},
         {"wait soon\n", "line 1: wait needs milliseconds"},
         {"wait -5\n", "line 1: wait needs milliseconds"},
+        {"wait 9223372036854775807\n",
+         "line 1: wait needs milliseconds, a whole number from 0 to 1000000000000: "
+         "\"9223372036854775807\""},
+        {"wait 99999999999999999999\n", "line 1: wait needs milliseconds"},
+        {"wait 1000000000001\n", "line 1: wait needs milliseconds"},
         {"\n\ntype \"open\n", "line 3: closing quote missing"},
         {"type €\n", "line 1: text has a character outside code page 437"},
         {"key\n", "line 1: key name expected"},
@@ -62,6 +72,38 @@ TEST(KeyScript, FaultsNameTheLineAndTheProblem) {
         const auto& e = std::get<ScriptError>(r);
         EXPECT_EQ(("line " + std::to_string(e.line) + ": " + e.message).rfind(expected, 0), 0u) << text;
     }
+}
+
+TEST(KeyScriptFile, OnlyARegularFileOfBoundedSizeIsRead) {
+    const auto dir = std::filesystem::temp_directory_path() / ("kiertola-keys-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream((dir / name).string(), std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string good = write("good.keys", "key a\nwait 5\n");
+    const std::string bad = write("bad.keys", "key a\n\nkey Fx\n");
+    const std::string large = write("large.keys", std::string(kMaxKeyScriptBytes + 1, '#'));
+    const std::string fifo = (dir / "fifo.keys").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+    auto read = ReadKeyScriptFile(good);
+    ASSERT_TRUE(std::holds_alternative<KeyScript>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<KeyScript>(read).steps.size(), 2u);
+    const std::pair<std::string, std::string> faults[] = {
+        {bad, "key script " + bad + " line 3: unknown key name \"Fx\""},
+        {large, "the key script " + large + " is larger than 1048576 bytes"},
+        {dir.string(), "the key script " + dir.string() + " is not a regular file"},
+        {fifo, "the key script " + fifo + " is not a regular file"},  // never opened: that would block
+        {(dir / "missing.keys").string(), "cannot read the key script " + (dir / "missing.keys").string()},
+    };
+    for (const auto& [path, message] : faults) {
+        read = ReadKeyScriptFile(path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << path;
+        EXPECT_EQ(std::get<std::string>(read), message);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 struct HeadlessFixture : ::testing::Test {
@@ -135,6 +177,40 @@ TEST_F(HeadlessFixture, ARunEndsInsteadOfHanging) {
               }),
               kExitBoundReached);
     EXPECT_EQ(front->ElapsedMicros(), 86400LL * 1000000);
+}
+
+TEST_F(HeadlessFixture, OutputsThatCannotBeWrittenMakeFinishFail) {
+    const std::string missing = "/nonexistent-kiertola-folder/out";
+    Start("dump " + missing + ".txt\nkey a\n");
+    front->ReadKey();
+    EXPECT_FALSE(front->Finish(0));  // the script's dump failed on the way
+
+    for (const auto set :
+         {&HeadlessSettings::dump, &HeadlessSettings::screenshot, &HeadlessSettings::toneLog}) {
+        HeadlessSettings s;
+        s.*set = missing;
+        HeadlessFrontEnd headless(screen, std::move(s));
+        EXPECT_FALSE(headless.Finish(0));
+    }
+    HeadlessFrontEnd fine(screen, HeadlessSettings{});
+    EXPECT_TRUE(fine.Finish(0));
+}
+
+// A report is what the program wrote after the last key it read, when it
+// ended by itself; the ends the front end makes are none.
+TEST_F(HeadlessFixture, AReportIsTextWrittenAfterTheLastKeyWhenTheProgramEndsByItself) {
+    Start("key a\n");
+    EXPECT_FALSE(front->EndedWithReport(screen));  // a blank screen
+    screen.Write("Tiedosto ASETUS.DTA puuttuu");
+    EXPECT_TRUE(front->EndedWithReport(screen));  // written before any key
+    front->ReadKey();
+    EXPECT_FALSE(front->EndedWithReport(screen));  // the operator's key ended it
+    screen.GotoXY(1, 3);
+    screen.Write("  Runtime error 100 at X  ");
+    EXPECT_TRUE(front->EndedWithReport(screen));
+    EXPECT_EQ(ShownText(screen), "Tiedosto ASETUS.DTA puuttuu\n\n  Runtime error 100 at X\n");
+    EXPECT_EQ(ExitOf([&] { front->ReadKey(); }), kExitScriptUsedUp);
+    EXPECT_FALSE(front->EndedWithReport(screen));  // the script ran out
 }
 
 TEST_F(HeadlessFixture, TonesAreLoggedWithStartAndLength) {

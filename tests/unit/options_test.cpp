@@ -28,6 +28,52 @@ TEST(Options, HelpParameterIsNotAnOption) {
     EXPECT_EQ(std::get<Options>(r).parameters, std::vector<std::string>{"?"});
 }
 
+TEST(Options, OnlyArgumentsWithTwoDashesAreOptions) {
+    const std::pair<std::vector<const char*>, std::vector<std::string>> cases[] = {
+        {{"k", "-r", "3"}, {"k", "-r", "3"}},
+        {{"-k"}, {"-k"}},
+        {{"-h", "--headless", "-", "x"}, {"-h", "-", "x"}},
+        // A value is taken whatever it looks like, also in the --name=value form.
+        {{"--keys", "-k", "s", "--dir=-r", "1"}, {"s", "1"}},
+    };
+    for (const auto& [args, parameters] : cases) {
+        auto r = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<Options>(r)) << args[0] << ": " << std::get<UsageError>(r).message;
+        EXPECT_EQ(std::get<Options>(r).parameters, parameters) << args[0];
+    }
+    const Options o = std::get<Options>(Parse({"--keys", "-k", "--dir=-r", "--pass-rate=5"}));
+    EXPECT_EQ(o.keys, "-k");
+    EXPECT_EQ(o.directory, "-r");
+    EXPECT_DOUBLE_EQ(o.passRate, 5.0);
+}
+
+TEST(Options, NumbersOutsideTheirRangeOrNotFiniteAreRefusedNamingTheValue) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--pass-rate", "nan"}, "--pass-rate: \"nan\" is not a number from 0.1 to 1000"},
+        {{"--pass-rate", "inf"}, "\"inf\""},
+        {{"--pass-rate", "-5"}, "\"-5\""},
+        {{"--pass-rate", "0.05"}, "\"0.05\""},
+        {{"--pass-rate", "20x"}, "\"20x\""},
+        {{"--run-for", "nan"}, "--run-for: \"nan\" is not a number above 0, at most 1000000000"},
+        {{"--run-for", "0"}, "\"0\""},
+        {{"--run-for", "1e10"}, "\"1e10\""},
+        {{"--max-passes", "99999999999999999999"},
+         "--max-passes: \"99999999999999999999\" is not a whole number from 1 to 1000000000000"},
+        {{"--max-passes", "1.5"}, "\"1.5\""},
+        {{"--scale", "9"}, "9"},
+    };
+    for (const auto& [args, expected] : cases) {
+        auto r = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(r)) << args[0] << " " << args[1];
+        const UsageError& e = std::get<UsageError>(r);
+        EXPECT_EQ(e.exitCode, 2);
+        EXPECT_NE(e.message.find(expected), std::string::npos) << e.message;
+    }
+    const Options o = std::get<Options>(Parse({"--pass-rate", "1000", "--run-for", "0.5"}));
+    EXPECT_DOUBLE_EQ(o.passRate, 1000.0);
+    EXPECT_DOUBLE_EQ(*o.runFor, 0.5);
+}
+
 TEST(Options, BadValuesAreRefusedWithExitCodeTwoAndAMessage) {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"--clock", "tomorrow"}, "--clock: \"tomorrow\" is not a date and time"},

@@ -93,6 +93,41 @@ TEST(ScreenText, RenderedTextModeShowsGlyphsAndBlinkPhases) {
     EXPECT_EQ(on[8], kPalette[0]);   // next cell: black background
 }
 
+// The window draws the PC's underline cursor in the colour of the character
+// under it; dumps and screenshots (Render) never show it.
+TEST(ScreenText, TheCursorIsAnUnderlineInTheCellsColourInTextModeOnly) {
+    Screen s;
+    s.TextColor(12);
+    s.TextBackground(1);
+    s.GotoXY(3, 2);
+    s.Write(" ");
+    s.GotoXY(3, 2);
+    const PixelRect cell{16, 16, 8, 16};
+    std::vector<uint8_t> with, without;
+    s.RenderIndices(with, cell, true, true);
+    s.RenderIndices(without, cell, true, false);
+    ASSERT_EQ(with.size(), 8u * 16u);
+    for (int line = 0; line < 16; ++line) {
+        const bool underline = line == kCursorFirstLine || line == kCursorLastLine;
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(with[static_cast<std::size_t>(line * 8 + x)], underline ? 12 : 1) << line;
+            EXPECT_EQ(without[static_cast<std::size_t>(line * 8 + x)], 1) << line;
+        }
+    }
+    // Only the cursor's own cell: the cell to the left has no underline.
+    std::vector<uint8_t> left;
+    s.RenderIndices(left, {8, 16 + kCursorFirstLine, 8, 1}, true, true);
+    EXPECT_EQ(left, std::vector<uint8_t>(8, 0));
+    std::vector<uint32_t> rgb;
+    s.Render(rgb, true);
+    EXPECT_EQ(rgb[static_cast<std::size_t>((16 + kCursorFirstLine) * 640 + 16)], kPalette[1]);
+
+    s.EnterGraphics();
+    s.GotoXY(3, 2);
+    s.RenderIndices(with, cell, true, true);
+    EXPECT_EQ(with, std::vector<uint8_t>(8 * 16, 0));
+}
+
 TEST(ScreenGraphics, TextOverGraphicsFillsItsWholeCellBlackAroundTheGlyph) {
     Screen s;
     s.EnterGraphics();
@@ -117,6 +152,35 @@ TEST(ScreenGraphics, TextOverGraphicsFillsItsWholeCellBlackAroundTheGlyph) {
     EXPECT_EQ(s.GetPixel(10, 15), 1);
     EXPECT_EQ(s.GetPixel(10, 32), 1);
     EXPECT_EQ(s.Cell(2, 2).ch, 'A');
+}
+
+// The window redraws only the bands of 16 pixel rows changed since its last
+// frame: every drawing operation marks the bands it touched, and only those.
+TEST(ScreenGraphics, EachChangeMarksTheBandsItDrewOn) {
+    Screen s;
+    s.EnterGraphics();
+    const auto changedSince = [&](uint64_t version) {
+        std::vector<int> bands;
+        for (int b = 0; b < kGraphicsHeight / 16; ++b)
+            if (s.BandVersion(b) > version) bands.push_back(b);
+        return bands;
+    };
+    uint64_t v = s.Version();
+    s.PutPixel(5, 100, 3);
+    EXPECT_EQ(changedSince(v), std::vector<int>{6});
+    v = s.Version();
+    s.SetColor(14);
+    s.Line(0, 30, 600, 50);  // rows 30..50: bands 1..3
+    EXPECT_EQ(changedSince(v), (std::vector<int>{1, 2, 3}));
+    v = s.Version();
+    s.GotoXY(10, 25);
+    s.Write("x");  // text over graphics: the cell's band, row 25
+    EXPECT_EQ(changedSince(v), std::vector<int>{24});
+    v = s.Version();
+    s.PutPixel(-1, 479, 3);  // off the screen: nothing
+    EXPECT_EQ(changedSince(v), std::vector<int>{});
+    s.ClearDevice();
+    EXPECT_EQ(changedSince(v).size(), 30u);
 }
 
 TEST(ScreenGraphics, PixelReadBackIsExactForAllSixteenColours) {

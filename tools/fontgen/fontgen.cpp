@@ -55,7 +55,7 @@ struct Font {
     unsigned width = 0;
     unsigned height = 0;
     unsigned bytesPerGlyph = 0;
-    std::vector<uint8_t> glyphs;           // glyph count * bytesPerGlyph
+    std::vector<uint8_t> glyphs;            // glyph count * bytesPerGlyph
     std::map<char32_t, std::size_t> index;  // code point -> first glyph that carries it
 };
 
@@ -80,8 +80,8 @@ constexpr std::string_view kVga8Suffix = "-VGA8.psf.gz";
 // Code points the 8x8 font may take, scaled, from the 8x16 one when no 8x8
 // font has a usable glyph: the Greek letters above and ∞ ∩ ≡ ₧ ⌐.
 const std::set<char32_t> kScaledFrom8x16 = {
-    0x03B1, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x03C6, 0x03B5,
-    0x221E, 0x2229, 0x2261, 0x20A7, 0x2310,
+    0x03B1, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x03C4, 0x03A6, 0x0398, 0x03A9,
+    0x03B4, 0x03C6, 0x03B5, 0x221E, 0x2229, 0x2261, 0x20A7, 0x2310,
 };
 
 // Rows of a VGA 8x16 glyph that make each row of an 8x8 one (OR'd). The cap
@@ -89,7 +89,14 @@ const std::set<char32_t> kScaledFrom8x16 = {
 // one and two source rows so that lines one row apart stay apart; the
 // descender (rows 12..14) becomes row 7.
 const std::array<std::vector<unsigned>, 8> kRowsFrom16 = {{
-    {2}, {3, 4}, {5}, {6, 7}, {8}, {9, 10}, {11}, {12, 13, 14},
+    {2},
+    {3, 4},
+    {5},
+    {6, 7},
+    {8},
+    {9, 10},
+    {11},
+    {12, 13, 14},
 }};
 
 std::vector<uint8_t> ScaleTo8Rows(const std::vector<uint8_t>& rows16) {
@@ -99,7 +106,9 @@ std::vector<uint8_t> ScaleTo8Rows(const std::vector<uint8_t>& rows16) {
     return out;
 }
 
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
 
 std::string CodePoint(char32_t c) {
     char buf[16];
@@ -132,7 +141,9 @@ uint32_t Le32(const std::vector<uint8_t>& d, std::size_t at) {
            static_cast<uint32_t>(d[at + 2]) << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
 }
 
-void AddMapping(Font& font, char32_t c, std::size_t glyph) { font.index.emplace(c, glyph); }
+void AddMapping(Font& font, char32_t c, std::size_t glyph) {
+    font.index.emplace(c, glyph);
+}
 
 // PSF1 table: per glyph, 16-bit little-endian code points; 0xFFFE starts a
 // sequence (several code points drawn by one glyph, skipped here); 0xFFFF
@@ -171,7 +182,11 @@ void ParsePsf2Table(Font& font, const std::vector<uint8_t>& d, std::size_t at, s
                 inSequence = true;
                 continue;
             }
-            const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+            const int extra = b < 0x80             ? 0
+                              : (b & 0xE0) == 0xC0 ? 1
+                              : (b & 0xF0) == 0xE0 ? 2
+                              : (b & 0xF8) == 0xF0 ? 3
+                                                   : -1;
             if (extra < 0 || at + static_cast<std::size_t>(extra) >= d.size())
                 Fail(font.path + ": bad UTF-8 in the Unicode table");
             char32_t c = extra == 0 ? b : b & (0x3F >> extra);
@@ -254,7 +269,7 @@ struct BuiltFont {
     std::string label;
     unsigned height = 0;
     std::array<std::vector<uint8_t>, 256> rows;
-    std::array<std::string, 256> notes;  // per byte: where its glyph came from
+    std::array<std::string, 256> notes;      // per byte: where its glyph came from
     std::vector<std::string> fallbacks;      // bytes taken from a font other than the first
     std::vector<std::string> substitutions;  // bytes drawn with an equivalent or scaled glyph
 };
@@ -355,7 +370,8 @@ int Run(int argc, char** argv) {
         else
             (second ? paths8 : paths16).push_back(a);
     }
-    if (paths16.empty() || paths8.empty()) Fail("need at least one 8x16 font, then --, then at least one 8x8 font");
+    if (paths16.empty() || paths8.empty())
+        Fail("need at least one 8x16 font, then --, then at least one 8x8 font");
 
     std::vector<Font> fonts16, fonts8;
     for (const std::string& p : paths16) fonts16.push_back(LoadFont(p, 16));
@@ -392,9 +408,11 @@ int Run(int argc, char** argv) {
     }
     std::filesystem::rename(tmpPath, outPath);
 
-    std::printf("kiertola-fontgen: wrote %s (8x16: %zu fallback, %zu substituted; 8x8: %zu fallback, %zu substituted)\n",
-                outPath.c_str(), font16.fallbacks.size(), font16.substitutions.size(), font8.fallbacks.size(),
-                font8.substitutions.size());
+    std::printf(
+        "kiertola-fontgen: wrote %s (8x16: %zu fallback, %zu substituted; 8x8: %zu fallback, %zu "
+        "substituted)\n",
+        outPath.c_str(), font16.fallbacks.size(), font16.substitutions.size(), font8.fallbacks.size(),
+        font8.substitutions.size());
     return 0;
 }
 

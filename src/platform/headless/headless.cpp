@@ -1,6 +1,7 @@
 #include "platform/headless/headless.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/platform.h"
@@ -22,8 +23,8 @@ HeadlessFrontEnd::HeadlessFrontEnd(Screen& screen, HeadlessSettings settings)
     const double runFor = settings_.runFor.value_or(settings_.maxPasses ? 1e12 : kDefaultHeadlessRunFor);
     runForMicros_ = static_cast<int64_t>(std::min(runFor * 1e6, 9e15));
     ScriptPlayer::Outputs outputs;
-    outputs.screenshot = [this](const std::string& path) { WriteScreenshot(path); };
-    outputs.dump = [this](const std::string& path) { WriteDump(path); };
+    outputs.screenshot = [this](const std::string& path) { Output(path, WriteScreenshot(path)); };
+    outputs.dump = [this](const std::string& path) { Output(path, WriteDump(path)); };
     player_ = ScriptPlayer(settings_.script, std::move(outputs));
 }
 
@@ -31,7 +32,7 @@ void HeadlessFrontEnd::AdvanceTo(int64_t elapsedMicros) {
     if (elapsedMicros < elapsed_) return;
     if (elapsedMicros >= runForMicros_) {
         elapsed_ = runForMicros_;
-        throw ProgramExit{kExitBoundReached, "the run reached its virtual time bound"};
+        EndRun(kExitBoundReached, "the run reached its virtual time bound");
     }
     elapsed_ = elapsedMicros;
 }
@@ -50,7 +51,7 @@ void HeadlessFrontEnd::EndOfPass() {
     AdvanceTo(std::max(elapsed_, static_cast<int64_t>(std::llround(passClock_))));
     if (passClock_ < static_cast<double>(elapsed_)) passClock_ = static_cast<double>(elapsed_);
     if (settings_.maxPasses && passes_ >= *settings_.maxPasses)
-        throw ProgramExit{kExitBoundReached, "the run reached its pass bound"};
+        EndRun(kExitBoundReached, "the run reached its pass bound");
 }
 
 bool HeadlessFrontEnd::Available() {
@@ -61,6 +62,7 @@ KeyPress HeadlessFrontEnd::Take() {
     for (;;) {
         if (auto key = player_.Peek(elapsed_, screen_)) {
             player_.Take();
+            NoteKeyTaken(screen_);
             return *key;
         }
         if (auto end = player_.WaitEnds()) {
@@ -68,11 +70,10 @@ KeyPress HeadlessFrontEnd::Take() {
             continue;
         }
         if (const ScriptStep* held = player_.HeldBy())
-            throw ProgramExit{kExitScriptUsedUp,
-                              "key script line " + std::to_string(held->line) +
-                                  ": the program waits for a key and the screen does not show \"" +
-                                  held->text + "\""};
-        throw ProgramExit{kExitScriptUsedUp, "the key script is used up and the program waits for a key"};
+            EndRun(kExitScriptUsedUp, "key script line " + std::to_string(held->line) +
+                                          ": the program waits for a key and the screen does not show \"" +
+                                          held->text + "\"");
+        EndRun(kExitScriptUsedUp, "the key script is used up and the program waits for a key");
     }
 }
 
@@ -114,17 +115,27 @@ bool HeadlessFrontEnd::WriteScreenshot(const std::string& path) const {
 bool HeadlessFrontEnd::WriteDump(const std::string& path) const {
     std::ofstream out(path, std::ios::binary);
     out << screen_.TextDump();
+    out.close();
     return static_cast<bool>(out);
 }
 
-void HeadlessFrontEnd::Finish(int /*exitCode*/) {
+void HeadlessFrontEnd::Output(const std::string& path, bool written) {
+    if (written) return;
+    std::fprintf(stderr, "kiertola: cannot write %s\n", path.c_str());
+    outputFailed_ = true;
+}
+
+bool HeadlessFrontEnd::Finish(int /*exitCode*/) {
     CloseTone();
-    if (!settings_.screenshot.empty()) WriteScreenshot(settings_.screenshot);
-    if (!settings_.dump.empty()) WriteDump(settings_.dump);
+    if (!settings_.screenshot.empty()) Output(settings_.screenshot, WriteScreenshot(settings_.screenshot));
+    if (!settings_.dump.empty()) Output(settings_.dump, WriteDump(settings_.dump));
     if (!settings_.toneLog.empty()) {
         std::ofstream out(settings_.toneLog, std::ios::binary);
         out << ToneLogText();
+        out.close();
+        Output(settings_.toneLog, static_cast<bool>(out));
     }
+    return !outputFailed_;
 }
 
 }  // namespace kiertola

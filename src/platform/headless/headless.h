@@ -47,7 +47,7 @@ public:
     void Wait(int milliseconds) override;
     void EndOfPass() override;
     int64_t ElapsedMicros() override { return elapsed_; }
-    void Finish(int exitCode) override;
+    bool Finish(int exitCode) override;
 
     const std::vector<ToneRecord>& Tones() const { return tones_; }
     int64_t Passes() const { return passes_; }
@@ -62,6 +62,8 @@ protected:
 private:
     void AdvanceTo(int64_t elapsedMicros);
     void CloseTone();
+    // Writes one output; a failure is told on standard error and remembered.
+    void Output(const std::string& path, bool written);
 
     Screen& screen_;
     HeadlessSettings settings_;
@@ -74,6 +76,7 @@ private:
     int64_t runForMicros_ = 0;
     std::optional<ToneRecord> openTone_;
     std::vector<ToneRecord> tones_;
+    bool outputFailed_ = false;
 };
 
 // Renders the screen as the monitor shows it (blinking text visible) to a PNG.

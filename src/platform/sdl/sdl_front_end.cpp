@@ -1,12 +1,16 @@
 #include "platform/sdl/sdl_front_end.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -22,17 +26,20 @@ namespace kiertola {
 namespace {
 
 // A frame at most every 1/60 s; blinking text on and off like a VGA card
-// (16 frames of 60 Hz each way).
+// (16 frames of 60 Hz each way), the cursor twice as fast (8 frames).
 constexpr int64_t kFrameMicros = 16'667;
 constexpr int64_t kBlinkHalfMicros = 266'667;
+constexpr int64_t kCursorHalfMicros = 133'333;
 // Even with nothing to wait for, a blocked key read looks round this often.
 constexpr int64_t kIdleWakeMicros = 250'000;
 // The BIOS keyboard buffer holds 15 keys; keys beyond that are lost, as on a PC.
 constexpr std::size_t kKeyBufferSize = 15;
 
 constexpr int kSampleRate = 48000;
-// An open audio device keeps a thread busy even when paused, so after this
-// long without sound it is closed, and opened again for the next tone.
+// An open audio device keeps a thread busy even when paused, and SDL's audio
+// subsystem keeps one that looks for new devices several times a second; so
+// after this long without sound both are closed, and opened again for the
+// next tone. Without any device at the start they are never kept.
 constexpr int64_t kAudioIdleMicros = 2'000'000;
 constexpr int16_t kAmplitude = 6000;  // a quarter of full scale: a speaker, not a siren
 
@@ -161,6 +168,31 @@ std::optional<KeyPress> PcKey(const SDL_Keysym& key) {
     return std::nullopt;
 }
 
+// ALSA and the sound servers' client libraries tell of a missing sound device
+// on standard error, several lines each; while the audio is opened they speak
+// to /dev/null, and the front end says it in one line of its own.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 struct SdlFrontEnd::Impl {
@@ -174,26 +206,32 @@ struct SdlFrontEnd::Impl {
             .count();
     }
     static bool BlinkOn(int64_t micros) { return (micros / kBlinkHalfMicros) % 2 == 0; }
+    bool CursorOn(int64_t micros) const {
+        return screen.mode() == Screen::Mode::Text && (micros / kCursorHalfMicros) % 2 == 0;
+    }
 
-    void Pump();
+    void Pump();  // handles the waiting events; closed tells of the window's closing
     void Handle(const SDL_Event& event);
     void Push(KeyPress key) {
         if (keys.size() < kKeyBufferSize) keys.push_back(key);
     }
     std::optional<KeyPress> PeekKey();
     void DropKey();
-    void SleepUntil(int64_t deadline);
     void WaitForEvent(int64_t micros);
 
     std::optional<int64_t> NextPresentDue(int64_t now) const;
     void PresentIfDue();
-    void DrawFrame(bool blinkOn);
-    void Present(bool blinkOn);
+    void Present(bool blinkOn, bool cursorOn);
+    void CollectChanges(bool blinkOn, bool cursorOn);
+    void Blit(PixelRect area, bool blinkOn, bool cursorOn);
+    void KeepShown(bool blinkOn, bool cursorOn, bool all);
     SDL_Rect Placement(int width, int height) const;
     void Screenshot(const std::string& path);
     void Dump(const std::string& path);
+    void OutputFailed(const std::string& path);
 
-    bool OpenAudio();
+    bool OpenAudio();  // the audio subsystem and a device, or neither
+    void CloseAudio();
     void StartAudio();
     void StopIdleAudio();
 
@@ -203,9 +241,9 @@ struct SdlFrontEnd::Impl {
 
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    bool audioAvailable = false;  // the audio subsystem started; a device may still be refused
+    SDL_Surface* surface = nullptr;   // the window's own pixels; a resize replaces it
+    std::array<Uint32, 16> mapped{};  // the palette in the surface's pixel format
+    bool audioAvailable = false;      // a device could be opened at the start
     SDL_AudioDeviceID audio = 0;
     std::optional<int64_t> silentSince;
     Speaker speaker;
@@ -213,25 +251,30 @@ struct SdlFrontEnd::Impl {
     std::deque<KeyPress> keys;
     std::optional<ScriptPlayer> player;
     bool closed = false;
+    bool outputFailed = false;
 
-    // What the texture holds and what the window last showed.
-    std::vector<uint32_t> pixels;
-    bool textureValid = false;
-    uint64_t textureVersion = 0;
-    bool textureBlink = true;
+    // What the window shows, in the screen model's terms, so that a frame
+    // redraws and sends only the cells and pixel rows that changed.
     bool presented = false;
+    bool redrawAll = true;  // the first frame, a resize, an expose, a change of mode
     uint64_t presentedVersion = 0;
-    bool presentedBlink = true;
     int64_t lastPresent = 0;
-    bool redraw = true;  // the window lost its contents (exposed, resized)
+    Screen::Mode shownMode = Screen::Mode::Text;
+    std::vector<uint8_t> shownFrame;  // graphics mode: the palette indices shown
+    std::array<TextCell, kTextColumns * kTextRows> shownCells{};
+    bool shownBlink = true;
+    bool shownCursor = false;
+    int shownCursorColumn = 1, shownCursorRow = 1;
+    std::vector<PixelRect> changed;  // of the picture, found by CollectChanges
+    std::vector<SDL_Rect> sent;      // of the window, for SDL_UpdateWindowSurfaceRects
+    std::vector<uint8_t> indices;
+    std::vector<uint8_t> line;
 
     int64_t lastSlotEnd = 0;
 };
 
 SdlFrontEnd::Impl::~Impl() {
-    if (audio != 0) SDL_CloseAudioDevice(audio);
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    CloseAudio();
     if (window != nullptr) {
         SDL_StopTextInput();
         SDL_DestroyWindow(window);
@@ -241,8 +284,6 @@ SdlFrontEnd::Impl::~Impl() {
 
 bool SdlFrontEnd::Impl::Start(std::string& error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "kiertola");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A window among others, not a game: leave the compositor and screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -262,6 +303,11 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
         error = "SDL found only its " + driver + " video driver";
         return false;
     }
+    // A 640 x 480 picture of which a few cells change per pass needs no GPU:
+    // on X11 the window's surface is shared memory that the X server shows,
+    // and only the changed rectangles are sent. Elsewhere (Wayland) SDL keeps
+    // the surface in a texture of its own.
+    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     int scale = std::max(1, settings.scale);
     SDL_Rect usable;
@@ -275,26 +321,14 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, kGraphicsWidth / 2, kGraphicsHeight / 2);
-    // A 640 x 480 picture that changes a few times a second needs no GPU: the
-    // software renderer drawing straight into the window (X11 shared memory)
-    // costs a fraction of the CPU and memory of a GL context. Where the window
-    // system has no such path (Wayland), take the accelerated renderer.
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer == nullptr) {
-        error = std::string("no renderer for the window: ") + SDL_GetError();
+    if (SDL_GetWindowSurface(window) == nullptr) {
+        error = std::string("no surface for the window: ") + SDL_GetError();
         return false;
     }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kGraphicsWidth,
-                                kGraphicsHeight);
-    if (texture == nullptr) {
-        error = std::string("no texture for the screen: ") + SDL_GetError();
-        return false;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 
     // No audio device is no failure: the speaker is silent.
-    audioAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenAudio();
+    audioAvailable = OpenAudio();
+    if (!audioAvailable) std::fprintf(stderr, "kiertola: no sound device, the speaker is silent\n");
 
     tzset();
     SDL_StartTextInput();
@@ -302,7 +336,7 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
         player.emplace(*settings.script,
                        ScriptPlayer::Outputs{[this](const std::string& path) { Screenshot(path); },
                                              [this](const std::string& path) { Dump(path); }});
-    Present(true);
+    Present(true, CursorOn(Elapsed()));
     return true;
 }
 
@@ -311,7 +345,7 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
 void SdlFrontEnd::Impl::Pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
-    if (closed) throw ProgramExit{0, "window closed"};
+    if (closed) return;
     PresentIfDue();
     StopIdleAudio();
 }
@@ -326,20 +360,19 @@ void SdlFrontEnd::Impl::Handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     closed = true;
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    surface = nullptr;
+                    redrawAll = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    redraw = true;
+                    redrawAll = true;
                     break;
                 default:
                     break;
             }
-            break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            textureValid = false;
-            redraw = true;
             break;
         case SDL_KEYDOWN:
             if (auto key = PcKey(event.key.keysym)) Push(*key);
@@ -381,45 +414,34 @@ void SdlFrontEnd::Impl::WaitForEvent(int64_t micros) {
     if (SDL_WaitEventTimeout(&event, ms)) Handle(event);
 }
 
-void SdlFrontEnd::Impl::SleepUntil(int64_t deadline) {
-    for (;;) {
-        Pump();
-        const int64_t now = Elapsed();
-        if (now >= deadline) return;
-        int64_t wake = deadline;
-        if (auto due = NextPresentDue(now)) wake = std::min(wake, *due);
-        WaitForEvent(wake - now);
-    }
-}
-
 // --- frames --------------------------------------------------------------------
 
 // When the window will need a new frame, if nothing else changes.
 std::optional<int64_t> SdlFrontEnd::Impl::NextPresentDue(int64_t now) const {
     const int64_t earliest = presented ? lastPresent + kFrameMicros : now;
-    if (!presented || redraw || screen.Version() != presentedVersion) return std::max(now, earliest);
+    const bool text = screen.mode() == Screen::Mode::Text;
+    if (!presented || redrawAll || screen.Version() != presentedVersion ||
+        (text && (screen.WhereX() != shownCursorColumn || screen.WhereY() != shownCursorRow)))
+        return std::max(now, earliest);
+    if (!text) return std::nullopt;
+    if (CursorOn(now) != shownCursor) return std::max(now, earliest);
+    int64_t next = (now / kCursorHalfMicros + 1) * kCursorHalfMicros;
     if (screen.HasBlinkingText()) {
-        if (BlinkOn(now) != presentedBlink) return std::max(now, earliest);
-        const int64_t toggle = (now / kBlinkHalfMicros + 1) * kBlinkHalfMicros;
-        return std::max(toggle, earliest);
+        if (BlinkOn(now) != shownBlink) return std::max(now, earliest);
+        next = std::min(next, (now / kBlinkHalfMicros + 1) * kBlinkHalfMicros);
     }
-    return std::nullopt;
+    return std::max(next, earliest);
 }
 
 void SdlFrontEnd::Impl::PresentIfDue() {
     const int64_t now = Elapsed();
-    if (presented && now - lastPresent < kFrameMicros) return;
-    const bool blinkOn = BlinkOn(now);
-    const bool changed = !presented || redraw || screen.Version() != presentedVersion ||
-                         (blinkOn != presentedBlink && screen.HasBlinkingText());
-    if (changed) Present(blinkOn);
+    if (const auto due = NextPresentDue(now); due && *due <= now) Present(BlinkOn(now), CursorOn(now));
 }
 
 // Where the picture goes in the window: the largest whole multiple of its
 // size that fits, centred; a window smaller than the picture keeps its shape.
 SDL_Rect SdlFrontEnd::Impl::Placement(int width, int height) const {
-    int outW = width, outH = height;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const int outW = surface ? surface->w : width, outH = surface ? surface->h : height;
     int w = width, h = height;
     const int scale = std::min(outW / width, outH / height);
     if (scale >= 1) {
@@ -435,80 +457,207 @@ SDL_Rect SdlFrontEnd::Impl::Placement(int width, int height) const {
     return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
-void SdlFrontEnd::Impl::DrawFrame(bool blinkOn) {
-    const int width = screen.RenderWidth(), height = screen.RenderHeight();
-    const bool blinking = screen.HasBlinkingText();
-    if (!textureValid || textureVersion != screen.Version() || (blinking && textureBlink != blinkOn)) {
-        screen.Render(pixels, blinkOn);
-        pixels.resize(static_cast<std::size_t>(width * height));
-        const SDL_Rect area{0, 0, width, height};
-        SDL_UpdateTexture(texture, &area, pixels.data(), width * static_cast<int>(sizeof(uint32_t)));
-        textureValid = true;
-        textureVersion = screen.Version();
-        textureBlink = blinkOn;
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    const SDL_Rect source{0, 0, width, height};
-    const SDL_Rect target = Placement(width, height);
-    SDL_RenderCopy(renderer, texture, &source, &target);
-}
-
-void SdlFrontEnd::Impl::Present(bool blinkOn) {
-    DrawFrame(blinkOn);
-    SDL_RenderPresent(renderer);
-    presented = true;
-    presentedVersion = screen.Version();
-    presentedBlink = blinkOn;
-    lastPresent = Elapsed();
-    redraw = false;
-}
-
-// The picture as the window shows it, read back from the renderer and taken
-// down to the screen's own resolution (the top-left pixel of each block).
-// Blinking text is caught in its visible phase, as in headless screenshots,
-// and that is the frame the window shows.
-void SdlFrontEnd::Impl::Screenshot(const std::string& path) {
-    const bool blinkOn = true;
-    const int width = screen.RenderWidth(), height = screen.RenderHeight();
-    DrawFrame(blinkOn);
-    const SDL_Rect shown = Placement(width, height);
-    std::vector<uint32_t> readBack(static_cast<std::size_t>(shown.w) * static_cast<std::size_t>(shown.h));
-    std::vector<uint32_t> image(static_cast<std::size_t>(width * height));
-    if (SDL_RenderReadPixels(renderer, &shown, SDL_PIXELFORMAT_ARGB8888, readBack.data(),
-                             shown.w * static_cast<int>(sizeof(uint32_t))) == 0) {
-        for (int y = 0; y < height; ++y) {
-            const auto row =
-                static_cast<std::size_t>(y * shown.h / height) * static_cast<std::size_t>(shown.w);
-            for (int x = 0; x < width; ++x)
-                image[static_cast<std::size_t>(y * width + x)] =
-                    readBack[row + static_cast<std::size_t>(x * shown.w / width)] & 0xFFFFFFu;
+// The rectangles of the picture that differ from what the window shows: per
+// band of 16 pixel rows (one text row), the span of columns that changed.
+void SdlFrontEnd::Impl::CollectChanges(bool blinkOn, bool cursorOn) {
+    changed.clear();
+    if (screen.mode() == Screen::Mode::Graphics) {
+        const std::vector<uint8_t>& frame = screen.Framebuffer();
+        for (int top = 0; top < kGraphicsHeight; top += 16) {
+            if (screen.BandVersion(top / 16) <= presentedVersion) continue;
+            int left = kGraphicsWidth, right = -1;
+            for (int y = top; y < top + 16; ++y) {
+                const auto row = static_cast<std::size_t>(y * kGraphicsWidth);
+                const uint8_t* now = &frame[row];
+                const uint8_t* was = &shownFrame[row];
+                if (std::memcmp(now, was, kGraphicsWidth) == 0) continue;
+                int a = 0, b = kGraphicsWidth - 1;
+                while (now[a] == was[a]) ++a;
+                while (now[b] == was[b]) --b;
+                left = std::min(left, a);
+                right = std::max(right, b);
+            }
+            if (right >= 0) changed.push_back({left, top, right - left + 1, 16});
         }
-    } else {
-        std::fprintf(stderr,
-                     "kiertola: cannot read the window back (%s); screenshot %s from the screen model\n",
-                     SDL_GetError(), path.c_str());
-        screen.Render(image, blinkOn);
+        return;
     }
-    SDL_RenderPresent(renderer);
+    const bool cursorMoved = screen.WhereX() != shownCursorColumn || screen.WhereY() != shownCursorRow;
+    const bool cursorRedrawn = cursorMoved || cursorOn != shownCursor;
+    for (int row = 1; row <= kTextRows; ++row) {
+        int left = kTextColumns + 1, right = 0;
+        for (int column = 1; column <= kTextColumns; ++column) {
+            const TextCell& cell = screen.Cell(column, row);
+            const TextCell& was = shownCells[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
+            const bool underCursor =
+                cursorRedrawn && ((column == screen.WhereX() && row == screen.WhereY()) ||
+                                  (column == shownCursorColumn && row == shownCursorRow));
+            if (cell != was || (cell.blink && blinkOn != shownBlink) || underCursor) {
+                left = std::min(left, column);
+                right = std::max(right, column);
+            }
+        }
+        if (right > 0) changed.push_back({(left - 1) * 8, (row - 1) * 16, (right - left + 1) * 8, 16});
+    }
+}
+
+// Draws one rectangle of the picture into the surface, scaled to the placement.
+void SdlFrontEnd::Impl::Blit(PixelRect area, bool blinkOn, bool cursorOn) {
+    const int width = screen.RenderWidth(), height = screen.RenderHeight();
+    const SDL_Rect placed = Placement(width, height);
+    screen.RenderIndices(indices, area, blinkOn, cursorOn);
+    const int bytes = surface->format->BytesPerPixel;
+    auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    auto put = [&](uint8_t* at, uint8_t index) {
+        if (bytes == 4)
+            std::memcpy(at, &mapped[index], 4);
+        else  // the low bytes of a little-endian pixel value
+            std::memcpy(at, &mapped[index], static_cast<std::size_t>(bytes));
+    };
+    if (placed.w % width == 0 && placed.h % height == 0 && placed.w / width == placed.h / height) {
+        const int scale = placed.w / width;
+        line.resize(static_cast<std::size_t>(area.width * scale * bytes));
+        for (int y = 0; y < area.height; ++y) {
+            uint8_t* out = line.data();
+            for (int x = 0; x < area.width; ++x) {
+                const uint8_t index = indices[static_cast<std::size_t>(y * area.width + x)];
+                for (int k = 0; k < scale; ++k, out += bytes) put(out, index);
+            }
+            for (int k = 0; k < scale; ++k) {
+                const int targetY = placed.y + (area.y + y) * scale + k;
+                std::memcpy(pixels + targetY * surface->pitch + (placed.x + area.x * scale) * bytes,
+                            line.data(), line.size());
+            }
+        }
+        sent.push_back(
+            {placed.x + area.x * scale, placed.y + area.y * scale, area.width * scale, area.height * scale});
+        return;
+    }
+    // A window smaller than the picture: every target pixel takes the nearest
+    // source pixel (the whole picture is drawn this way).
+    for (int ty = 0; ty < placed.h; ++ty) {
+        const int sy = ty * height / placed.h - area.y;
+        if (sy < 0 || sy >= area.height) continue;
+        for (int tx = 0; tx < placed.w; ++tx) {
+            const int sx = tx * width / placed.w - area.x;
+            if (sx < 0 || sx >= area.width) continue;
+            put(pixels + (placed.y + ty) * surface->pitch + (placed.x + tx) * bytes,
+                indices[static_cast<std::size_t>(sy * area.width + sx)]);
+        }
+    }
+    sent.push_back(placed);
+}
+
+void SdlFrontEnd::Impl::KeepShown(bool blinkOn, bool cursorOn, bool all) {
+    if (screen.mode() == Screen::Mode::Graphics) {
+        const std::vector<uint8_t>& frame = screen.Framebuffer();
+        if (all || shownFrame.size() != frame.size()) {
+            shownFrame = frame;
+        } else {
+            for (int band = 0; band < kGraphicsHeight / 16; ++band)
+                if (screen.BandVersion(band) > presentedVersion) {
+                    const auto first = static_cast<std::ptrdiff_t>(band * 16 * kGraphicsWidth);
+                    std::copy(frame.begin() + first, frame.begin() + first + 16 * kGraphicsWidth,
+                              shownFrame.begin() + first);
+                }
+        }
+    }
     presented = true;
     presentedVersion = screen.Version();
-    presentedBlink = blinkOn;
     lastPresent = Elapsed();
-    redraw = false;
-    if (!WritePng(path, width, height, image))
-        std::fprintf(stderr, "kiertola: cannot write %s\n", path.c_str());
+    shownMode = screen.mode();
+    shownBlink = blinkOn;
+    shownCursor = cursorOn;
+    shownCursorColumn = screen.WhereX();
+    shownCursorRow = screen.WhereY();
+    if (shownMode == Screen::Mode::Text) {
+        for (int row = 1; row <= kTextRows; ++row)
+            for (int column = 1; column <= kTextColumns; ++column)
+                shownCells[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)] =
+                    screen.Cell(column, row);
+    }
+}
+
+void SdlFrontEnd::Impl::Present(bool blinkOn, bool cursorOn) {
+    if (surface == nullptr) {
+        surface = SDL_GetWindowSurface(window);
+        if (surface == nullptr) return;
+        for (std::size_t i = 0; i < mapped.size(); ++i)
+            mapped[i] = SDL_MapRGB(surface->format, static_cast<Uint8>(kPalette[i] >> 16),
+                                   static_cast<Uint8>(kPalette[i] >> 8), static_cast<Uint8>(kPalette[i]));
+        redrawAll = true;
+    }
+    const int width = screen.RenderWidth(), height = screen.RenderHeight();
+    const SDL_Rect placed = Placement(width, height);
+    const bool integral = placed.w % width == 0 && placed.h % height == 0;
+    const bool all = redrawAll || shownMode != screen.mode() || !integral;
+    if (all) {
+        changed.assign(1, PixelRect{0, 0, width, height});
+    } else {
+        CollectChanges(blinkOn, cursorOn);
+    }
+    sent.clear();
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (redrawAll || shownMode != screen.mode()) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    for (const PixelRect& area : changed) Blit(area, blinkOn, cursorOn);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (redrawAll || shownMode != screen.mode())
+        SDL_UpdateWindowSurface(window);
+    else if (!sent.empty())
+        SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+    redrawAll = false;
+    KeepShown(blinkOn, cursorOn, all);
+}
+
+// The picture as the window shows it, read back from the window's surface and
+// taken down to the screen's own resolution (the top-left pixel of each
+// block). Blinking text is caught in its visible phase and the cursor left
+// out, as in headless screenshots, and that is the frame the window shows.
+void SdlFrontEnd::Impl::Screenshot(const std::string& path) {
+    Present(true, false);
+    const int width = screen.RenderWidth(), height = screen.RenderHeight();
+    std::vector<uint32_t> image(static_cast<std::size_t>(width * height));
+    if (surface != nullptr) {
+        const SDL_Rect placed = Placement(width, height);
+        const int bytes = surface->format->BytesPerPixel;
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                Uint32 value = 0;
+                std::memcpy(&value,
+                            static_cast<const uint8_t*>(surface->pixels) +
+                                (placed.y + y * placed.h / height) * surface->pitch +
+                                (placed.x + x * placed.w / width) * bytes,
+                            static_cast<std::size_t>(bytes));
+                Uint8 r = 0, g = 0, b = 0;
+                SDL_GetRGB(value, surface->format, &r, &g, &b);
+                image[static_cast<std::size_t>(y * width + x)] = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+            }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    } else {
+        screen.Render(image, true);
+    }
+    if (!WritePng(path, width, height, image)) OutputFailed(path);
 }
 
 void SdlFrontEnd::Impl::Dump(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
     out << screen.TextDump();
-    if (!out) std::fprintf(stderr, "kiertola: cannot write %s\n", path.c_str());
+    out.close();
+    if (!out) OutputFailed(path);
+}
+
+void SdlFrontEnd::Impl::OutputFailed(const std::string& path) {
+    std::fprintf(stderr, "kiertola: cannot write %s\n", path.c_str());
+    outputFailed = true;
 }
 
 // --- speaker -------------------------------------------------------------------
 
 bool SdlFrontEnd::Impl::OpenAudio() {
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -519,12 +668,22 @@ bool SdlFrontEnd::Impl::OpenAudio() {
     SDL_AudioSpec have{};
     audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (audio == 0) return false;
+    if (audio == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     speaker.sampleRate = have.freq;
     speaker.channels = have.channels;
     silentSince.reset();
     SDL_PauseAudioDevice(audio, 0);
     return true;
+}
+
+void SdlFrontEnd::Impl::CloseAudio() {
+    if (audio == 0) return;
+    SDL_CloseAudioDevice(audio);
+    audio = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlFrontEnd::Impl::StartAudio() {
@@ -539,10 +698,7 @@ void SdlFrontEnd::Impl::StopIdleAudio() {
     }
     const int64_t now = Elapsed();
     if (!silentSince) silentSince = now;
-    if (now - *silentSince >= kAudioIdleMicros) {
-        SDL_CloseAudioDevice(audio);
-        audio = 0;
-    }
+    if (now - *silentSince >= kAudioIdleMicros) CloseAudio();
 }
 
 // --- the front end -------------------------------------------------------------
@@ -561,25 +717,46 @@ std::unique_ptr<FrontEnd> MakeSdlFrontEnd(Screen& screen, const SdlSettings& set
     return SdlFrontEnd::Open(screen, settings, error);
 }
 
-bool SdlFrontEnd::Available() {
+void SdlFrontEnd::Pump() {
     impl_->Pump();
+    if (impl_->closed) EndRun(0, "window closed");
+}
+
+void SdlFrontEnd::SleepUntil(int64_t deadline) {
+    for (;;) {
+        Pump();
+        const int64_t now = impl_->Elapsed();
+        if (now >= deadline) return;
+        int64_t wake = deadline;
+        if (auto due = impl_->NextPresentDue(now)) wake = std::min(wake, *due);
+        impl_->WaitForEvent(wake - now);
+    }
+}
+
+// Sleeps until a key, a frame, or the end of a script's wait.
+void SdlFrontEnd::WaitForKey() {
+    const int64_t now = impl_->Elapsed();
+    int64_t wake = now + kIdleWakeMicros;
+    if (auto due = impl_->NextPresentDue(now)) wake = std::min(wake, *due);
+    if (impl_->player)
+        if (auto ends = impl_->player->WaitEnds()) wake = std::min(wake, *ends);
+    impl_->WaitForEvent(std::max<int64_t>(wake - now, 1000));
+}
+
+bool SdlFrontEnd::Available() {
+    Pump();
     return impl_->PeekKey().has_value();
 }
 
 KeyPress SdlFrontEnd::Take() {
     for (;;) {
-        impl_->Pump();
+        Pump();
         if (auto key = impl_->PeekKey()) {
             impl_->DropKey();
+            NoteKeyTaken(impl_->screen);
             return *key;
         }
-        // Nothing yet: sleep until a key, a frame, or the end of a script's wait.
-        const int64_t now = impl_->Elapsed();
-        int64_t wake = now + kIdleWakeMicros;
-        if (auto due = impl_->NextPresentDue(now)) wake = std::min(wake, *due);
-        if (impl_->player)
-            if (auto ends = impl_->player->WaitEnds()) wake = std::min(wake, *ends);
-        impl_->WaitForEvent(std::max<int64_t>(wake - now, 1000));
+        WaitForKey();
     }
 }
 
@@ -604,20 +781,19 @@ LocalDateTime SdlFrontEnd::Now() {
 }
 
 void SdlFrontEnd::Wait(int milliseconds) {
-    impl_->SleepUntil(impl_->Elapsed() + static_cast<int64_t>(std::max(0, milliseconds)) * 1000);
+    SleepUntil(impl_->Elapsed() + static_cast<int64_t>(std::max(0, milliseconds)) * 1000);
 }
 
 void SdlFrontEnd::EndOfPass() {
-    impl_->Pump();
     const double rate = impl_->settings.passRate;
-    if (!(rate > 0.0)) return;
+    if (!(rate > 0.0)) return Pump();
     const auto slot = std::max<int64_t>(1, std::llround(1e6 / rate));
     const int64_t now = impl_->Elapsed();
     int64_t target = impl_->lastSlotEnd + slot;
     // More than a slot behind (a long wait, a slow pass): start the slots
     // afresh from now rather than racing through passes to catch up.
     if (now - target > slot) target = now;
-    impl_->SleepUntil(target);
+    SleepUntil(target);
     impl_->lastSlotEnd = target;
 }
 
@@ -625,10 +801,25 @@ int64_t SdlFrontEnd::ElapsedMicros() {
     return impl_->Elapsed();
 }
 
-void SdlFrontEnd::Finish(int /*exitCode*/) {
+bool SdlFrontEnd::Finish(int /*exitCode*/) {
     impl_->speaker.hertz.store(0);
-    impl_->Present(Impl::BlinkOn(impl_->Elapsed()));
+    const int64_t now = impl_->Elapsed();
+    impl_->Present(Impl::BlinkOn(now), impl_->CursorOn(now));
     if (!impl_->settings.screenshot.empty()) impl_->Screenshot(impl_->settings.screenshot);
+    return !impl_->outputFailed;
+}
+
+void SdlFrontEnd::HoldScreen() {
+    impl_->keys.clear();  // keys typed before the report was shown do not end it
+    for (;;) {
+        impl_->Pump();
+        if (impl_->closed) return;
+        if (impl_->PeekKey()) {
+            impl_->DropKey();
+            return;
+        }
+        WaitForKey();
+    }
 }
 
 }  // namespace kiertola

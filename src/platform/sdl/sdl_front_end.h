@@ -1,6 +1,7 @@
 // The window front end: the screen model in an SDL2 window at an integer
-// scale, PC key codes from the keyboard, the speaker as a square wave, the
-// system's clock. No SDL type or header leaves this folder.
+// scale, with the PC's blinking cursor in text mode; PC key codes from the
+// keyboard, the speaker as a square wave, the system's clock. No SDL type or
+// header leaves this folder.
 #pragma once
 
 #include <cstdint>
@@ -40,13 +41,17 @@ public:
     void Wait(int milliseconds) override;
     void EndOfPass() override;
     int64_t ElapsedMicros() override;
-    void Finish(int exitCode) override;
+    bool Finish(int exitCode) override;
+    void HoldScreen() override;
 
 protected:
     bool Available() override;
     KeyPress Take() override;
 
 private:
+    void Pump();
+    void SleepUntil(int64_t deadline);
+    void WaitForKey();
     struct Impl;
     explicit SdlFrontEnd(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# What the tracker costs in its window: runs build/kiertola on the demo
+# station in an SDL window on a virtual X server (Xvfb), lets the key script
+# bring it to its screen, then measures for SECONDS the CPU it uses (as a
+# share of one core) and its peak resident memory.
+#
+#   bench/measure_window.sh [SECONDS [KEYS]]
+#
+# SECONDS defaults to 60. KEYS defaults to demo/demo.keys without its last
+# key, which would end the demo. Build first (./run.sh does).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+kiertola=${KIERTOLA:-$root/build/kiertola}
+settle=3  # seconds for the start-up and the key script before measuring
+
+if [[ ! -x $kiertola ]]; then
+    echo "no $kiertola: build it first (./run.sh)" >&2
+    exit 1
+fi
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is missing: install the package xvfb" >&2
+    exit 1
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+kiertola_pid=
+cleanup() {
+    [[ -n $kiertola_pid ]] && kill "$kiertola_pid" 2>/dev/null && wait "$kiertola_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [[ -n ${2:-} ]]; then
+    cp "$2" "$work/keys.txt"
+else
+    awk '{ line[NR] = $0 } /^[[:space:]]*key / { last = NR }
+         END { for (i = 1; i <= NR; i++) if (i != last) print line[i] }' "$root/demo/demo.keys" >"$work/keys.txt"
+fi
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+display=$(tr -d '[:space:]' <"$work/display")
+[[ -n $display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+env -u WAYLAND_DISPLAY DISPLAY=":$display" "$kiertola" --frontend sdl --dir "$root/build/demo" \
+    --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+kiertola_pid=$!
+
+ticks() {  # user + system CPU time of the tracker, in clock ticks
+    awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$kiertola_pid/stat"
+}
+sleep "$settle"
+kill -0 "$kiertola_pid" 2>/dev/null || { echo "the tracker ended early:" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+start_ticks=$(ticks)
+start_time=$(date +%s.%N)
+sleep "$seconds"
+kill -0 "$kiertola_pid" 2>/dev/null || { echo "the tracker ended early:" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+end_ticks=$(ticks)
+end_time=$(date +%s.%N)
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$kiertola_pid/status")
+now_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$kiertola_pid/status")
+hz=$(getconf CLK_TCK)
+
+awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v s0="$start_time" -v s1="$end_time" \
+    -v peak="$peak_kb" -v now="$now_kb" 'BEGIN {
+    wall = s1 - s0
+    printf "window, %.0f s measured: CPU %.2f%% of one core (%.2f s), peak resident %.1f MB, now %.1f MB\n",
+           wall, 100 * t / hz / wall, t / hz, peak / 1024, now / 1024 }'
