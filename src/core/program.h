@@ -38,7 +38,8 @@ struct Program {
     MessageRows rows;
     int TestStep = 0;
     bool frequencyListLoaded = false;
-    AntennaControl antenna;
+    AntennaState antenna;
+    SupervisionState supervision;
     int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
     MapState map;
     OverlayState overlay;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/port_backends.h"
+
 namespace kiertola {
 
 namespace {
@@ -15,6 +17,7 @@ struct Parser {
     std::string frontEnd = "auto";
     bool headless = false;
     std::string clock;
+    std::vector<std::string> sim;
 
     explicit Parser(Options& o) {
         app.add_option("parameters", parameters,
@@ -27,7 +30,20 @@ struct Parser {
                        "Start the PC clock at this local date and time, \"YYYY-MM-DD HH:MM:SS\"");
         app.add_option("--dir", o.directory,
                        "Working directory that holds the data files (default: the current one)");
-        app.add_option("--port", o.port, "Interface card backend: none")->check(CLI::IsMember({"none"}));
+        app.add_option("--port", o.port,
+                       "Interface card backend: none (no card), sim (a simulated card and rotator) or "
+                       "ppdev:/dev/parportN (a real printer port)")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    return IsPortBackendName(value) ? std::string()
+                                                    : "none, sim or ppdev:/dev/parportN expected";
+                },
+                "BACKEND"));
+        app.add_option(
+               "--sim", sim,
+               "With --port sim: a command to the simulated card, e.g. \"az stall\", \"el manual 40\", "
+               "\"card absent\"; \"@SECONDS\" at the end gives it a moment after the start")
+            ->take_all();
         app.add_option("--port-trace", o.portTrace, "Log every access to the printer-port registers to FILE");
         app.add_option("--scale", o.scale, "Window scale, a whole number (default 2)")
             ->check(CLI::Range(1, 8));
@@ -73,6 +89,12 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
             return UsageError{
                 "--clock: \"" + p.clock + "\" is not a date and time of the form YYYY-MM-DD HH:MM:SS", 2};
     }
+    for (const std::string& text : p.sim) {
+        auto command = ParseSimCommand(text, true);
+        if (auto* error = std::get_if<std::string>(&command)) return UsageError{"--sim: " + *error, 2};
+        o.sim.push_back(std::get<SimCommand>(command));
+    }
+    if (!o.sim.empty() && o.port != "sim") return UsageError{"--sim: the simulated card needs --port sim", 2};
     return o;
 }
 

@@ -17,11 +17,11 @@ struct FakePort : PortIo {
     uint16_t base = 0x378;
     uint8_t In(uint16_t address) override {
         const uint8_t v = address == base + 1 ? status() : address == base + 2 ? control : data;
-        accesses.push_back({0, false, address, v});
+        accesses.push_back({0, false, address, v, {}});
         return v;
     }
     void Out(uint16_t address, uint8_t value) override {
-        accesses.push_back({0, true, address, value});
+        accesses.push_back({0, true, address, value, {}});
         if (address == base) data = value;
         if (address == base + 2) control = value;
     }
