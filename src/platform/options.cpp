@@ -43,7 +43,7 @@ struct Parser {
                "--sim", sim,
                "With --port sim: a command to the simulated card, e.g. \"az stall\", \"el manual 40\", "
                "\"card absent\"; \"@SECONDS\" at the end gives it a moment after the start")
-            ->take_all();
+            ->allow_extra_args(false);
         app.add_option("--port-trace", o.portTrace, "Log every access to the printer-port registers to FILE");
         app.add_option("--scale", o.scale, "Window scale, a whole number (default 2)")
             ->check(CLI::Range(1, 8));

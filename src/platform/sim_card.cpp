@@ -227,6 +227,12 @@ void SimCard::Apply(std::string_view command) {
     if (const auto* c = std::get_if<SimCommand>(&parsed)) Apply(*c);
 }
 
+SimAxis SimCard::Axis(int axis) {
+    ApplyDue();
+    rotators_.AdvanceTo(now_());
+    return rotators_.Axis(axis);
+}
+
 uint8_t SimCard::In(uint16_t address) {
     ApplyDue();
     return card_.In(address);

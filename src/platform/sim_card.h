@@ -103,7 +103,8 @@ public:
     void Apply(std::string_view command);
 
     const InterfaceCard& Card() const { return card_; }
-    const SimRotators& Rotators() const { return rotators_; }
+    // An axis as it stands now on the clock.
+    SimAxis Axis(int axis);
 
 private:
     void ApplyDue();
