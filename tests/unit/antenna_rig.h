@@ -100,8 +100,10 @@ struct AntennaRig {
         config.TimeDifference = 2;
         config.AzSupervisionTime = 90 / 3600.0;
         config.ElSupervisionTime = 60 / 3600.0;
+        // As after the first cycle, which finds both axes automatic.
         a.AntennaControlOn = true;
         a.StartupDetection = false;
+        a.AutoAz = a.AutoEl = true;
         a.calibration = ExampleCalibration();
         a.ControlElevation = a.calibration.elevation.ElControlFrom;
     }
@@ -136,6 +138,17 @@ struct AntennaRig {
     void Hold(double azimuth, double elevation, double seconds) {
         const int64_t end = front.ElapsedMicros() + static_cast<int64_t>(seconds * 1e6);
         while (front.ElapsedMicros() < end) Pass(azimuth, elevation);
+    }
+
+    // Passes until done() holds, for at most maxSeconds; whether it came to hold.
+    template <class Done>
+    bool PassUntil(double azimuth, double elevation, Done done, double maxSeconds) {
+        const int64_t end = front.ElapsedMicros() + static_cast<int64_t>(maxSeconds * 1e6);
+        while (!done()) {
+            if (front.ElapsedMicros() >= end) return false;
+            Pass(azimuth, elevation);
+        }
+        return true;
     }
 
     std::string Text(int column, int row, int length) const {
