@@ -447,7 +447,8 @@ TEST(Setting, AMovementEndsBelowTheControlElevationToo) {
 
 TEST(Setting, NothingIsWrittenAgainBelowTheControlElevationWithOneAxisManual) {
     AntennaRig rig("wait 100\nsim el manual 40\n");
-    rig.Pass(200, 6);
+    rig.Hold(200, 6, 0.5);
+    ASSERT_FALSE(rig.a.AutoEl);
     rig.Pass(210, 6);  // SendAz set in this pass
     const std::size_t from = rig.trace.Accesses().size();
     rig.Hold(215, -1, 3);
