@@ -9,4 +9,5 @@ cmake --build build --target kiertola demo
 cd build/demo
 # The demo's element sets are of 24-25 November 2026: its clock starts a few
 # hours after them, so that the predictions are meaningful without fresh data.
-exec ../kiertola --clock "2026-11-25 16:00:00" "$@"
+# The simulated card steers a simulated rotator (a --port given here wins).
+exec ../kiertola --clock "2026-11-25 16:00:00" --port sim "$@"

@@ -38,7 +38,8 @@ struct Parser {
                     return IsPortBackendName(value) ? std::string()
                                                     : "none, sim or ppdev:/dev/parportN expected";
                 },
-                "BACKEND"));
+                "BACKEND"))
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         app.add_option(
                "--sim", sim,
                "With --port sim: a command to the simulated card, e.g. \"az stall\", \"el manual 40\", "

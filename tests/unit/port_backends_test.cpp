@@ -29,6 +29,7 @@ TEST(PortOption, ChoosesTheBackendAndTakesSimCommandsOneEach) {
     ASSERT_TRUE(std::holds_alternative<Options>(r));
     EXPECT_EQ(std::get<Options>(r).port, "ppdev:/dev/parport0");
     EXPECT_EQ(std::get<Options>(Parse({})).port, "none");  // a station never believes in a simulated rotator
+    EXPECT_EQ(std::get<Options>(Parse({"--port", "sim", "--port", "none"})).port, "none");  // the last one
 
     const std::pair<std::vector<const char*>, const char*> bad[] = {
         {{"--port", "lpt1"}, "none, sim or ppdev"},
