@@ -55,6 +55,22 @@ std::optional<int> MeasureManualAxis(PortCard& card, Platform& p, int axis, int 
     return std::nullopt;
 }
 
+// Whether the selected axis is in automatic mode; one that has just come back
+// to it (or is seen for the first time) has its status place cleared and is
+// commanded anew.
+bool Automatic(PortCard& card, Platform& p, bool& autoFlag, bool& force, int column, int width) {
+    if (AxisManual(card, p)) {
+        autoFlag = false;
+        return false;
+    }
+    if (!autoFlag) {
+        Spaces(p.screen, column, 15, width);
+        force = true;
+    }
+    autoFlag = true;
+    return true;
+}
+
 void DetectAxis(AntennaState& a, PortCard& card, Platform& p, int axis, const char* tag) {
     SelectAxis(card, p, axis);
     if (!MeasureAxis(card, p).responded) return;
@@ -300,15 +316,7 @@ void MaintainAntennas(AntennaState& a, SupervisionState& sup, PortCard& card, Pl
 void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
                         const AntennaMap& m) {
     Screen& s = p.screen;
-    if (!AxisManual(card, p)) {
-        if (!a.AutoAz) {
-            Spaces(s, 13, 15, 32);
-            a.ForceAz = true;
-        }
-        a.AutoAz = true;
-        return;
-    }
-    a.AutoAz = false;
+    if (Automatic(card, p, a.AutoAz, a.ForceAz, 13, 32)) return;
     EndMovement(sup, kAzimuthAxis);
     a.AzStatusShown = true;
     const std::optional<int> v = MeasureManualAxis(card, p, kAzimuthAxis, 1);
@@ -326,15 +334,7 @@ void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, 
 void CheckManualElevation(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
                           const AntennaMap& m, double elevationWhole) {
     Screen& s = p.screen;
-    if (!AxisManual(card, p)) {
-        if (!a.AutoEl) {
-            Spaces(s, 48, 15, 31);
-            a.ForceEl = true;
-        }
-        a.AutoEl = true;
-        return;
-    }
-    a.AutoEl = false;
+    if (Automatic(card, p, a.AutoEl, a.ForceEl, 48, 31)) return;
     EndMovement(sup, kElevationAxis);
     const std::optional<int> v = MeasureManualAxis(card, p, kElevationAxis, 0);
     if (!v) {

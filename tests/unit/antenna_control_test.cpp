@@ -363,55 +363,49 @@ TEST_F(StallTest, WithoutTheLockTheAlarmSoundsUntilTheAxisArrives) {
     EXPECT_TRUE(rig.TonesSince(arrived).empty());
 }
 
-TEST_F(StallTest, AStalledElevationStaysStoppedUntilF8) {
-    AntennaRig rig;
-    rig.config.ElLock = true;
-    Settle(rig);
-    rig.sim.Apply("el stall");
-    const int64_t start = Now(rig);
-    ASSERT_TRUE(rig.PassUntil(
-        300, 30, [&] { return rig.sup.ElState == kOverdue; }, 12));
-    EXPECT_GE(Now(rig) - start, 10500000);
-    rig.Pass(300, 30);
-    EXPECT_EQ(rig.sup.ElState, kStopped);
-    EXPECT_EQ(rig.Text(48, 15, 32), "Korkeus: Ohjaus SEIS            ");
-    EXPECT_EQ(rig.card.AxisValue[1], 70);
-    int64_t from = Now(rig);
-    rig.Hold(300, 30, 5);
-    const std::vector<int> tones = rig.TonesSince(from);
-    EXPECT_GE(tones.size(), 8u);  // the alarm on every pass
-    EXPECT_EQ(tones.size() % 4, 0u);
-    EXPECT_EQ(tones[0], 800);
-    EXPECT_EQ(rig.sup.ElState, kStopped);
+// The elevation stays stopped, its alarm on every pass, until F8 releases it
+// or it is switched to manual mode, which measures and shows it.
+TEST_F(StallTest, AStalledElevationStaysStoppedUntilF8OrManualMode) {
+    for (const bool byF8 : {true, false}) {
+        SCOPED_TRACE(byF8 ? "F8" : "manual mode");
+        AntennaRig rig;
+        rig.config.ElLock = true;
+        Settle(rig);
+        rig.sim.Apply("el stall");
+        const int64_t start = Now(rig);
+        ASSERT_TRUE(rig.PassUntil(
+            300, 30, [&] { return rig.sup.ElState == kOverdue; }, 12));
+        EXPECT_GE(Now(rig) - start, 10500000);
+        rig.Pass(300, 30);
+        EXPECT_EQ(rig.sup.ElState, kStopped);
+        EXPECT_EQ(rig.Text(48, 15, 32), "Korkeus: Ohjaus SEIS            ");
+        EXPECT_EQ(rig.card.AxisValue[1], 70);
+        int64_t from = Now(rig);
+        rig.Hold(300, 30, 5);
+        const std::vector<int> tones = rig.TonesSince(from);
+        EXPECT_GE(tones.size(), 8u);
+        EXPECT_EQ(tones.size() % 4, 0u);
+        EXPECT_EQ(tones[0], 800);
+        EXPECT_EQ(rig.sup.ElState, kStopped);
 
-    rig.sim.Apply("el free");
-    ReleaseAntennaLock(rig.a, rig.sup);
-    EXPECT_EQ(rig.sup.ElState, kIdle);
-    EXPECT_TRUE(rig.a.ForceEl);
-    rig.Hold(300, 30, 5);  // 10 units at 5 a second
-    EXPECT_EQ(rig.Text(48, 15, 31), "Korkeus: Ohjaus valmis         ");
-    from = Now(rig);
-    rig.Hold(300, 30, 2);
-    EXPECT_TRUE(rig.TonesSince(from).empty());
-    EXPECT_NEAR(rig.Position(1), 80, 0.5);
-}
-
-// The stop gives way to manual mode: the elevation is measured, shown and
-// idle, and its alarm ends.
-TEST_F(StallTest, ManualModeEndsTheElevationStop) {
-    AntennaRig rig;
-    rig.config.ElLock = true;
-    Settle(rig);
-    rig.sim.Apply("el stall");
-    ASSERT_TRUE(rig.PassUntil(
-        300, 30, [&] { return rig.sup.ElState == kStopped; }, 13));
-    rig.sim.Apply("el manual");
-    rig.Pass(300, 30);
-    EXPECT_EQ(rig.sup.ElState, kIdle);
-    EXPECT_EQ(rig.Text(48, 15, 30), "Käsinohjaus Korkeus:  25      ");
-    const int64_t from = Now(rig);
-    rig.Hold(300, 30, 2);
-    EXPECT_TRUE(rig.TonesSince(from).empty());
+        if (byF8) {
+            rig.sim.Apply("el free");
+            ReleaseAntennaLock(rig.a, rig.sup);
+            EXPECT_EQ(rig.sup.ElState, kIdle);
+            EXPECT_TRUE(rig.a.ForceEl);
+            rig.Hold(300, 30, 5);  // 10 units at 5 a second
+            EXPECT_EQ(rig.Text(48, 15, 31), "Korkeus: Ohjaus valmis         ");
+            EXPECT_NEAR(rig.Position(1), 80, 0.5);
+        } else {
+            rig.sim.Apply("el manual");
+            rig.Pass(300, 30);
+            EXPECT_EQ(rig.sup.ElState, kIdle);
+            EXPECT_EQ(rig.Text(48, 15, 30), "Käsinohjaus Korkeus:  25      ");
+        }
+        from = Now(rig);
+        rig.Hold(300, 30, 2);
+        EXPECT_TRUE(rig.TonesSince(from).empty());
+    }
 }
 
 // When the lock's measurement finds nothing, the converter goes back to the
