@@ -12,6 +12,7 @@
 
 #include "map/base_map.h"
 #include "map/overlays.h"
+#include "orbit/geometry.h"
 
 namespace {
 
@@ -27,20 +28,16 @@ std::vector<MapRun> DemoRuns() {
     return ParseLandRuns(text.str()).runs;
 }
 
-Station Helsinki() {
-    Station st;
-    st.LatitudeRad = 60.1699 * kRad;
-    st.LongitudeDeg = 24.9384;
-    st.LongitudeRad = st.LongitudeDeg * kRad;
-    return st;
+StationGeometry Helsinki() {
+    return MakeStationGeometry(60.1699, 24.9384, 0);
 }
 
 MapState DemoMap() {
     MapState map;
     SetMapGeometry(map, 24.9384);
-    map.Runs = ShiftAndSplitRuns(DemoRuns(), map.Shift).runs;
-    map.LandColour = 2;
-    map.Loaded = map.Shown = true;
+    map.runs = ShiftAndSplitRuns(DemoRuns(), map.shift).runs;
+    map.landColour = 2;
+    map.loaded = map.shown = true;
     return map;
 }
 
@@ -60,7 +57,7 @@ void DrawBaseMapAndSaveAreas(benchmark::State& state) {
         SaveMapAreas(map, s);
         benchmark::DoNotOptimize(s.Framebuffer().data());
     }
-    state.counters["runs"] = static_cast<double>(map.Runs.size());
+    state.counters["runs"] = static_cast<double>(map.runs.size());
 }
 BENCHMARK(DrawBaseMapAndSaveAreas);
 
@@ -91,7 +88,7 @@ void FootprintRefresh(benchmark::State& state) {
         ++k;
         benchmark::DoNotOptimize(s.Framebuffer().data());
     }
-    state.counters["points"] = o.FootprintCount;
+    state.counters["points"] = o.footprintCount;
 }
 BENCHMARK(FootprintRefresh)->Arg(6800)->Arg(42164)->ArgNames({"a_km"});
 
@@ -104,7 +101,7 @@ void PassOverlays(benchmark::State& state) {
     s.EnterGraphics();
     PaintBaseMap(map, s);
     OverlayState o;
-    const Station station = Helsinki();
+    const StationGeometry station = Helsinki();
     DrawStationMarker(o, map, s, station);
     int k = 0;
     for (auto _ : state) {

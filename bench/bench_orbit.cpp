@@ -87,8 +87,9 @@ void PropagateAndLookAngles(benchmark::State& bench) {
             day = m.elements.EpochDay + 0.5;
             m.state.OrbitCount = OrbitCountAt(m.elements, m.constants, day);
         }
-        Propagate(m.state, m.elements, m.constants, m.orientation, day);
-        LookAngles(m.state, m.constants, m.station);
+        static_cast<SatellitePosition&>(m.state) =
+            Propagate(m.elements, m.constants, m.orientation, m.state.OrbitCount, day);
+        static_cast<LookAngleSet&>(m.state) = LookAngles(m.state, m.constants, m.station);
         benchmark::DoNotOptimize(m.state.Azimuth);
         benchmark::DoNotOptimize(m.state.Range);
     }
@@ -96,7 +97,7 @@ void PropagateAndLookAngles(benchmark::State& bench) {
 }
 BENCHMARK(PropagateAndLookAngles)->DenseRange(0, 2);
 
-// The whole position step of a pass: PrepareInstant, the orbit count and its
+// The whole position step of a pass: the orbit count and its
 // revolution check, Propagate, LookAngles and the display clock.
 void PassPositionStep(benchmark::State& bench) {
     const int which = static_cast<int>(bench.range(0));

@@ -78,10 +78,6 @@ void DetectAxis(AntennaState& a, PortCard& card, Platform& p, int axis, const ch
     if (a.DetectionTags.size() > 5) a.DetectionTags.resize(5);
 }
 
-void DrawDirectionLine(const AntennaState& a, const AntennaMap& m, Screen& s) {
-    UpdateDirectionLine(m.overlay, m.map, s, m.station, m.startMode, a.AntennaAzimuth);
-}
-
 // Whether the axis gets a command in this cycle: a change above the
 // threshold, or a forced one. A command from idle gets the allowance of its
 // change; a forced one (after F1, back from manual mode, after F8) the whole
@@ -131,7 +127,7 @@ bool StopStep(SupervisionState& sup, PortCard& card, Platform& p, int axis, bool
 }
 
 void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, const Configuration& c,
-                 const AntennaMap& m, double azimuth, double elevation) {
+                 AntennaMap& m, double azimuth, double elevation) {
     Screen& s = p.screen;
     SelectAxis(card, p, kAzimuthAxis);
     bool answered = true;
@@ -150,7 +146,7 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
     a.AzCommand = azimuth + a.AzCorrection;
     if (a.AutoAz) {
         a.AntennaAzimuth = NormalDegrees(a.AzCommand);
-        DrawDirectionLine(a, m, s);
+        m.DirectionLine(a.AntennaAzimuth);
     }
     if (!AxisConnected(card, p)) {
         Spaces(s, 13, 14, 32);
@@ -174,7 +170,7 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
 }
 
 void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
-                   const Configuration& c, const AntennaMap& m, double elevation) {
+                   const Configuration& c, AntennaMap& m, double elevation) {
     Screen& s = p.screen;
     SelectAxis(card, p, kElevationAxis);
     if (StopStep(sup, card, p, kElevationAxis, c.ElLock, a.ElStopAnswered)) {
@@ -196,7 +192,7 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
     }
     CheckManualElevation(a, sup, card, p, m, elevation);
     if (!a.AutoEl) return;
-    ShowElevationMarkers(m.overlay, m.map, s, a.ElCommand, elevation);
+    m.ElevationMarkers(a.ElCommand, elevation);
     if (a.SendEl) {
         WriteAxisConverter(card, p, kElevationAxis,
                            ConverterByte(ElevationToConverter(a.calibration, a.ElCommand)));
@@ -270,7 +266,7 @@ void DetectAntennas(AntennaState& a, PortCard& card, Platform& p, int row1, int 
 }
 
 void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, const Configuration& c,
-                  const AntennaMap& m, double azimuthWhole, double elevationWhole) {
+                  AntennaMap& m, double azimuthWhole, double elevationWhole) {
     const double e = elevationWhole;
     const double from = a.calibration.elevation.ElControlFrom;
     if (a.FirstElevation == kFirstElevationUnset) {
@@ -307,14 +303,12 @@ void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platfo
 }
 
 void MaintainAntennas(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
-                      const Configuration& c, const AntennaMap& m, double azimuthWhole,
-                      double elevationWhole) {
+                      const Configuration& c, AntennaMap& m, double azimuthWhole, double elevationWhole) {
     AzimuthStep(a, sup, card, p, c, m, azimuthWhole, elevationWhole);
     ElevationStep(a, sup, card, p, c, m, elevationWhole);
 }
 
-void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
-                        const AntennaMap& m) {
+void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, AntennaMap& m) {
     Screen& s = p.screen;
     if (Automatic(card, p, a.AutoAz, a.ForceAz, 13, 32)) return;
     EndMovement(sup, kAzimuthAxis);
@@ -328,11 +322,11 @@ void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, 
     if (*v > 3) a.AntennaAzimuth = NormalDegrees(ConverterToAzimuth(a.calibration, *v));
     WriteAt(s, 13, 15,
             std::string(cp437(" Käsinohjaus Suunta: ")) + FormatWhole(a.AntennaAzimuth, 3) + "       ");
-    DrawDirectionLine(a, m, s);
+    m.DirectionLine(a.AntennaAzimuth);
 }
 
-void CheckManualElevation(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
-                          const AntennaMap& m, double elevationWhole) {
+void CheckManualElevation(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, AntennaMap& m,
+                          double elevationWhole) {
     Screen& s = p.screen;
     if (Automatic(card, p, a.AutoEl, a.ForceEl, 48, 31)) return;
     EndMovement(sup, kElevationAxis);
@@ -344,7 +338,7 @@ void CheckManualElevation(AntennaState& a, SupervisionState& sup, PortCard& card
     const double antennaElevation = ConverterToElevation(a.calibration, *v);
     WriteAt(s, 48, 15,
             std::string(cp437("Käsinohjaus Korkeus: ")) + FormatWhole(antennaElevation, 3) + "      ");
-    ShowElevationMarkers(m.overlay, m.map, s, antennaElevation, elevationWhole);
+    m.ElevationMarkers(antennaElevation, elevationWhole);
 }
 
 void ResetAntennaControl(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p) {

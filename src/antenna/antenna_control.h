@@ -15,15 +15,11 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "antenna/calibration.h"
 #include "antenna/port_card.h"
 #include "antenna/supervision.h"
 #include "config/configuration.h"
-#include "config/station.h"
-#include "map/base_map.h"
-#include "map/overlays.h"
 #include "platform/platform.h"
 
 namespace kiertola {
@@ -47,14 +43,15 @@ struct AntennaState {
     Calibration calibration;
 };
 
-// Where the antenna control draws on the map: the direction line from the
-// station and the elevation markers. startMode "s" redraws the line on every
-// pass, "e" draws none.
-struct AntennaMap {
-    OverlayState& overlay;
-    const MapState& map;
-    const Station& station;
-    std::string_view startMode;
+// The map the antenna control draws on, given by the program: the direction
+// line from the station along the antenna's azimuth (0..360), redrawn when the
+// azimuth changes or when the start mode asks for it on every pass, and the
+// antenna's and the satellite's elevation markers.
+class AntennaMap {
+public:
+    virtual ~AntennaMap() = default;
+    virtual void DirectionLine(double azimuthDeg) = 0;
+    virtual void ElevationMarkers(double antennaElevationDeg, double satelliteElevationDeg) = 0;
 };
 
 // The start-up detection on the three message rows: measures both axes until
@@ -66,17 +63,15 @@ void DetectAntennas(AntennaState& a, PortCard& card, Platform& p, int row1, int 
 // One pass of the antenna control for the satellite's whole-degree azimuth and
 // elevation: the control elevation, the commands, then MaintainAntennas.
 void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, const Configuration& c,
-                  const AntennaMap& m, double azimuthWhole, double elevationWhole);
+                  AntennaMap& m, double azimuthWhole, double elevationWhole);
 // The azimuth step, then the elevation step.
 void MaintainAntennas(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
-                      const Configuration& c, const AntennaMap& m, double azimuthWhole,
-                      double elevationWhole);
+                      const Configuration& c, AntennaMap& m, double azimuthWhole, double elevationWhole);
 // Inside the axis steps, with that axis selected: an axis in manual mode is
 // measured and shown; one just back from it is commanded anew.
-void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
-                        const AntennaMap& m);
-void CheckManualElevation(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
-                          const AntennaMap& m, double elevationWhole);
+void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, AntennaMap& m);
+void CheckManualElevation(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, AntennaMap& m,
+                          double elevationWhole);
 
 // The satellite change: control elevation, force flags, movement records
 // reset; with antenna control on, the axis selected last is measured, which

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "config/missing_file.h"
+#include "core/missing_file.h"
 
 namespace kiertola {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <sstream>
 
-#include "core/program.h"
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
 #include "platform/port_backends.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "program/program.h"
 
 using namespace kiertola;
 

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
-#include "config/missing_file.h"
+#include "core/missing_file.h"
 #include "core/number_format.h"
-#include "core/start_parameters.h"
 #include "core/text_out.h"
 #include "orbit/geometry.h"
 #include "orbit/transponder_file.h"
@@ -14,19 +14,15 @@
 namespace kiertola {
 
 Station StationFromRecord(const StationRecord& r) {
-    const StationGeometry g = MakeStationGeometry(r.Latitude, r.Longitude, r.Height / 1000.0);
-    Station s;
-    s.StationName = r.Name.substr(0, 13);
-    s.LatitudeDeg = r.Latitude;
-    s.LatitudeRad = g.Latitude;
-    s.LongitudeDeg = r.Longitude;
-    s.LongitudeRad = g.Longitude;
-    s.HeightKm = g.HeightKm;
-    s.SinLon = g.SinLon;
-    s.CosLon = g.CosLon;
-    s.SinLat = g.SinLat;
-    s.CosLat = g.CosLat;
-    return s;
+    return {r.Name.substr(0, 13), r.Latitude, r.Longitude, r.Height,
+            MakeStationGeometry(r.Latitude, r.Longitude, r.Height / 1000.0)};
+}
+
+std::optional<std::string> StationFault(const StationRecord& r) {
+    if (!std::isfinite(r.Latitude) || std::fabs(r.Latitude) > 90) return "latitude outside -90..90";
+    if (!std::isfinite(r.Longitude) || std::fabs(r.Longitude) > 180) return "longitude outside -180..180";
+    if (!std::isfinite(r.Height) || std::fabs(r.Height) > 100000) return "height outside -100000..100000 m";
+    return std::nullopt;
 }
 
 bool ReadAutoStation(Platform& p) {
@@ -60,12 +56,19 @@ bool ReadAutoStation(Platform& p) {
 
 namespace {
 
-// A slot the file is too short to hold is reported as a faulty ZAD.DTA.
+// A slot the file is too short to hold, or whose coordinates no station can
+// have, is reported as a faulty ZAD.DTA.
 StationRecord ReadStationSlot(Platform& p, TypedFile& file, int slot) {
     std::array<uint8_t, kStationRecordSize> bytes{};
     if (file.Read(static_cast<std::size_t>(slot - 1), bytes) != ReadStatus::Ok)
         ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
     return DecodeStationRecord(bytes);
+}
+
+StationRecord ReadUsableStationSlot(Platform& p, TypedFile& file, int slot) {
+    const StationRecord r = ReadStationSlot(p, file, slot);
+    if (StationFault(r)) ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
+    return r;
 }
 
 int ChooseSlot(Platform& p, TypedFile& file) {
@@ -74,7 +77,7 @@ int ChooseSlot(Platform& p, TypedFile& file) {
     s.WriteLn();
     s.Write(cp437("asemapaikkojen tiedot:"));
     s.GotoXY(1, 11);
-    int listed = 0;
+    std::vector<int> listed;
     for (int r = 0; r < kStationSlots; ++r) {
         std::array<uint8_t, kStationRecordSize> bytes{};
         if (file.Read(static_cast<std::size_t>(r), bytes) != ReadStatus::Ok)
@@ -85,9 +88,9 @@ int ChooseSlot(Platform& p, TypedFile& file) {
         WriteIn(s, 11, rec.Name);
         s.Write("   ");
         s.TextColor(14);
-        ++listed;
+        listed.push_back(r + 1);
     }
-    if (listed == 0) {
+    if (listed.empty()) {
         // Nothing to choose from: asking would never end.
         WriteAt(s, 1, 13, 12, cp437("Tiedostossa ZAD.DTA ei ole yhtään asemapaikkaa."));
         s.TextColor(14);
@@ -101,24 +104,26 @@ int ChooseSlot(Platform& p, TypedFile& file) {
         s.ClrEol();
         s.Write(cp437("Valinta ? "));
         const NumberRead n = ReadWhole(p.keyboard(), s);
-        if (n.isNumber && n.value >= 1 && n.value <= listed) return static_cast<int>(n.value);
+        // Exactly the slot numbers shown: with slot 1 empty, 1 is no choice.
+        for (const int slot : listed)
+            if (n.isNumber && n.value == slot) return slot;
     }
 }
 
 }  // namespace
 
-Station LoadStation(Platform& p, const std::string& startMode, bool autoStation,
-                    const FileDateText& elementsDate) {
+Station LoadStation(Platform& p, const StationChoice& choice, const FileDateText& elementsDate) {
     Screen& s = p.screen;
     TypedFile file = p.files.OpenTyped(kStationFile, kStationRecordSize);
     if (!file.IsOpen()) ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
     s.TextColor(14);
     ReadStationSlot(p, file, 1);
-    const int slot = autoStation ? 1 : ChooseSlot(p, file);
-    const Station station = StationFromRecord(ReadStationSlot(p, file, slot));
+    const int slot = choice.autoStation ? 1 : ChooseSlot(p, file);
+    Station station = StationFromRecord(ReadUsableStationSlot(p, file, slot));
+    station.AutoStation = choice.autoStation;
 
     s.ClrScr();
-    if (startMode.empty()) {
+    if (choice.startMode.empty()) {
         WriteAt(s, 20, 6, 14, cp437("Asemapaikka: "));
         WriteIn(s, 11, station.StationName);
         s.WriteLn();
@@ -127,7 +132,7 @@ Station LoadStation(Platform& p, const std::string& startMode, bool autoStation,
         const std::string indent(19, ' ');
         s.WriteLn(indent + std::string(cp437("Leveysaste      ")) + FormatFixed(station.LatitudeDeg, 8, 4));
         s.WriteLn(indent + std::string(cp437("Pituusaste      ")) + FormatFixed(station.LongitudeDeg, 8, 4));
-        s.Write(indent + std::string(cp437("Korkeus merestä ")) + FormatWhole(station.HeightKm * 1000.0, 3) +
+        s.Write(indent + std::string(cp437("Korkeus merestä ")) + FormatWhole(station.HeightMetres, 3) +
                 std::string(cp437(" m")));
         s.GotoXY(1, 24);
     }
@@ -149,7 +154,7 @@ Station LoadStation(Platform& p, const std::string& startMode, bool autoStation,
     s.WriteLn();
     s.Write(indent + std::string(cp437("paria")));
 
-    if (IsDirectStartMode(startMode)) return station;
+    if (choice.directStart) return station;
     WriteAt(s, 20, 20, 15, cp437("Voit käynnistää myös kirjoittamalla"));
     s.WriteLn();
     s.Write(indent + std::string(cp437("ohjelman nimen jälkeen välin ja ?")));

@@ -2,37 +2,47 @@
 // slot 1 at once when LIIKENNE.DTA carries the start-up command).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "config/station_file.h"
-#include "orbit/elements_file.h"
+#include "core/file_date.h"
+#include "orbit/orbit_state.h"
 #include "platform/platform.h"
 
 namespace kiertola {
 
+// The station file's values as stored (degrees, metres) and the geometry
+// the orbit model takes.
 struct Station {
     std::string StationName;  // cut to 13 characters
     double LatitudeDeg = 0;
-    double LatitudeRad = 0;
     double LongitudeDeg = 0;
-    double LongitudeRad = 0;
-    double HeightKm = 0;
-    double SinLon = 0, CosLon = 1, SinLat = 0, CosLat = 1;
+    double HeightMetres = 0;
+    StationGeometry geometry;
+    bool AutoStation = false;  // slot 1 was taken by LIIKENNE.DTA's start-up command
 };
 
 Station StationFromRecord(const StationRecord& r);
+
+// Why a slot's coordinates cannot be a station (not finite, or outside
+// -90..90 and -180..180 degrees), or nothing when they can.
+std::optional<std::string> StationFault(const StationRecord& r);
 
 // Byte 2 of record 0 of LIIKENNE.DTA; when the file is missing, explains it,
 // waits for a key and gives false.
 bool ReadAutoStation(Platform& p);
 
-struct FileDateText {
-    int day = 0, month = 0, year = 0;
+// How the start-up asks for the station: startMode is the first parameter as
+// typed (an empty one shows the station summary); directStart ("k", "s" or
+// "e") skips the "Jatkan k/e ?" question.
+struct StationChoice {
+    std::string startMode;
+    bool directStart = false;
+    bool autoStation = false;  // LIIKENNE.DTA's start-up command: slot 1 at once
 };
 
-// Chooses and loads the station, shows the start-up summary and, unless started
-// with "k", "s" or "e", asks "Jatkan k/e ?". startMode is the first parameter as typed.
-Station LoadStation(Platform& p, const std::string& startMode, bool autoStation,
-                    const FileDateText& elementsDate);
+// Chooses and loads the station and shows the start-up summary.
+Station LoadStation(Platform& p, const StationChoice& choice, const FileDateText& elementsDate);
 
 }  // namespace kiertola

@@ -147,7 +147,7 @@ public:
     }
 
     bool Failed() const { return failed_; }
-    bool Ok() const { return !failed_; }
+    bool ok() const { return !failed_; }
     std::size_t Offset() const { return offset_; }
     std::size_t Remaining() const { return bytes_.size() - offset_; }
     bool AtEnd() const { return offset_ == bytes_.size(); }
@@ -230,7 +230,7 @@ public:
     }
 
     bool Failed() const { return failed_; }
-    bool Ok() const { return !failed_; }
+    bool ok() const { return !failed_; }
     const std::string& Error() const { return error_; }  // the first error, empty if none
     std::size_t Offset() const { return offset_; }
     bool AtEnd() const { return offset_ == target_.size(); }

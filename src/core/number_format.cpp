@@ -18,13 +18,15 @@ std::string FormatFixed(double value, int width, int decimals) {
     // text that reads back as the value: 0.125 with 2 decimals gives 0.13, which
     // printf's binary rounding may not, and 2.4996 with none gives 2.
     char exact[512];
-    const auto [end, ec] = std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::fixed);
+    const auto [end, ec] =
+        std::to_chars(exact, exact + sizeof exact, std::fabs(value), std::chars_format::fixed);
     std::string digits(exact, ec == std::errc{} ? end : exact);
     if (digits.empty()) digits = "0";
     const std::size_t point = digits.find('.');
     std::string intPart = digits.substr(0, point);
     std::string frac = point == std::string::npos ? std::string() : digits.substr(point + 1);
-    if (frac.size() < static_cast<std::size_t>(decimals)) frac.append(static_cast<std::size_t>(decimals) - frac.size(), '0');
+    if (frac.size() < static_cast<std::size_t>(decimals))
+        frac.append(static_cast<std::size_t>(decimals) - frac.size(), '0');
     const bool up =
         frac.size() > static_cast<std::size_t>(decimals) && frac[static_cast<std::size_t>(decimals)] >= '5';
     std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
@@ -58,6 +60,8 @@ std::string FormatWhole(double value, int width) {
 }
 
 int WholeDegrees(double degrees) {
+    // Angles are within a turn or two; anything else is held to what an int holds.
+    if (!(std::fabs(degrees) < 2e9)) return std::isnan(degrees) ? 0 : degrees > 0 ? 2000000000 : -2000000000;
     return static_cast<int>(std::trunc(degrees + 0.5));
 }
 

@@ -26,8 +26,8 @@ MapRect MapAreaRect(MapArea area) {
 }
 
 void SetMapGeometry(MapState& map, double stationLongitudeDeg) {
-    map.Shift = MapShift(stationLongitudeDeg);
-    map.X0 = LongitudeZeroColumn(map.Shift);
+    map.shift = MapShift(stationLongitudeDeg);
+    map.x0 = LongitudeZeroColumn(map.shift);
 }
 
 namespace {
@@ -45,7 +45,7 @@ namespace {
 }  // namespace
 
 void ReadMapFile(MapState& map, Platform& p) {
-    if (map.Loaded) return;
+    if (map.loaded) return;
     TypedFile file = p.files.OpenTyped(kMapFile, kMapRecordSize);
     if (!file.IsOpen()) ReportMissingMap(p.screen);
     std::vector<MapRun> runs;
@@ -56,10 +56,10 @@ void ReadMapFile(MapState& map, Platform& p) {
         runs.push_back(DecodeMapRun(bytes));
     }
     // The store keeps the first runs in file order; what does not fit is only counted.
-    ShiftedRuns shifted = ShiftAndSplitRuns(runs, map.Shift);
-    map.Runs = std::move(shifted.runs);
-    map.RunsNeeded = shifted.needed;
-    map.Loaded = true;
+    ShiftedRuns shifted = ShiftAndSplitRuns(runs, map.shift);
+    map.runs = std::move(shifted.runs);
+    map.runsNeeded = shifted.needed;
+    map.loaded = true;
 }
 
 int GreenwichColumn(int shift) {
@@ -78,8 +78,8 @@ void PaintBaseMap(const MapState& map, Screen& s) {
     for (int y = 48; y <= 200; ++y) s.Line(21, y, 609, y);
     for (int y = 201; y <= 203; ++y) s.Line(21, y, 29, y);
 
-    s.SetColor(map.LandColour);
-    for (const StoredRun& run : map.Runs)
+    s.SetColor(map.landColour);
+    for (const StoredRun& run : map.runs)
         s.Line(run.first, run.row + kMapOffsetY, run.last, run.row + kMapOffsetY);
 
     s.SetColor(kFrameColour);
@@ -93,11 +93,11 @@ void PaintBaseMap(const MapState& map, Screen& s) {
     s.Line(25, 70, 25, 178);
 
     for (int x = 30; x <= 610; ++x) DrawToggle(s, map, x, kEquatorY);
-    const int g = GreenwichColumn(map.Shift);
+    const int g = GreenwichColumn(map.shift);
     for (int y = 48; y <= 200; ++y) DrawToggle(s, map, g, y);
     // Dotted, on every fourth row counted from map row 0. With a shift of 0 it
     // falls on column 608, the right edge, where the date line then lies.
-    const int d = DateLineColumn(map.Shift);
+    const int d = DateLineColumn(map.shift);
     for (int y = 48; y <= 200; y += 4) DrawToggle(s, map, d, y);
 
     s.SetColor(kScaleLabelColour);
@@ -115,19 +115,19 @@ void PaintBaseMap(const MapState& map, Screen& s) {
 void SaveMapAreas(MapState& map, const Screen& s) {
     for (std::size_t k = 0; k < kMapAreaCount; ++k) {
         const MapRect r = MapAreaRect(static_cast<MapArea>(k));
-        map.Areas[k] = s.GetImage(r.x1, r.y1, r.x2, r.y2);
+        map.areas[k] = s.GetImage(r.x1, r.y1, r.x2, r.y2);
     }
 }
 
 void RestoreMapArea(const MapState& map, Screen& s, MapArea area) {
     const MapRect r = MapAreaRect(area);
-    s.PutImage(r.x1, r.y1, map.Areas[static_cast<std::size_t>(area)]);
+    s.PutImage(r.x1, r.y1, map.areas[static_cast<std::size_t>(area)]);
 }
 
 void DrawBaseMap(MapState& map, Platform& p, int mapColour) {
     ReadMapFile(map, p);
     Screen& s = p.screen;
-    map.LandColour = mapColour & 15;
+    map.landColour = mapColour & 15;
     s.EnterGraphics();
     s.SetColor(kSeaColour);
     s.SetBkColor(0);
@@ -135,11 +135,11 @@ void DrawBaseMap(MapState& map, Platform& p, int mapColour) {
     s.ClearDevice();
     PaintBaseMap(map, s);
     SaveMapAreas(map, s);
-    map.Shown = true;
-    if (map.RunsNeeded > kMapRunStoreSize) {
+    map.shown = true;
+    if (map.runsNeeded > kMapRunStoreSize) {
         // Row 3 lies above the map; the tracking set-up clears it after the wait.
         WriteAt(s, 1, 3, 12,
-                std::string(cp437("KARPISTE.DTA: ")) + std::to_string(map.RunsNeeded) +
+                std::string(cp437("KARPISTE.DTA: ")) + std::to_string(map.runsNeeded) +
                     std::string(cp437(" viivaa, kartalle mahtuu vain 1600 ensimmäistä")));
         s.TextColor(14);
         p.Wait(3000);
@@ -165,7 +165,7 @@ int WrapMapColumn(int x) {
 }
 
 MapPixel ProjectToMap(const MapState& map, double latitudeRad, double longitudeRad) {
-    return {MapRound(kMapColumnsPerRadian * longitudeRad + map.X0),
+    return {MapRound(kMapColumnsPerRadian * longitudeRad + map.x0),
             MapRound(kEquatorY - kDegreesPerRadian * latitudeRad)};
 }
 
@@ -183,11 +183,11 @@ bool InVisibleBand(double latitudeRad) {
 }
 
 void DrawToggle(Screen& s, const MapState& map, int x, int y) {
-    s.PutPixel(x, y, s.GetPixel(x, y) == map.LandColour ? kSeaColour : map.LandColour);
+    s.PutPixel(x, y, s.GetPixel(x, y) == map.landColour ? kSeaColour : map.landColour);
 }
 
 void EraseToggle(Screen& s, const MapState& map, int x, int y) {
-    s.PutPixel(x, y, s.GetPixel(x, y) == kSeaColour ? map.LandColour : kSeaColour);
+    s.PutPixel(x, y, s.GetPixel(x, y) == kSeaColour ? map.landColour : kSeaColour);
 }
 
 }  // namespace kiertola

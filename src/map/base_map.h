@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/constants.h"
 #include "map/map_runs.h"
 #include "platform/platform.h"
-#include "core/angles.h"
 #include "platform/screen.h"
 
 namespace kiertola {
@@ -29,7 +29,8 @@ inline constexpr int kSeaColour = 1;
 inline constexpr int kFrameColour = 11;
 inline constexpr int kScaleLabelColour = 12;
 
-// The areas saved after drawing, restored by the Parts that write over them.
+// The areas saved after drawing, put back by the code that writes text or
+// overlays over them: the whole map, the two countdown strips, the Doppler lines.
 enum class MapArea {
     WholeMap,    // (0, 48)-(620, 204): return from the tables, satellite change
     Row9Strip,   // (20, 128)-(230, 144): under the line at column 5, row 9
@@ -44,14 +45,14 @@ struct MapRect {
 MapRect MapAreaRect(MapArea area);
 
 struct MapState {
-    int Shift = 0;                // columns; from the station longitude at start-up
-    double X0 = 320;              // the column of longitude 0 on the shifted map
-    int LandColour = 2;           // the configuration's MapColour, fixed when the map is drawn
-    bool Loaded = false;          // KARPISTE.DTA has been read
-    bool Shown = false;           // the map has been drawn and its areas saved
-    std::vector<StoredRun> Runs;  // at most kMapRunStoreSize
-    std::size_t RunsNeeded = 0;   // entries every run of the file takes after splitting
-    std::array<Image, kMapAreaCount> Areas;
+    int shift = 0;                // columns; from the station longitude at start-up
+    double x0 = 320;              // the column of longitude 0 on the shifted map
+    int landColour = 2;           // the configuration's MapColour, fixed when the map is drawn
+    bool loaded = false;          // KARPISTE.DTA has been read
+    bool shown = false;           // the map has been drawn and its areas saved
+    std::vector<StoredRun> runs;  // at most kMapRunStoreSize
+    std::size_t runsNeeded = 0;   // entries every run of the file takes after splitting
+    std::array<Image, kMapAreaCount> areas;
 };
 
 // The shift and x0 for the station's longitude (degrees, east positive).

@@ -6,6 +6,10 @@
 namespace kiertola {
 
 int MapShift(double longitudeDeg) {
+    // The station file's check keeps the longitude within -180..180; a value
+    // outside it is taken round the circle, and one that is no number as 0.
+    if (!std::isfinite(longitudeDeg)) return 0;
+    if (std::fabs(longitudeDeg) > 180) longitudeDeg = std::remainder(longitudeDeg, 360.0);
     return -static_cast<int>(std::round(longitudeDeg * 576.0 / 360.0));
 }
 

@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "config/station.h"
 #include "map/base_map.h"
 #include "orbit/orbit_state.h"
 #include "platform/screen.h"
@@ -51,35 +50,32 @@ struct SubSatellitePoint {
 
 struct OverlayState {
     // The overlay point store, indices 0..2004, and the index of the last point stored.
-    std::array<int16_t, kOverlayStoreLast + 1> PointX{}, PointY{};
-    int Count = kTrackBase;
-    int LastLineIndex = 0;   // 0: no direction line
-    int LastTrackIndex = 0;  // 0: no track
-    bool AntennaElevationShown = false;
-    bool SatelliteElevationShown = false;
+    std::array<int16_t, kOverlayStoreLast + 1> pointX{}, pointY{};
+    int count = kTrackBase;
+    int lastLineIndex = 0;   // 0: no direction line
+    int lastTrackIndex = 0;  // 0: no track
+    bool antennaElevationShown = false;
+    bool satelliteElevationShown = false;
 
     // The footprint store, indices 1..500.
-    std::array<int16_t, kFootprintCapacity + 1> FootprintX{}, FootprintY{};
-    int FootprintCount = 0;
+    std::array<int16_t, kFootprintCapacity + 1> footprintX{}, footprintY{};
+    int footprintCount = 0;
 
     // The satellite marker: its centre, and the pixels saved under it.
-    int Xm = 0, Ym = 0;
-    bool MarkerShown = false;
-    Image MarkerImage;
-    int MarkerImageX = 0, MarkerImageY = 0;  // top-left corner of the saved pixels
+    int xm = 0, ym = 0;
+    bool markerShown = false;
+    Image markerImage;
+    int markerImageX = 0, markerImageY = 0;  // top-left corner of the saved pixels
 
-    SubSatellitePoint Sub;
+    SubSatellitePoint sub;
 
-    bool OnMap = false;           // the last sub-satellite point lies in the visible band
-    bool CurrentPosition = true;  // clear while the pass search steps through future times
-    bool StationOnMap = false;
-    int StationX = 0, StationY = 0;
-    double LastAzimuth = kNoAzimuthDrawn;  // degrees
-    double FootprintRefreshTime = -1.0;    // days; 0: refresh on the next pass
+    bool onMap = false;           // the last sub-satellite point lies in the visible band
+    bool currentPosition = true;  // clear while the pass search steps through future times
+    bool stationOnMap = false;
+    int stationX = 0, stationY = 0;
+    double lastAzimuth = kNoAzimuthDrawn;  // degrees
+    double footprintRefreshTime = -1.0;    // days; 0: refresh on the next pass
 };
-
-// The angle of the vector (x, y) in 0..2pi, by quadrant.
-double FullCircleAngle(double x, double y);
 
 // The sub-satellite point and footprint radius of an Earth-fixed position
 // (km) at the distance r from the Earth's centre.
@@ -111,7 +107,7 @@ void ShowElevationMarkers(OverlayState& o, const MapState& map, Screen& s, doubl
 // --- station marker ----------------------------------------------------------------
 // A solid light-red disc of radius 4 at the station, or "Ulkona kartalta" at
 // column 6, row 18 when the station lies outside the visible band.
-void DrawStationMarker(OverlayState& o, const MapState& map, Screen& s, const Station& station);
+void DrawStationMarker(OverlayState& o, const MapState& map, Screen& s, const StationGeometry& station);
 // The disc again at its centre, when the station is on the map.
 void RedrawStationDisc(const OverlayState& o, Screen& s);
 
@@ -138,12 +134,12 @@ void EraseFootprint(OverlayState& o, const MapState& map, Screen& s);
 // The great circle leaving the station in the azimuth (degrees), from about
 // 6 to 150 degrees of arc, leaving out points within 10 pixels of the
 // satellite marker; none with the start parameter "e".
-void DrawDirectionLine(OverlayState& o, const MapState& map, Screen& s, const Station& station,
+void DrawDirectionLine(OverlayState& o, const MapState& map, Screen& s, const StationGeometry& station,
                        std::string_view startMode, double azimuthDeg);
 void EraseDirectionLine(OverlayState& o, const MapState& map, Screen& s);
 // Redraws the line when the azimuth differs from the one last drawn, or on
 // every call with the start parameter "s" (the line blinks).
-void UpdateDirectionLine(OverlayState& o, const MapState& map, Screen& s, const Station& station,
+void UpdateDirectionLine(OverlayState& o, const MapState& map, Screen& s, const StationGeometry& station,
                          std::string_view startMode, double azimuthDeg);
 
 // --- life cycle ----------------------------------------------------------------------
@@ -171,13 +167,15 @@ void DropTrack(OverlayState& o, const MapState& map, Screen& s);
 // The map part of the satellite change: marker, track, elevation markers and
 // direction line taken away, the footprint forgotten, and (with the map shown)
 // the whole map restored and the station marker drawn. The banner is the caller's.
-void ResetOverlaysForSatelliteChange(OverlayState& o, const MapState& map, Screen& s, const Station& station);
+void ResetOverlaysForSatelliteChange(OverlayState& o, const MapState& map, Screen& s,
+                                     const StationGeometry& station);
 
 // F9: before leaving graphics mode, and after entering it again (the whole
 // map restored, the station marker and the track drawn again; the next
 // refresh draws a new footprint and the next pass the direction line and the
 // elevation markers). The banner is the caller's.
 void LeaveOverlaysForTables(OverlayState& o, const MapState& map, Screen& s);
-void ReturnOverlaysFromTables(OverlayState& o, const MapState& map, Screen& s, const Station& station);
+void ReturnOverlaysFromTables(OverlayState& o, const MapState& map, Screen& s,
+                              const StationGeometry& station);
 
 }  // namespace kiertola

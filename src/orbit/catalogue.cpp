@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "config/missing_file.h"
+#include "core/missing_file.h"
 #include "core/text_out.h"
 #include "platform/cp437.h"
 

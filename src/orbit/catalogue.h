@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/station.h"
+#include "core/file_date.h"
 #include "core/message_rows.h"
 #include "orbit/element_set.h"
 #include "orbit/elements_file.h"

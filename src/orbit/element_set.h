@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/angles.h"
+#include "core/constants.h"
 #include "orbit/elements_file.h"
 
 namespace kiertola {
 
-inline constexpr double kEarthRadiusKm = 6378.16;
 // The Earth's gravitational parameter in km³/day² divided by 4π²: a³ = K / n²
 // with a in km and n in revolutions per day.
 inline constexpr double kKeplerConstant = 75369793000100.0;

@@ -34,27 +34,20 @@ Vec3 StationVector(const StationGeometry& station) {
     return {r * std::cos(psi) * station.CosLon, r * std::cos(psi) * station.SinLon, r * std::sin(psi)};
 }
 
-double AzimuthFromNorthEast(double north, double east) {
-    if (north > 0) {
-        const double az = std::atan(east / north);
-        return east < 0 ? az + 6.2831853 : az;
-    }
-    if (north < 0) return std::atan(east / north) + 3.14159265359;
-    return east >= 0 ? 1.5707963 : 4.7123889;
-}
-
 double SquintFromCosine(double c) {
     const double s = 1 - c * c;
     if (!(s > 0)) return 90;
-    return std::fabs((1.5707963 - std::atan(c / std::sqrt(s))) * kDegreesPerRadian);
+    return std::fabs((kHalfPi - std::atan(c / std::sqrt(s))) * kDegreesPerRadian);
 }
 
-void LookAngles(SatelliteState& state, const SatelliteConstants& constants, const StationGeometry& station) {
-    const Vec3 l = state.SatEarthFixed - constants.StationVector;
+LookAngleSet LookAngles(const SatellitePosition& position, const SatelliteConstants& constants,
+                        const StationGeometry& station) {
+    LookAngleSet state;
+    const Vec3 l = position.SatEarthFixed - constants.StationVector;
     state.LineOfSight = l;
     state.Range = Length(l);
     if (constants.AttitudeMode)
-        state.SquintAngle = SquintFromCosine(Dot(state.AimEarthFixed, l) / state.Range);
+        state.SquintAngle = SquintFromCosine(Dot(position.AimEarthFixed, l) / state.Range);
     const double horizontal = l.x * station.CosLon + l.y * station.SinLon;
     state.North = l.z * station.CosLat - horizontal * station.SinLat;
     state.East = l.y * station.CosLon - l.x * station.SinLon;
@@ -66,9 +59,10 @@ void LookAngles(SatelliteState& state, const SatelliteConstants& constants, cons
     state.Elevation = horizontalRange > 0 ? std::atan(state.Up / horizontalRange) * kDegreesPerRadian
                       : state.Up < 0      ? -90
                                           : 90;
-    state.Azimuth = AzimuthFromNorthEast(state.North, state.East);
+    state.Azimuth = FullCircleAngle(state.North, state.East);
     state.AzimuthWhole = WholeDegrees(kDegreesPerRadian * state.Azimuth);
     state.ElevationWhole = WholeDegrees(state.Elevation);
+    return state;
 }
 
 }  // namespace kiertola

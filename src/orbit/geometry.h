@@ -17,16 +17,13 @@ double StationRadius(const StationGeometry& station);
 double GeocentricLatitude(const StationGeometry& station);
 Vec3 StationVector(const StationGeometry& station);
 
-// Azimuth in radians, 0 <= az < 2π from north through east, by quadrant;
-// the map uses the same rule on Earth-fixed x and y for the longitude.
-double AzimuthFromNorthEast(double north, double east);
-
 // The angle in degrees whose cosine is c, as the squint is given; an exact 1
 // or -1 gives 90.
 double SquintFromCosine(double c);
 
 // LineOfSight, Range, the squint in attitude mode, North/East/Up, Elevation,
 // Azimuth, AzimuthWhole and ElevationWhole, from state.SatEarthFixed.
-void LookAngles(SatelliteState& state, const SatelliteConstants& constants, const StationGeometry& station);
+LookAngleSet LookAngles(const SatellitePosition& position, const SatelliteConstants& constants,
+                        const StationGeometry& station);
 
 }  // namespace kiertola

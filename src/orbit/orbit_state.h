@@ -86,9 +86,8 @@ struct OrbitOrientation {
     Vec3 Aim;           // attitude mode: the antenna aim vector, equatorial frame
 };
 
-// The per-pass satellite state read by the display, the antenna, the Doppler
-// control, the map and the pass search.
-struct SatelliteState {
+// Where the satellite is at one instant.
+struct SatellitePosition {
     double OrbitCount = 0;  // revolutions with fraction
     double MeanAnomaly = 0;
     double EccentricAnomaly = 0;
@@ -98,7 +97,11 @@ struct SatelliteState {
     Vec3 SatInertial;
     Vec3 SatEarthFixed;
     Vec3 AimEarthFixed;  // attitude mode: unit vector
-    Vec3 LineOfSight;    // Earth-fixed, station to satellite
+};
+
+// How the station sees it.
+struct LookAngleSet {
+    Vec3 LineOfSight;  // Earth-fixed, station to satellite
     double Range = 0;
     double North = 0, East = 0, Up = 0;
     double Elevation = 0;  // degrees
@@ -107,5 +110,9 @@ struct SatelliteState {
     double ElevationWhole = 0;
     double SquintAngle = 0;  // degrees, attitude mode only
 };
+
+// The per-pass satellite state read by the display, the antenna, the Doppler
+// control, the map and the pass search.
+struct SatelliteState : SatellitePosition, LookAngleSet {};
 
 }  // namespace kiertola

@@ -134,14 +134,16 @@ KeplerSolution SolveKepler(double meanAnomaly, double eccentricity) {
     return k;
 }
 
-void Propagate(SatelliteState& state, const ElementSet& elements, const SatelliteConstants& constants,
-               const OrbitOrientation& orientation, double currentDay) {
+SatellitePosition Propagate(const ElementSet& elements, const SatelliteConstants& constants,
+                            const OrbitOrientation& orientation, double orbitCount, double currentDay) {
+    SatellitePosition state;
+    state.OrbitCount = orbitCount;
     const double e = elements.Eccentricity;
     const double a = elements.SemiMajorAxis;
     // The Earth angle first: its sine and cosine need nothing of the orbit.
     const double theta = EarthAngle(currentDay, elements.YearStartAngle);
     const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
-    const double m = (state.OrbitCount - orientation.OrbitNumber) * 6.2831853;
+    const double m = (state.OrbitCount - orientation.OrbitNumber) * kTwoPi;
     const KeplerSolution k = SolveKepler(m, e);
     const double x = a * (k.CosE - e);
     const double y = a * constants.SqrtOneMinusE2 * k.SinE;
@@ -157,16 +159,24 @@ void Propagate(SatelliteState& state, const ElementSet& elements, const Satellit
         const Vec3 aim = ToEarthFixed(orientation.Aim, cosTheta, sinTheta);
         state.AimEarthFixed = (1 / Length(aim)) * aim;
     }
+    return state;
+}
+
+SatelliteState SatelliteAt(const ElementSet& elements, const SatelliteConstants& constants,
+                           OrbitOrientation& orientation, const StationGeometry& station, double currentDay) {
+    const double orbitCount = OrbitCountAt(elements, constants, currentDay);
+    if (OrbitNumberChanged(orientation, orbitCount))
+        OrientOrbit(orientation, elements, constants, orbitCount, currentDay);
+    SatelliteState state;
+    static_cast<SatellitePosition&>(state) =
+        Propagate(elements, constants, orientation, orbitCount, currentDay);
+    static_cast<LookAngleSet&>(state) = LookAngles(state, constants, station);
+    return state;
 }
 
 void ComputeSatellite(TimeBase& time, const ElementSet& elements, const SatelliteConstants& constants,
                       OrbitOrientation& orientation, SatelliteState& state, const StationGeometry& station) {
-    PrepareInstant(time);
-    state.OrbitCount = OrbitCountAt(elements, constants, time.CurrentDay);
-    if (OrbitNumberChanged(orientation, state.OrbitCount))
-        OrientOrbit(orientation, elements, constants, state.OrbitCount, time.CurrentDay);
-    Propagate(state, elements, constants, orientation, time.CurrentDay);
-    LookAngles(state, constants, station);
+    state = SatelliteAt(elements, constants, orientation, station, time.CurrentDay);
     UpdateDisplayClock(time);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "orbit/element_set.h"
+#include "orbit/geometry.h"
 #include "orbit/orbit_state.h"
 #include "orbit/time_base.h"
 
@@ -46,13 +47,19 @@ struct KeplerSolution {
 inline constexpr int kKeplerIterationLimit = 50;
 KeplerSolution SolveKepler(double meanAnomaly, double eccentricity);
 
-// The position at currentDay for state.OrbitCount: mean and eccentric anomaly,
-// RadiusFactor, OrbitPhase, SatInertial, Height, SatEarthFixed and, in attitude
-// mode, the aim unit vector.
-void Propagate(SatelliteState& state, const ElementSet& elements, const SatelliteConstants& constants,
-               const OrbitOrientation& orientation, double currentDay);
+// The position at currentDay for the revolution count orbitCount: mean and
+// eccentric anomaly, RadiusFactor, OrbitPhase, SatInertial, Height,
+// SatEarthFixed and, in attitude mode, the aim unit vector.
+SatellitePosition Propagate(const ElementSet& elements, const SatelliteConstants& constants,
+                            const OrbitOrientation& orientation, double orbitCount, double currentDay);
 
-// The position step of a pass: PrepareInstant, the orbit count, the orientation
+// The satellite and its look angles at currentDay, orienting the orbit first
+// when the revolution number changed; only the orientation is written, so a
+// search step can evaluate a future instant with a copy of it.
+SatelliteState SatelliteAt(const ElementSet& elements, const SatelliteConstants& constants,
+                           OrbitOrientation& orientation, const StationGeometry& station, double currentDay);
+
+// The position step of a pass: the orbit count, the orientation
 // when the revolution number changed, Propagate, LookAngles and the display clock.
 void ComputeSatellite(TimeBase& time, const ElementSet& elements, const SatelliteConstants& constants,
                       OrbitOrientation& orientation, SatelliteState& state, const StationGeometry& station);

@@ -1,5 +1,6 @@
 #include "orbit/time_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -166,7 +167,7 @@ void ReadClockAt(TimeBase& time, const LocalDateTime& local, const ClockSettings
     time.Utc = date;
     time.UtcHours = hour + minute / 60.0 + second / 3600.0;
 
-    const double yearOffset = (date.Year - elements.EpochYear) * elements.EpochYearDays;
+    const double yearOffset = DaysFromYearToYear(elements.EpochYearFull, FourDigitYear(date.Year));
     if (startUp) {
         time.DayBase = yearOffset + date.DayOfYear;
         time.StartDay = time.DayBase + time.UtcHours / 24;
@@ -207,8 +208,17 @@ void StartTime(TimeBase& time, Platform& platform, const ClockSettings& settings
     time.StartLeap = time.Leap;
 }
 
+double DaysFromYearToYear(int fromYear, int toYear) {
+    double days = 0;
+    for (int y = fromYear; y < toYear; ++y) days += 365 + LeapFlag(y % 100);
+    for (int y = toYear; y < fromYear; ++y) days -= 365 + LeapFlag(y % 100);
+    return days;
+}
+
 void AdvanceDay(TimeBase& time) {
-    if (time.UtcHours < time.PreviousHours) {
+    // Only a drop of more than half a day is midnight: a clock stepped back
+    // a little (a time synchronisation) is taken as it is.
+    if (time.UtcHours < time.PreviousHours - 12) {
         time.DayBase += 1;
         time.PreviousHours = 0;
     } else {
@@ -217,12 +227,11 @@ void AdvanceDay(TimeBase& time) {
     time.CurrentDay = time.DayBase + time.UtcHours / 24;
 }
 
-void PrepareInstant(TimeBase& time) {
-    if (time.CurrentDay < time.ClockDayBase) time.CurrentDay = time.ClockDayBase;
-}
-
 void UpdateDisplayClock(TimeBase& time) {
-    double t = (time.CurrentDay - time.ClockDayBase) * 24;
+    // The display clock rolls its date up to 30 s before midnight; until the
+    // instant reaches the new day it reads 00:00 of it, while the prediction
+    // instant itself stays the real one.
+    double t = std::max(0.0, (time.CurrentDay - time.ClockDayBase) * 24);
     int minutes = static_cast<int>(std::trunc(Frac(t) * 60 + 0.51));
     if (minutes >= 60) {
         t += 1;

@@ -83,11 +83,13 @@ void StartTime(TimeBase& time, Platform& platform, const ClockSettings& settings
 // The report of a start before the epoch, on a cleared text screen; the caller ends the program.
 void ReportStartBeforeEpoch(Screen& screen);
 
-// End of a loop pass, after ReadClock: DayBase advances at UTC midnight.
+// Days from 1 January of one four-digit year to 1 January of another, each
+// year with its own length (negative when toYear is earlier).
+double DaysFromYearToYear(int fromYear, int toYear);
+
+// End of a loop pass, after ReadClock: DayBase advances at UTC midnight, which
+// is a drop of UtcHours by more than 12 hours.
 void AdvanceDay(TimeBase& time);
-// Start of the position computation: CurrentDay never falls below
-// ClockDayBase (the display clock rolls the date up to 30 s early).
-void PrepareInstant(TimeBase& time);
 // After the position computation: ClockHHMM, its text, ClockDate and its text.
 void UpdateDisplayClock(TimeBase& time);
 

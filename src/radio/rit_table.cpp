@@ -1,6 +1,7 @@
 #include "radio/rit_table.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/number_format.h"
 #include "core/text_out.h"
@@ -33,9 +34,56 @@ RitTable MakeRitTable(const std::vector<double>& shifts, const std::vector<doubl
 
 namespace {
 
-[[noreturn]] void ShowMissingHelp(Platform& p) {
+int LowByte(double value) {
+    return static_cast<int>(RoundHalfAway(value) & 0xFF);
+}
+
+RitSetting Row(const RitTable& t, std::size_t k) {
+    return {LowByte(t.D[k]), t.U[k]};
+}
+
+RitSetting Between(const RitTable& t, std::size_t i, double x) {
+    const double fromRow = t.F[i] - x, rowStep = t.F[i] - t.F[i + 1];
+    return {LowByte(t.D[i] + fromRow * (t.D[i + 1] - t.D[i]) / rowStep),
+            t.U[i] + fromRow * (t.U[i + 1] - t.U[i]) / rowStep};
+}
+
+}  // namespace
+
+RitSetting RitLookup(const RitTable& t, double x) {
+    const std::size_t n = t.F.size();
+    if (n == 0) return {};
+    const std::size_t last = n - 1;
+    // In a descending table the shift falls from row to row; in an ascending one it rises.
+    const auto beyondFirst = [&](double f) { return t.descending ? x >= f : x <= f; };
+    const auto beyondLast = [&](double f) { return t.descending ? x <= f : x >= f; };
+    const auto inside = [&](double a, double b) { return t.descending ? a > x && x > b : a < x && x < b; };
+    if (beyondFirst(t.F1)) return Row(t, 0);
+    if (beyondLast(t.Fn)) return Row(t, last);
+    for (std::size_t i = 0; i < last; ++i) {
+        if (inside(t.F[i], t.F[i + 1])) return Between(t, i, x);
+        if (x == t.F[i + 1]) return Row(t, i + 1);
+    }
+    // Only a shift that is not a number gets here: the last row, as beyond the end.
+    return Row(t, last);
+}
+
+void SetRit(RitTable& table, PortCard& card, Platform& p, double x) {
+    const RitSetting setting = RitLookup(table, x);
+    table.lastData = setting.data;
+    table.lastVoltage = setting.voltage;
+    WriteReceiverConverter(card, p, setting.data);
+}
+
+namespace {
+
+// The file's help, shown when it is missing or cannot be used; `reason`, when
+// given, says on rows 1 and 2 what is wrong with the file.
+[[noreturn]] void ShowHelp(Platform& p, const std::vector<std::string>& reason = {}) {
     Screen& s = p.screen;
     s.ClrScr();
+    for (std::size_t k = 0; k < reason.size() && k < 2; ++k)
+        WriteAt(s, 1, static_cast<int>(k) + 1, 12, reason[k]);
     s.GotoXY(1, 3);
     s.TextColor(12);
     s.Write(cp437("\aTiedosto ARVOT.TXT puuttuu tai on virheellien"));
@@ -65,21 +113,37 @@ namespace {
     s.Write(cp437("Ohjelma laskee taulukon väliarvot interpoloimalla."));
     s.GotoXY(79, 24);
     WaitForAnyKey(p.keyboard());
-    throw ProgramExit{0, "ARVOT.TXT missing"};
+    throw ProgramExit{0, reason.empty() ? "ARVOT.TXT missing" : "ARVOT.TXT unusable"};
 }
 
 }  // namespace
 
-RitTable LoadRitTable(Platform& p) {
+RitTable LoadRitTable(Platform& p, const MessageRows& rows) {
     const auto lines = p.files.ReadTextLines(kRitTableFile);
-    if (!lines) ShowMissingHelp(p);
-    const std::vector<RitRow> rows = RitRowsOf(ParseRitTable(*lines));
+    if (!lines) ShowHelp(p);
+    const RitTableText text = ParseRitTable(*lines);
     std::vector<double> shifts, voltages;
-    for (const auto& r : rows) {
+    for (const auto& r : RitRowsOf(text)) {
         shifts.push_back(r.shift);
         voltages.push_back(r.voltage);
     }
-    return MakeRitTable(shifts, voltages);
+    RitTable table = MakeRitTable(shifts, voltages);
+    if (table.F.empty()) ShowHelp(p, {cp437("ARVOT.TXT:ssä ei ole yhtään taulukon riviä.").str()});
+    if (!table.hasScale)
+        ShowHelp(p, {cp437("Taulukon ensimmäinen ja viimeinen RIT-jännite ovat samat, ").str() +
+                         FormatFixed(table.U.front(), 1, 3) + cp437(" V:").str(),
+                     cp437("datamuuntimen asteikkoa 0..255 ei voi laskea.").str()});
+    if (text.rowsLeftOut > 0) {
+        Screen& s = p.screen;
+        ClearMessageRow(s, rows[1]);
+        WriteIn(s, 12,
+                std::string(cp437("ARVOT.TXT:ssä on ")) + std::to_string(kRitTableRows + text.rowsLeftOut) +
+                    std::string(cp437(" riviä; taulukkoon otetaan 100 ensimmäistä.")));
+        s.TextColor(14);
+        p.Wait(3000);
+        ClearMessageRow(s, rows[1]);
+    }
+    return table;
 }
 
 }  // namespace kiertola

@@ -102,12 +102,14 @@ RitTableText ParseRitTable(const std::vector<std::string>& lines) {
     int lineNumber = 0;
     for (const std::string& whole : lines) {
         ++lineNumber;
-        if (whole.empty()) continue;
+        const std::string_view line = std::string_view(whole).substr(0, kRitLineReadLength);
+        // A line of blanks is an empty line: read as a row it would add (0 kHz,
+        // 0 V) and move Fmin or Fmax, and with them every converter value.
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         if (table.rows.size() == kRitTableRows) {
             ++table.rowsLeftOut;
             continue;
         }
-        const std::string_view line = std::string_view(whole).substr(0, kRitLineReadLength);
         RitTableLine row;
         row.line = lineNumber;
         row.shiftText = WithoutSpaces(Columns(line, kRitShiftColumn, kRitShiftWidth));

@@ -44,8 +44,9 @@ struct RitTableText {
 // and an empty field, is nothing (the tracker reads 0).
 std::optional<double> ReadRitField(std::string_view field);
 
-// The tracker's reading of the lines: each line up to its 30th character; an
-// empty line is skipped; every other line is a row (a line of blanks reads as 0, 0).
+// The tracker's reading of the lines: each line up to its 30th character; a
+// line that is empty or holds only blanks (spaces, tabs) is skipped; every
+// other line is a row.
 RitTableText ParseRitTable(const std::vector<std::string>& lines);
 std::vector<RitRow> RitRowsOf(const RitTableText& table);
 

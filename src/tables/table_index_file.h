@@ -19,6 +19,10 @@ inline constexpr std::size_t kPageHeightRecord = 1;   // the record that holds t
 inline constexpr std::size_t kPageHeightOffset = 18;  // its byte offset in that record
 inline constexpr int kPageHeightAdded = 3;            // page height = the number + 3
 inline constexpr int kDefaultPageHeight = 22;         // when LOCSATS.DTA cannot be opened
+// The page heights the browser can show: PgDn moves by page height - 1, and
+// the header and page height + 1 lines fill rows 1..24.
+inline constexpr int kLowestPageHeight = 2;
+inline constexpr int kHighestPageHeight = 22;
 
 struct TableIndexRecord {
     std::array<uint8_t, 18> head{};  // the table programs' bytes 0..17

@@ -1,5 +1,5 @@
 // The display check of --demo-screens through the headless front end.
-#include "core/demonstration.h"
+#include "program/demonstration.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "data/tool.h"
 #include "map/base_map.h"
 #include "map/overlays.h"
+#include "orbit/geometry.h"
 #include "platform/png.h"
 #include "session.h"
 
@@ -41,7 +42,7 @@ TEST(MapFile, MissingIsReportedAndEndsTheProgram) {
             EXPECT_EQ(s.RowTrimmed(r), "") << r;
         }
     }
-    EXPECT_FALSE(map.Loaded);
+    EXPECT_FALSE(map.loaded);
 }
 
 struct DrawnMap {
@@ -73,8 +74,8 @@ TEST(MapFile, RunsAreShiftedToTheStationAndSplitAtTheEdge) {
     for (const Case& c : cases) {
         const DrawnMap m(c.longitude, {c.run});
         ASSERT_EQ(m.code, 0) << c.what;
-        EXPECT_TRUE(m.map.Loaded && m.map.Shown) << c.what;
-        const int g = GreenwichColumn(m.map.Shift);
+        EXPECT_TRUE(m.map.loaded && m.map.shown) << c.what;
+        const int g = GreenwichColumn(m.map.shift);
         for (int x = kMapInteriorLeft; x <= kMapInteriorRight; ++x) {
             bool land = false;
             for (auto [first, last] : c.land) land = land || (x >= first && x <= last);
@@ -89,7 +90,7 @@ TEST(MapFile, AnEmptyFileGivesSeaFrameGridAndScale) {
     ASSERT_EQ(m.code, 0);
     EXPECT_EQ(m.session.screen().mode(), Screen::Mode::Graphics);
     EXPECT_EQ(m.session.ElapsedMicros(), 500000);  // the pause before the screen is cleared
-    const int g = GreenwichColumn(m.map.Shift), d = DateLineColumn(m.map.Shift);
+    const int g = GreenwichColumn(m.map.shift), d = DateLineColumn(m.map.shift);
     int land = 0;
     for (int y = kMapInteriorTop; y <= kMapInteriorBottom; ++y)
         for (int x = kMapInteriorLeft; x <= kMapInteriorRight; ++x)
@@ -109,8 +110,8 @@ TEST(MapFile, RunsBeyondTheStoreAreLeftOutAndTold) {
                         static_cast<int16_t>(41 + 4 * (k / 140))});
     const DrawnMap m(0.0, runs);
     ASSERT_EQ(m.code, 0);
-    EXPECT_EQ(m.map.Runs.size(), kMapRunStoreSize);
-    EXPECT_EQ(m.map.RunsNeeded, 1601u);
+    EXPECT_EQ(m.map.runs.size(), kMapRunStoreSize);
+    EXPECT_EQ(m.map.runsNeeded, 1601u);
     const MapRun& kept = runs[1599];
     const MapRun& dropped = runs[1600];
     EXPECT_EQ(m.At(kept.first, kept.row + 24), kLand);
@@ -137,7 +138,7 @@ Vec3 IssLike(double t) {
 }
 
 // Azimuth and elevation in degrees from a station on a spherical Earth.
-std::pair<double, double> LookFrom(const Station& st, const Vec3& sat) {
+std::pair<double, double> LookFrom(const StationGeometry& st, const Vec3& sat) {
     const Vec3 up{st.CosLat * st.CosLon, st.CosLat * st.SinLon, st.SinLat};
     const Vec3 east{-st.SinLon, st.CosLon, 0};
     const Vec3 north{-st.SinLat * st.CosLon, -st.SinLat * st.SinLon, st.CosLat};
@@ -153,19 +154,11 @@ TEST(MapPicture, TheDemoStationWithASatellite) {
     Session s;
     s.WriteFile(kMapFile, demo.files.at(kMapFile));
 
-    Station helsinki;
-    helsinki.LatitudeDeg = 60.1699;
-    helsinki.LongitudeDeg = 24.9384;
-    helsinki.LatitudeRad = helsinki.LatitudeDeg * kRad;
-    helsinki.LongitudeRad = helsinki.LongitudeDeg * kRad;
-    helsinki.SinLat = std::sin(helsinki.LatitudeRad);
-    helsinki.CosLat = std::cos(helsinki.LatitudeRad);
-    helsinki.SinLon = std::sin(helsinki.LongitudeRad);
-    helsinki.CosLon = std::cos(helsinki.LongitudeRad);
+    const StationGeometry helsinki = MakeStationGeometry(60.1699, 24.9384, 0);
 
     MapState map;
     OverlayState o;
-    SetMapGeometry(map, helsinki.LongitudeDeg);
+    SetMapGeometry(map, 24.9384);
     const double a = 6378.16 + 420;
     ASSERT_EQ(s.RunWith([&](Platform& p) {
         Screen& screen = p.screen;
@@ -184,11 +177,11 @@ TEST(MapPicture, TheDemoStationWithASatellite) {
         RedrawStationDisc(o, screen);
     }),
               0);
-    EXPECT_TRUE(o.OnMap && o.MarkerShown);
-    EXPECT_GT(o.FootprintCount, 70);
-    EXPECT_GT(o.LastTrackIndex, kTrackBase + 100);
-    EXPECT_GT(o.LastLineIndex, kDirectionLineBase + 20);
-    EXPECT_EQ(s.screen().GetPixel(o.StationX, o.StationY), 12);
+    EXPECT_TRUE(o.onMap && o.markerShown);
+    EXPECT_GT(o.footprintCount, 70);
+    EXPECT_GT(o.lastTrackIndex, kTrackBase + 100);
+    EXPECT_GT(o.lastLineIndex, kDirectionLineBase + 20);
+    EXPECT_EQ(s.screen().GetPixel(o.stationX, o.stationY), 12);
 
     if (const char* path = std::getenv("KIERTOLA_MAP_PNG")) {
         // The map and its frame at twice the size, pixels kept square.

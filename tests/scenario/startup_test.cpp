@@ -1,6 +1,6 @@
 // The start-up sequence through the headless front end: missing files,
 // parameters, test mode, the start-up screen.
-#include "core/startup.h"
+#include "program/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +157,8 @@ TEST(StartUpMissingFiles, MissingModeFileIsExplainedAndTheStartGoesOn) {
     s.Until("Jatka painamlla välitankoa").Script("dump " + (s.Dir() / "explained.txt").string()).Key("Space");
     InteractiveStart(s);
     Notice(s);
-    s.Until("RADAT.SAT: satelliitit").Key("Enter");
-    EXPECT_EQ(s.Run(), 0);
+    s.Until("Valitaan");  // the selection follows
+    EXPECT_EQ(s.Run(), kExitScriptUsedUp);
     const std::string dump = s.ReadFile("explained.txt");
     EXPECT_NE(dump.find("Tiedosto LIIKENNET.DTA puuttuu."), std::string::npos) << dump;
     EXPECT_NE(dump.find("Käytä ohjelmaa LIKKENNE.EXE, jolla voi tallentaa satelliittien trans-"),
@@ -219,8 +219,8 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         Program program;
         s.Until("Valinta ? ").Type("1").Key("Enter");
         EXPECT_EQ(StartUpOnly(s, program, c.parameters), 0) << s.Dump();
-        EXPECT_EQ(program.StartPair.first, c.first) << c.parameters[2];
-        EXPECT_EQ(program.SavedStartPair.first, c.savedFirst) << c.parameters[2];
+        EXPECT_EQ(program.selection.StartPair.first, c.first) << c.parameters[2];
+        EXPECT_EQ(program.selection.SavedStartPair.first, c.savedFirst) << c.parameters[2];
     }
     // A pair file too short for the number: no start pair, and the start goes on.
     {
@@ -231,7 +231,7 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         Program program;
         s.Until("Valinta ? ").Type("1").Key("Enter");
         EXPECT_EQ(StartUpOnly(s, program, {"k", "", "24"}), 0);
-        EXPECT_EQ(program.StartPair.first, "");
+        EXPECT_EQ(program.selection.StartPair.first, "");
     }
     // Without PARIVAL.DTA a pair number selects nothing and nothing is said.
     Session s;
@@ -239,7 +239,7 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
     Program program;
     s.Until("Valinta ? ").Type("1").Key("Enter");
     EXPECT_EQ(StartUpOnly(s, program, {"k", "", "5"}), 0);
-    EXPECT_EQ(program.StartPair.first, "");
+    EXPECT_EQ(program.selection.StartPair.first, "");
 }
 
 TEST(StartUpParameters, DirectStartSkipsTheStartUpScreenAndQuestions) {
@@ -251,11 +251,11 @@ TEST(StartUpParameters, DirectStartSkipsTheStartUpScreenAndQuestions) {
         EXPECT_EQ(StartUpOnly(s, program, {mode}), 0) << s.Dump();
         EXPECT_EQ(program.start.StartMode, mode);
         EXPECT_EQ(program.station.StationName, "Oulu");
-        EXPECT_EQ(program.TestStep, 0);
+        EXPECT_EQ(program.start.TestStep, 0);
         EXPECT_EQ(program.rows.row1, 5);
-        EXPECT_EQ(program.PulseInterval, 5);
-        EXPECT_EQ(program.map.Shift, -41);  // Oulu, 25.4651° E
-        EXPECT_FALSE(program.map.Shown);
+        EXPECT_EQ(program.tracking.PulseInterval, 5);
+        EXPECT_EQ(program.map.shift, -41);  // Oulu, 25.4651° E
+        EXPECT_FALSE(program.map.shown);
     }
 }
 
@@ -267,8 +267,8 @@ TEST(StartUpParameters, KsIsNotKAndShowsTheStartUpScreen) {
     s.Until("Jatkan k/e ?").Key("k");
     s.Until("Ohjelman testaus k/e ? ").Script("dump " + (s.Dir() / "screen.txt").string()).Key("e");
     Notice(s);
-    s.Until("RADAT.SAT: satelliitit").Key("Enter");
-    EXPECT_EQ(s.Run(), 0);
+    s.Until("Valitaan");  // the selection follows
+    EXPECT_EQ(s.Run(), kExitScriptUsedUp);
     const std::string screen = s.ReadFile("screen.txt");
     EXPECT_NE(screen.find(" * KIERTOLA * "), std::string::npos) << screen;
     EXPECT_NE(screen.find("Antennien ohjauskynnys  3 astetta"), std::string::npos);
@@ -301,44 +301,8 @@ TEST(StartUpScreen, LinesPositionsAndColours) {
     InteractiveStart(s);
     s.Until("Up/Down ohjaus").Script("dump " + (s.Dir() / "screen.txt").string());
     EXPECT_EQ(s.Run(), kExitScriptUsedUp);  // stops waiting at the notice
-    struct Line {
-        int column, row, colour;
-        const char* text;
-    };
-    const Line lines[] = {
-        {33, 1, 15, " * KIERTOLA * "},
-        {33, 2, 15, "08.03.94 TUNNUS"},
-        {8, 4, 14, "Antennien ohjaus"},
-        {23, 6, 14, "Antennien ohjauskynnys  3 astetta"},
-        {14, 7, 14, "Aikaero  2 H * Lpt1 * ohjauspulssi 100 ms * väri= 2"},
-        {8, 8, 11, "Sekä Rx- että Tx-ohjaus D/A-muuntimien antamalla 8 bitin datalla"},
-        {7, 9, 11, "D/A-muuntimen strobe-pulssit rinnakkaisportin liitännällä 14 tai 16"},
-        {18, 10, 14, " Antaa RIT-taajuutta ohjattaessa äänimerkin"},
-        {6, 11, 14, "Tämä ohjelma kirjoittaa uuden .NXT-tiedoston satelliitin vaihtuessa"},
-        {6, 12, 11, "Käytä tukiohjelmia PARIVAL ASETUS AALTOLUE ZAD RATAVIE LIIKENNE SUUNTIN"},
-        {9, 13, 12, "AZ- ja EL-ohjausvalvonta. AZ- ja EL-ohjauslukitus, poisto <F8>"},
-        {12, 14, 14, "Suuntakorjaus antennin ohjauksessa <F1>  Keskeytys  <F10>"},
-        {12, 15, 14, "Yksittäisten satelliittien valinta <F5>  PARIVAL.DTA  <F6>"},
-        {13, 16, 11, "Paluu käynnistettäessä valittuun satelliittipariin <F7>"},
-        {4, 17, 10, "Kahden satelliitin seuranta voidaan valita itsetoimivasti vuorottelevaksi"},
-        {3, 18, 10, "Samanaikaisesti kuultavista  satelliiteista on prioriteetti ensin valitulla"},
-        {8, 22, 14, "Up/Down ohjaus: ohjauspulssien summa = 0 taajuudella  435.1500 MHz"},
-        {5, 23, 14, "PC-ohjaus: ohjauspulssien summa = 0 satelliitin alkuviritystaajuudella"},
-    };
-    for (const auto& l : lines) {
-        const int length = static_cast<int>(Cp437Length(l.text));
-        EXPECT_EQ(s.TextAt(l.column, l.row, length), l.text) << l.row;
-        EXPECT_EQ(s.Cell(l.column, l.row).fg, l.colour) << l.row;
-    }
-    // The banner's grey bands and blue title.
-    EXPECT_EQ(s.Cell(1, 1).bg, 7);
-    EXPECT_EQ(s.Cell(32, 1).bg, 7);
-    EXPECT_EQ(s.Cell(33, 1).bg, 1);
-    EXPECT_EQ(s.Cell(46, 1).bg, 1);
-    EXPECT_EQ(s.Cell(47, 1).bg, 7);
-    EXPECT_EQ(s.Cell(74, 1).bg, 7);
-    EXPECT_EQ(s.Cell(75, 1).bg, 0);
-    EXPECT_EQ(s.Cell(33, 2).bg, 0);
+    // Every line's text, place and colour, the banner's grey bands and blue title.
+    EXPECT_TRUE(s.MatchesScreen("startup-screen"));
     EXPECT_EQ(s.screen().WhereX(), 79);
     EXPECT_EQ(s.screen().WhereY(), 24);
 }
@@ -415,7 +379,7 @@ TEST(StartUpTestMode, StepsAreRoundedLimitedAndAskedAgain) {
         Notice(s);
         Program program;
         EXPECT_EQ(StartUpOnly(s, program), 0) << s.Dump();
-        EXPECT_EQ(program.TestStep, c.step) << c.typed.back();
+        EXPECT_EQ(program.start.TestStep, c.step) << c.typed.back();
         // The configuration's 2 s pause, the receiver converter's 1 ms pulse, and the warning's 3 s.
         EXPECT_EQ(s.ElapsedMicros(), 2001000 + (c.warning ? 3000000 : 0)) << c.typed.back();
     }
@@ -430,7 +394,7 @@ TEST(StartUpTestMode, OtherKeysRepeatTheQuestion) {
     Notice(s);
     Program program;
     EXPECT_EQ(StartUpOnly(s, program), 0);
-    EXPECT_EQ(program.TestStep, 0);
+    EXPECT_EQ(program.start.TestStep, 0);
     EXPECT_FALSE(s.screen().Shows("Jos haluat testata"));
 }
 
@@ -451,7 +415,7 @@ TEST(StartUpTestMode, WarningPlaceColourAndPause) {
     EXPECT_EQ(s.Cell(23, 22).fg, 11);
     EXPECT_EQ(s.screen().WhereX(), 79);
     EXPECT_EQ(s.screen().WhereY(), 24);
-    EXPECT_EQ(program.TestStep, 59);
+    EXPECT_EQ(program.start.TestStep, 59);
 }
 
 }  // namespace
@@ -502,7 +466,7 @@ TEST(StartUpFromSetUp, TheStartUpCommandTakesStationOneWithoutAsking) {
     s.Until("Ohjelman testaus k/e ? ").Script("dump " + (s.Dir() / "screen.txt").string()).Key("e");
     s.Until("Up/Down ohjaus").Key("Enter");
     EXPECT_EQ(s.RunWith([&](Platform& p) { StartUp(program, p, {}); }), 0) << s.Dump();
-    EXPECT_TRUE(program.AutoStation);
+    EXPECT_TRUE(program.station.AutoStation);
     EXPECT_EQ(program.station.StationName, cp437("Sodankylä").str());
     EXPECT_EQ(program.card.PortBase, 0x278);
     EXPECT_EQ(program.catalogue.CatalogueCount, 1);
@@ -511,6 +475,30 @@ TEST(StartUpFromSetUp, TheStartUpCommandTakesStationOneWithoutAsking) {
     EXPECT_NE(screen.find("Aikaero -3 H * Lpt2 * ohjauspulssi  50 ms * väri=14"), std::string::npos)
         << screen;
     EXPECT_EQ(s.PortTrace().front().address, 0x27A);  // the card's first access, on the second port
+}
+
+}  // namespace
+}  // namespace kiertola::testing
+
+namespace kiertola::testing {
+namespace {
+
+TEST(StartUpConfiguration, SupervisionTimesAreStoredInSecondsAndHeldInHours) {
+    struct Case {
+        double azSeconds, elSeconds, azHours, elHours;
+    };
+    for (const Case& c :
+         {Case{7200, 90, 2.0, 0.025}, Case{36, 0, 0.01, 0}, Case{-1, -3600, -1 / 3600.0, -1}}) {
+        Session s;
+        StationFiles files;
+        files.configuration->AzSupervisionTime = c.azSeconds;
+        files.configuration->ElSupervisionTime = c.elSeconds;
+        files.WriteTo(s);
+        Configuration loaded;
+        ASSERT_EQ(s.RunWith([&](Platform& p) { loaded = LoadConfiguration(p); }), 0);
+        EXPECT_DOUBLE_EQ(loaded.AzSupervisionTime, c.azHours) << c.azSeconds;
+        EXPECT_DOUBLE_EQ(loaded.ElSupervisionTime, c.elHours) << c.elSeconds;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "fixtures.h"
 #include "session.h"
 
@@ -16,7 +18,9 @@ struct StationFixture : ::testing::Test {
 
     int Load(const std::string& mode, bool autoStation = false, FileDateText date = {5, 3, 1994}) {
         s.WriteFile("ZAD.DTA", StationFileBytes(slots));
-        return s.RunWith([&](Platform& p) { station = LoadStation(p, mode, autoStation, date); });
+        return s.RunWith([&](Platform& p) {
+            station = LoadStation(p, {mode, mode == "k" || mode == "s" || mode == "e", autoStation}, date);
+        });
     }
     void Dump(const std::string& name) { s.Script("dump " + (s.Dir() / name).string()); }
 };
@@ -27,28 +31,29 @@ TEST_F(StationFixture, AutoStationTakesSlotOneEvenWhenItsNameIsEmpty) {
     EXPECT_EQ(Load("k", true), 0);  // no list, no question: no key is needed
     EXPECT_EQ(station.StationName, "");
     EXPECT_DOUBLE_EQ(station.LatitudeDeg, 61.5);
-    EXPECT_NEAR(station.HeightKm, 0.110, 1e-12);
+    EXPECT_EQ(station.HeightMetres, 110);
     EXPECT_FALSE(s.screen().Shows("Valinta"));
 }
 
-TEST_F(StationFixture, ListShowsNamedSlotsAndTheAnswerCountsListedOnes) {
+TEST_F(StationFixture, ListShowsNamedSlotsAndTheAnswerIsAListedSlotNumber) {
     slots[0] = {"Alfa", 60, 25, 10};
     slots[1] = {"Beta", 61, 25, 10};
     slots[2] = {"C", 62, 25, 10};  // one character: empty
     slots[3] = {"Delta", 63, 25, 10};
-    // Not numbers, 0 and 4 (above the three listed) are asked again; 3 picks the empty third slot.
+    // Not numbers, 0 and 3 (the unlisted empty slot, within the count of three
+    // listed) are asked again; 4, the slot number shown for Delta, picks it.
     s.Until("Valinta ? ");
     Dump("list.txt");
-    for (const char* answer : {"x", "0", "4", "2.5"}) s.Type(answer).Key("Enter").Until("Valinta ? ");
-    s.Type("3").Key("Enter").Until("Jatkan k/e ?").Key("q F10 k");
+    for (const char* answer : {"x", "0", "3", "2.5", "5"}) s.Type(answer).Key("Enter").Until("Valinta ? ");
+    s.Type("4").Key("Enter").Until("Jatkan k/e ?").Key("q F10 k");
     EXPECT_EQ(Load(""), 0) << s.Dump();
     const std::string list = s.ReadFile("list.txt");
     EXPECT_NE(list.find("Asemapaikkatiedosto  \"ZAD.DTA\"  sisältää seuraavien vaihtoehtoisten"),
               std::string::npos);
     EXPECT_NE(list.find("asemapaikkojen tiedot:"), std::string::npos);
     EXPECT_EQ(s.screen().Cell(1, 1).ch, ' ');
-    EXPECT_DOUBLE_EQ(station.LatitudeDeg, 62);
-    EXPECT_EQ(station.StationName, "C");
+    EXPECT_DOUBLE_EQ(station.LatitudeDeg, 63);
+    EXPECT_EQ(station.StationName, "Delta");
     // Row 11 of the list: "1 Alfa   2 Beta   4 Delta   ".
     std::istringstream rows(list);
     std::string row;
@@ -66,7 +71,7 @@ TEST_F(StationFixture, SummaryPlacesColoursAndNameCut) {
     s.Key("K");
     EXPECT_EQ(Load(""), 0);
     EXPECT_EQ(station.StationName, "Fifteen chars");
-    EXPECT_NEAR(station.LongitudeRad, -0.0087267, 1e-7);
+    EXPECT_NEAR(station.geometry.Longitude, -0.0087267, 1e-7);
     const std::string summary = s.ReadFile("summary.txt");
     std::vector<std::string> rows;
     std::istringstream in(summary);
@@ -110,7 +115,10 @@ TEST_F(StationFixture, EndsOnEAndStartModesChooseWhatIsShown) {
     Session k;
     k.WriteFile("ZAD.DTA", StationFileBytes(slots));
     k.Until("Valinta ? ").Type("1").Key("Enter");
-    EXPECT_EQ(k.RunWith([&](Platform& p) { station = LoadStation(p, "k", false, {1, 12, 2026}); }), 0);
+    EXPECT_EQ(k.RunWith([&](Platform& p) {
+        station = LoadStation(p, {"k", true, false}, {1, 12, 2026});
+    }),
+              0);
     EXPECT_FALSE(k.screen().Shows("Asemapaikka: "));
     EXPECT_FALSE(k.screen().Shows("Jatkan"));
     EXPECT_TRUE(k.screen().Shows("RADAT.SAT päivitetty 1.12.2026"));
@@ -120,7 +128,10 @@ TEST_F(StationFixture, EndsOnEAndStartModesChooseWhatIsShown) {
     Session q;
     q.WriteFile("ZAD.DTA", StationFileBytes(slots));
     q.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
-    EXPECT_EQ(q.RunWith([&](Platform& p) { station = LoadStation(p, "?", false, {1, 12, 2026}); }), 0);
+    EXPECT_EQ(q.RunWith([&](Platform& p) {
+        station = LoadStation(p, {"?", false, false}, {1, 12, 2026});
+    }),
+              0);
     EXPECT_FALSE(q.screen().Shows("Asemapaikka: "));
     EXPECT_EQ(station.StationName, "Helsinki");
 }
@@ -130,6 +141,50 @@ TEST_F(StationFixture, NoListedSlotEndsWithAMessageInsteadOfAskingForever) {
     EXPECT_EQ(Load(""), 0);
     EXPECT_TRUE(s.screen().Shows("Tiedostossa ZAD.DTA ei ole yhtään asemapaikkaa."));
     EXPECT_EQ(s.Outcome().endReason, "ZAD.DTA lists no station");
+}
+
+}  // namespace
+}  // namespace kiertola::testing
+
+namespace kiertola::testing {
+namespace {
+
+TEST_F(StationFixture, CoordinatesNoStationCanHaveAreAFaultyFile) {
+    // Latitude beyond the pole (and at the top of the stored range), longitude
+    // beyond the date line, a height far above any station: the faulty ZAD.DTA report.
+    const StationRecord faulty[] = {
+        {"Pole", 95, 25, 10},
+        {"East", 60, 1.34e9, 10},
+        {"Huge", 1.7e38, 25, 10},
+        {"Space", 60, 25, 1e30},
+    };
+    for (const StationRecord& r : faulty) {
+        Session one;
+        std::vector<StationRecord> six(6);
+        six[0] = r;
+        one.WriteFile("ZAD.DTA", StationFileBytes(six));
+        one.Until("Valinta ? ").Type("1").Key("Enter");
+        EXPECT_EQ(one.RunWith([&](Platform& p) {
+            station = LoadStation(p, {"", false, false}, {1, 1, 2026});
+        }),
+                  0)
+            << r.Name;
+        EXPECT_TRUE(one.screen().Shows("ZAD.DTA")) << one.Dump();
+        EXPECT_TRUE(one.screen().Shows("ZAD.COM")) << r.Name;
+    }
+    // A whole file of 0xFF bytes: every slot is unreadable as a station.
+    Session ff;
+    ff.WriteFile("ZAD.DTA", std::string(6 * kStationRecordSize, '\xFF'));
+    EXPECT_EQ(ff.RunWith([&](Platform& p) { station = LoadStation(p, {"", false, true}, {1, 1, 2026}); }), 0);
+    EXPECT_TRUE(ff.screen().Shows("ZAD.COM")) << ff.Dump();
+}
+
+TEST_F(StationFixture, TheHeightIsShownFromTheStoredMetres) {
+    // Half a metre rounds away from zero; kilometres and back would lose it.
+    slots[0] = {"Mast", 60, 25, 500.5};
+    s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
+    EXPECT_EQ(Load(""), 0);
+    EXPECT_TRUE(s.screen().Shows("Korkeus merestä 501 m")) << s.Dump();
 }
 
 }  // namespace

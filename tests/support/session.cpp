@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,60 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 }  // namespace
+
+std::string ScreenLayers(const Screen& screen) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out = screen.TextDump() + "--- foreground\n";
+    for (int r = 1; r <= kTextRows; ++r) {
+        for (int c = 1; c <= kTextColumns; ++c) out += kHex[screen.Cell(c, r).fg & 15];
+        out += '\n';
+    }
+    out += "--- background (+8 blinking)\n";
+    for (int r = 1; r <= kTextRows; ++r) {
+        for (int c = 1; c <= kTextColumns; ++c) {
+            const TextCell& cell = screen.Cell(c, r);
+            out += kHex[(cell.bg & 7) + (cell.blink ? 8 : 0)];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+::testing::AssertionResult Session::MatchesScreen(const std::string& name) const {
+    const std::filesystem::path folder =
+        std::filesystem::path(KIERTOLA_SOURCE_DIR) / "tests" / "data" / "screens";
+    const std::filesystem::path reference = folder / (name + ".txt");
+    const std::filesystem::path actualPath = folder / (name + "-ACTUAL.txt");
+    const std::string actual = ScreenLayers(*screen_);
+    const char* update = std::getenv("KIERTOLA_UPDATE_SCREENS");
+    if (update && std::string(update) == "1") {
+        std::ofstream(reference, std::ios::binary) << actual;
+        std::filesystem::remove(actualPath);
+        return ::testing::AssertionSuccess();
+    }
+    std::ifstream in(reference, std::ios::binary);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    if (in && expected.str() == actual) {
+        std::filesystem::remove(actualPath);
+        return ::testing::AssertionSuccess();
+    }
+    std::ofstream(actualPath, std::ios::binary) << actual;
+    // The first row that differs, to read in the test's output.
+    std::istringstream a(actual), e(expected.str());
+    std::string al, el;
+    int line = 0;
+    while (true) {
+        const bool more = static_cast<bool>(std::getline(a, al));
+        const bool moreExpected = static_cast<bool>(std::getline(e, el));
+        ++line;
+        if (!more && !moreExpected) break;
+        if (al != el) break;
+    }
+    return ::testing::AssertionFailure() << "the screen differs from " << reference.string() << " at line "
+                                         << line << "\n  expected: " << el << "\n  actual:   " << al
+                                         << "\nthe whole screen is in " << actualPath.string();
+}
 
 std::size_t Cp437Length(const std::string& utf8) {
     return Utf8ToCp437(utf8).value_or(utf8).size();

@@ -3,6 +3,8 @@
 // grid, the pixels, the tones, the port trace and the files.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
 #include "platform/port_io.h"
 #include "platform/screen.h"
+#include "program/program.h"
 
 namespace kiertola::testing {
 
@@ -71,6 +73,12 @@ public:
     bool FileExists(const std::string& name) const;
     std::string ReadFile(const std::string& name) const;
     bool Screenshot(const std::string& path) const { return WriteScreenPng(*screen_, path); }
+    // The whole screen against tests/data/screens/NAME.txt: the text rows, then
+    // the foreground colours and the backgrounds as one hex digit a cell (a
+    // blinking cell's background + 8). On a mismatch the actual screen is
+    // written beside it as NAME-ACTUAL.txt; KIERTOLA_UPDATE_SCREENS=1 writes
+    // the reference itself.
+    ::testing::AssertionResult MatchesScreen(const std::string& name) const;
 
 private:
     std::filesystem::path dir_;

@@ -143,8 +143,8 @@ TEST(AntennaCycle, APassIsFollowedCommandByCommand) {
     EXPECT_NEAR(rig.Position(1), rig.card.AxisValue[1], 0.5);
     EXPECT_EQ(rig.a.ControlElevation, 5);  // set again: waiting for the next rise
     // The map: the antenna's direction line and both elevation markers.
-    EXPECT_EQ(rig.overlay.LastAzimuth, 290);  // the line follows the command on every pass
-    EXPECT_TRUE(rig.overlay.AntennaElevationShown);
+    EXPECT_EQ(rig.overlay.lastAzimuth, 290);  // the line follows the command on every pass
+    EXPECT_TRUE(rig.overlay.antennaElevationShown);
 }
 
 TEST(AntennaCycle, ACommandNeedsAChangeAboveTheThreshold) {
@@ -228,7 +228,7 @@ TEST(AntennaCycle, TheDirectionLineTakesTheAzimuthWithinACircle) {
     rig.Pass(350, 30);
     EXPECT_EQ(rig.a.AzCommand, 370);
     EXPECT_EQ(rig.a.AntennaAzimuth, 10);
-    EXPECT_EQ(rig.overlay.LastAzimuth, 10);
+    EXPECT_EQ(rig.overlay.lastAzimuth, 10);
     EXPECT_EQ(Latches(rig, "az"), std::vector<int>{AzValue(10)});
 }
 
@@ -275,7 +275,7 @@ TEST(ManualMode, TheAxisIsMeasuredShownAndCommandedAnewWhenBack) {
     EXPECT_FALSE(rig.a.AutoAz);
     EXPECT_DOUBLE_EQ(rig.a.AntennaAzimuth, 330);  // (100 - 10) / 0.6 + 180 - 360
     EXPECT_EQ(rig.Text(13, 15, 31), " Käsinohjaus Suunta: 330       ");
-    EXPECT_EQ(rig.overlay.LastAzimuth, 330);
+    EXPECT_EQ(rig.overlay.lastAzimuth, 330);
     EXPECT_EQ(rig.sup.AzState, kIdle);
     // A reading of 3 or below keeps the azimuth shown.
     rig.Hold(200, 30, 2);
@@ -296,7 +296,7 @@ TEST(ManualMode, ElevationReadingAndAComparatorThatNeverAnswers) {
     AntennaRig rig({}, {"el manual 100", "window 0.1", "az manual 100.5"});
     rig.Pass(200, 30);
     EXPECT_EQ(rig.Text(48, 15, 30), "Käsinohjaus Korkeus:  40      ");
-    EXPECT_TRUE(rig.overlay.AntennaElevationShown);
+    EXPECT_TRUE(rig.overlay.antennaElevationShown);
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: ???                    ");
 }
 

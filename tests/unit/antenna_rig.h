@@ -19,6 +19,7 @@
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
 #include "platform/sim_card.h"
+#include "program/antenna_map.h"
 
 namespace kiertola::testing {
 
@@ -83,8 +84,8 @@ struct AntennaRig {
     SupervisionState sup;
     MapState map;
     OverlayState overlay;
-    Station station;
-    AntennaMap m{overlay, map, station, "k"};
+    StationGeometry station;
+    OverlayAntennaMap m{overlay, map, screen, station, "k"};
 
     // script: key-script lines, whose "sim" lines go to the card.
     explicit AntennaRig(const std::string& script = {}, const std::vector<std::string>& simCommands = {},

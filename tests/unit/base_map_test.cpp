@@ -18,8 +18,8 @@ struct PaintedMap {
 
     explicit PaintedMap(double longitudeDeg, const std::vector<MapRun>& runs = {}) {
         SetMapGeometry(map, longitudeDeg);
-        map.Runs = ShiftAndSplitRuns(runs, map.Shift).runs;
-        map.LandColour = kLand;
+        map.runs = ShiftAndSplitRuns(runs, map.shift).runs;
+        map.landColour = kLand;
         screen.EnterGraphics();
         PaintBaseMap(map, screen);
     }
@@ -29,7 +29,7 @@ struct PaintedMap {
 TEST(MapProjection, StationMeridianOnTheCentreColumn) {
     MapState map;
     SetMapGeometry(map, 24.9384);  // Helsinki
-    EXPECT_EQ(map.Shift, -40);
+    EXPECT_EQ(map.shift, -40);
     const double rad = 1 / kDegreesPerRadian;
     EXPECT_EQ(ProjectToMap(map, 60.1699 * rad, 24.9384 * rad), (MapPixel{320, 64}));
     EXPECT_EQ(ProjectToMap(map, 0, 0), (MapPixel{280, 124}));
@@ -63,7 +63,7 @@ TEST(MapProjection, CoordinatesThatAreNotNumbersStayOffTheScreen) {
 
 TEST(MapToggles, DrawingAndErasingOverLandSeaAndOtherColours) {
     MapState map;
-    map.LandColour = kLand;
+    map.landColour = kLand;
     struct Case {
         int base;
         int drawn;        // after a drawing toggle
@@ -87,7 +87,7 @@ TEST(MapToggles, DrawingAndErasingOverLandSeaAndOtherColours) {
 
 TEST(MapToggles, TwoOverlaysCrossingOnOnePixel) {
     MapState map;
-    map.LandColour = kLand;
+    map.landColour = kLand;
     for (int base : {kLand, kSeaColour}) {
         Screen s;
         s.EnterGraphics();
@@ -116,8 +116,8 @@ TEST(BaseMap, MeridiansFollowTheShift) {
         {0.0, 320, 608}, {100.0, 160, 448}, {-10.0, 336, 48}, {180.0, 32, 320}, {-180.0, 608, 320}};
     for (const Case& c : cases) {
         const PaintedMap m(c.longitude);
-        EXPECT_EQ(GreenwichColumn(m.map.Shift), c.greenwich) << c.longitude;
-        EXPECT_EQ(DateLineColumn(m.map.Shift), c.dateLine) << c.longitude;
+        EXPECT_EQ(GreenwichColumn(m.map.shift), c.greenwich) << c.longitude;
+        EXPECT_EQ(DateLineColumn(m.map.shift), c.dateLine) << c.longitude;
         for (int y = 49; y <= 199; ++y) {
             // Where the equator crosses a meridian the two toggles cancel.
             const int solid = y == kEquatorY ? kSeaColour : kLand;
@@ -164,12 +164,12 @@ TEST(BaseMap, FrameGridAndScale) {
 TEST(BaseMap, SavedAreasComeBackAtTheirPlaces) {
     PaintedMap m(24.9384, {{0, 100, 200, 400}});
     SaveMapAreas(m.map, m.screen);
-    EXPECT_EQ(m.map.Areas[0].width, 621);
-    EXPECT_EQ(m.map.Areas[0].height, 157);
-    EXPECT_EQ(m.map.Areas[1].width, 211);
-    EXPECT_EQ(m.map.Areas[1].height, 17);
-    EXPECT_EQ(m.map.Areas[2].height, 15);
-    EXPECT_EQ(m.map.Areas[3].width, 201);
+    EXPECT_EQ(m.map.areas[0].width, 621);
+    EXPECT_EQ(m.map.areas[0].height, 157);
+    EXPECT_EQ(m.map.areas[1].width, 211);
+    EXPECT_EQ(m.map.areas[1].height, 17);
+    EXPECT_EQ(m.map.areas[2].height, 15);
+    EXPECT_EQ(m.map.areas[3].width, 201);
     const Screen clean = m.screen;
 
     struct Case {
@@ -192,6 +192,31 @@ TEST(BaseMap, SavedAreasComeBackAtTheirPlaces) {
     for (int x = 0; x <= 620; ++x) m.screen.PutPixel(x, 124, 15);
     RestoreMapArea(m.map, m.screen, MapArea::WholeMap);
     EXPECT_EQ(m.screen.Framebuffer(), clean.Framebuffer());
+}
+
+}  // namespace
+}  // namespace kiertola
+
+namespace kiertola {
+namespace {
+
+TEST(BaseMap, LandTakesTheConfiguredColourOverABlueSea) {
+    // One run of land on map row 110 east of Greenwich; every colour a land can
+    // have, the bright ones 8..15 too. The sea stays blue, colour 1.
+    const std::vector<MapRun> runs = {{0, 110, 324, 340}};
+    for (int colour = 2; colour <= 15; ++colour) {
+        SCOPED_TRACE(colour);
+        Screen screen;
+        MapState map;
+        SetMapGeometry(map, 0);
+        map.runs = ShiftAndSplitRuns(runs, map.shift).runs;
+        map.landColour = colour;
+        screen.EnterGraphics();
+        PaintBaseMap(map, screen);
+        EXPECT_EQ(screen.GetPixel(330, kMapOffsetY + 110), colour);
+        EXPECT_EQ(screen.GetPixel(330, kMapOffsetY + 105), 1);
+        EXPECT_EQ(screen.GetPixel(200, kMapOffsetY + 110), 1);
+    }
 }
 
 }  // namespace

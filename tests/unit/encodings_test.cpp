@@ -230,7 +230,7 @@ TEST(RecordCursor, OneLayoutWritesAndReadsARecord) {
     const Sample in{"AO-13", 94.25, -2, 0x1234, 0x12345678, 200, true, 'B', {1.0, -2.5, 360.0}, {"B", "JL"}};
     RecordWriter w(kSampleSize);
     SampleFields(w, in);
-    ASSERT_TRUE(w.Ok()) << w.Error();
+    ASSERT_TRUE(w.ok()) << w.Error();
     EXPECT_TRUE(w.AtEnd());
 
     const std::vector<uint8_t> bytes = w.ToVector();
@@ -246,7 +246,7 @@ TEST(RecordCursor, OneLayoutWritesAndReadsARecord) {
     Sample out;
     RecordReader r(bytes);
     SampleFields(r, out);
-    ASSERT_TRUE(r.Ok());
+    ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.AtEnd());
     EXPECT_EQ(out.name, in.name);
     EXPECT_EQ(out.epoch, in.epoch);
@@ -268,14 +268,14 @@ TEST(RecordCursor, ReaderDecodesSignedAndUnsignedExtremes) {
     EXPECT_EQ(r.I32(), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(r.Byte(), 255);
     EXPECT_TRUE(r.Bool());  // any nonzero byte
-    EXPECT_TRUE(r.Ok());
+    EXPECT_TRUE(r.ok());
 }
 
 TEST(RecordCursor, ReadingPastTheEndFailsWithoutCrashing) {
     const std::vector<uint8_t> bytes = {0x81, 0, 0, 0, 0};  // one byte short of a Float48
     RecordReader r{std::span(bytes).first(4)};
     EXPECT_EQ(r.I16(), 0x81);  // fits
-    EXPECT_TRUE(r.Ok());
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.I32(), 0);  // two bytes left: fails
     EXPECT_TRUE(r.Failed());
     EXPECT_EQ(r.Byte(), 0);  // later reads fail as well, even ones that would fit

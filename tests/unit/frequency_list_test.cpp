@@ -36,3 +36,33 @@ TEST(FrequencyRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
 
 }  // namespace
 }  // namespace kiertola
+
+namespace kiertola {
+namespace {
+
+TEST(FrequencyLookUp, FirstExactNameWinsAndControlNeedsMoreThan10MHz) {
+    FrequencyList list;
+    // name, FSK, up-link, down-link, tuning, correction
+    list.entries[0] = {{}, "AO-7", 1, 432.15, 145.975, 0, 0};
+    list.entries[3] = {{}, "ISS", 0, 145.99, 145.8, 145.8, -2.5};
+    list.entries[7] = {{}, "ISS", 0, 1, 2, 3, 0};
+    list.entries[9] = {{}, "SO-50", 0, 145.85, 436.795, 5.0, 0};
+    list.entries[20] = {{}, "LAST", 0, 0, 29.4, 10.0, 0};
+    struct Case {
+        std::string name;
+        SatelliteFrequencies expected;
+    };
+    const Case cases[] = {
+        {"ISS", {145.99, 145.8, 145.8, -2.5, false, true}},  // the correction stays in kHz
+        {"AO-7", {432.15, 145.975, 0, 0, true, false}},
+        {"SO-50", {145.85, 436.795, 5.0, 0, false, false}},  // 5 MHz: no frequency control
+        {"LAST", {0, 29.4, 10.0, 0, false, false}},          // 10 MHz is not above the limit
+        {"iss", {}},                                         // case counts
+        {"ISS ", {}},                                        // and spaces
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LookUpFrequencies(list, c.name), c.expected) << '"' << c.name << '"';
+}
+
+}  // namespace
+}  // namespace kiertola

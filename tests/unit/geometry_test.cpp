@@ -29,7 +29,7 @@ TEST(StationVector, OnTheEllipsoidAtSixtyNorth) {
     EXPECT_NEAR(pole.z, 6378.16 * (1 - 2 / 596.5), 1e-6);
 }
 
-TEST(AzimuthFromNorthEast, Quadrants) {
+TEST(FullCircleAngle, Quadrants) {
     struct Case {
         double north, east, azimuth;
     };
@@ -39,10 +39,10 @@ TEST(AzimuthFromNorthEast, Quadrants) {
         {0, 0, 1.5707963},  // no quotient formed
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(AzimuthFromNorthEast(c.north, c.east), c.azimuth, 1e-8) << c.north << " " << c.east;
+        EXPECT_NEAR(FullCircleAngle(c.north, c.east), c.azimuth, 1e-8) << c.north << " " << c.east;
     }
     // Just west of north stays below 2π.
-    const double az = AzimuthFromNorthEast(1, -1e-12);
+    const double az = FullCircleAngle(1, -1e-12);
     EXPECT_LT(az, 2 * kPi);
     EXPECT_GT(az, 6.28318);
 }
@@ -78,7 +78,7 @@ TEST(LookAngles, AzimuthElevationRangeAndWholeDegrees) {
         SCOPED_TRACE(testing::Message() << c.az << " " << c.el);
         SatelliteConstants constants;
         SatelliteState s = Seen(station, c.az, c.el, 1500, constants);
-        LookAngles(s, constants, station);
+        static_cast<LookAngleSet&>(s) = LookAngles(s, constants, station);
         EXPECT_NEAR(s.Range, 1500, 1e-9);
         EXPECT_NEAR(s.Azimuth * 57.295779, c.az, 1e-6);  // 6.2831853 for 2π
         EXPECT_NEAR(s.Elevation, c.el, 1e-7);
@@ -106,7 +106,7 @@ TEST(LookAngles, ExactlyNorthSouthEastWestOnTheHorizon) {
     for (const Case& c : cases) {
         SatelliteState s;
         s.SatEarthFixed = constants.StationVector + c.lineOfSight;
-        LookAngles(s, constants, station);
+        static_cast<LookAngleSet&>(s) = LookAngles(s, constants, station);
         EXPECT_NEAR(s.Azimuth, c.azimuth, 1e-9) << c.azimuthWhole;
         EXPECT_EQ(s.AzimuthWhole, c.azimuthWhole);
         EXPECT_EQ(s.Elevation, 0);
@@ -121,7 +121,7 @@ TEST(LookAngles, StraightUpAndStraightDown) {
     constants.StationVector = StationVector(station);
     SatelliteState s;
     s.SatEarthFixed = {7000, 0, 0};
-    LookAngles(s, constants, station);
+    static_cast<LookAngleSet&>(s) = LookAngles(s, constants, station);
     EXPECT_EQ(s.North, 0);
     EXPECT_EQ(s.East, 0);
     EXPECT_EQ(s.Elevation, 90);
@@ -129,7 +129,7 @@ TEST(LookAngles, StraightUpAndStraightDown) {
     EXPECT_NEAR(s.Range, 7000 - 6378.16, 1e-9);
     // Through the Earth: the elevation keeps its sign.
     s.SatEarthFixed = {-7000, 0, 0};
-    LookAngles(s, constants, station);
+    static_cast<LookAngleSet&>(s) = LookAngles(s, constants, station);
     EXPECT_EQ(s.Elevation, -90);
     EXPECT_EQ(s.ElevationWhole, -89);
 }
@@ -163,8 +163,8 @@ TEST(Squint, NearZeroUnderTheApogee) {
         OrientOrbit(o, set, k, 0.5, set.EpochDay);
         SatelliteState s;
         s.OrbitCount = 0.5;  // apogee
-        Propagate(s, set, k, o, set.EpochDay);
-        LookAngles(s, k, station);
+        static_cast<SatellitePosition&>(s) = Propagate(set, k, o, s.OrbitCount, set.EpochDay);
+        static_cast<LookAngleSet&>(s) = LookAngles(s, k, station);
         return std::pair{s, k};
     };
     // The sub-satellite point at apogee.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,9 +28,23 @@ TEST(MapShift, FromTheStationLongitude) {
         double x0;
     };
     const Case cases[] = {
-        {0.0, 0, 320},      {0.3124, 0, 320},   {-0.3124, 0, 320},  {0.3125, -1, 319},
-        {-0.3125, 1, 321},  {100.0, -160, 160}, {-10.0, 16, 336},   {180.0, -288, 32},
-        {-180.0, 288, 608}, {179.9, -288, 32},  {-179.9, 288, 608}, {25.0, -40, 280},
+        {0.0, 0, 320},
+        {0.3124, 0, 320},
+        {-0.3124, 0, 320},
+        {0.3125, -1, 319},
+        {-0.3125, 1, 321},
+        {100.0, -160, 160},
+        {-10.0, 16, 336},
+        {180.0, -288, 32},
+        {-180.0, 288, 608},
+        {179.9, -288, 32},
+        {-179.9, 288, 608},
+        {25.0, -40, 280},
+        // Beyond the range the file check allows: round the circle; no number, the meridian.
+        {385.0, -40, 280},
+        {-1.34e9, 128, 448},
+        {std::nan(""), 0, 320},
+        {std::numeric_limits<double>::infinity(), 0, 320},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MapShift(c.longitude), c.shift) << c.longitude;

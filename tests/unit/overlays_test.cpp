@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "orbit/geometry.h"
+
 namespace kiertola {
 namespace {
 
@@ -30,17 +32,8 @@ std::vector<MapRun> DemoRuns() {
     return parsed.runs;
 }
 
-Station MakeStation(double latitudeDeg, double longitudeDeg) {
-    Station st;
-    st.LatitudeDeg = latitudeDeg;
-    st.LatitudeRad = latitudeDeg * kRad;
-    st.LongitudeDeg = longitudeDeg;
-    st.LongitudeRad = longitudeDeg * kRad;
-    st.SinLat = std::sin(st.LatitudeRad);
-    st.CosLat = std::cos(st.LatitudeRad);
-    st.SinLon = std::sin(st.LongitudeRad);
-    st.CosLon = std::cos(st.LongitudeRad);
-    return st;
+StationGeometry MakeStation(double latitudeDeg, double longitudeDeg) {
+    return MakeStationGeometry(latitudeDeg, longitudeDeg, 0);
 }
 
 Vec3 PositionAt(double latitudeDeg, double longitudeDeg, double radiusKm) {
@@ -54,7 +47,7 @@ struct OverlayMap : ::testing::Test {
     Screen s;
     MapState map;
     OverlayState o;
-    Station station;
+    StationGeometry station;
 
     void SetUp() override { Prepare(60.1699, 24.9384); }
     void Prepare(double latitudeDeg, double longitudeDeg) {
@@ -62,13 +55,13 @@ struct OverlayMap : ::testing::Test {
         station = MakeStation(latitudeDeg, longitudeDeg);
         map = MapState{};
         SetMapGeometry(map, longitudeDeg);
-        map.Runs = ShiftAndSplitRuns(runs, map.Shift).runs;
-        map.LandColour = kLand;
-        map.Loaded = true;
+        map.runs = ShiftAndSplitRuns(runs, map.shift).runs;
+        map.landColour = kLand;
+        map.loaded = true;
         s.EnterGraphics();
         PaintBaseMap(map, s);
         SaveMapAreas(map, s);
-        map.Shown = true;
+        map.shown = true;
         o = OverlayState{};
     }
     Image WholeMap() const { return s.GetImage(0, 48, 620, 204); }
@@ -82,8 +75,8 @@ struct OverlayMap : ::testing::Test {
     }
     std::vector<std::pair<int, int>> LinePoints() const {
         std::vector<std::pair<int, int>> out;
-        for (int k = kDirectionLineBase + 1; k <= o.LastLineIndex; ++k)
-            out.push_back({o.PointX[static_cast<std::size_t>(k)], o.PointY[static_cast<std::size_t>(k)]});
+        for (int k = kDirectionLineBase + 1; k <= o.lastLineIndex; ++k)
+            out.push_back({o.pointX[static_cast<std::size_t>(k)], o.pointY[static_cast<std::size_t>(k)]});
         return out;
     }
 };
@@ -118,19 +111,19 @@ TEST_F(OverlayMap, PointsCoverOneOrTwoPixelsByTheirIndex) {
     };
     for (const Case& c : cases) {
         o = OverlayState{};
-        o.Count = c.countBefore;
-        o.OnMap = c.onMap;
+        o.count = c.countBefore;
+        o.onMap = c.onMap;
         const Screen before = s;
         PlotPoint(o, map, s, c.x, c.y);
         EXPECT_EQ(ChangedSince(before), c.pixels) << c.what;
         if (c.pixels.empty()) {
-            EXPECT_EQ(o.Count, c.countBefore) << c.what;
+            EXPECT_EQ(o.count, c.countBefore) << c.what;
             continue;
         }
         const int k = c.countBefore + 1;
-        EXPECT_EQ(o.Count, k) << c.what;
-        EXPECT_EQ(o.PointX[static_cast<std::size_t>(k)], c.storedX) << c.what;
-        EXPECT_EQ(o.LastTrackIndex, k > kTrackBase ? k : 0) << c.what;
+        EXPECT_EQ(o.count, k) << c.what;
+        EXPECT_EQ(o.pointX[static_cast<std::size_t>(k)], c.storedX) << c.what;
+        EXPECT_EQ(o.lastTrackIndex, k > kTrackBase ? k : 0) << c.what;
         ErasePoints(o, map, s, k, k);
         EXPECT_TRUE(ChangedSince(before).empty()) << c.what;
     }
@@ -138,19 +131,19 @@ TEST_F(OverlayMap, PointsCoverOneOrTwoPixelsByTheirIndex) {
 
 TEST_F(OverlayMap, ErasingARangeForgetsTheLineOrTheTrack) {
     DrawDirectionLine(o, map, s, station, "k", 135);
-    ASSERT_GT(o.LastLineIndex, kDirectionLineBase);
-    o.Count = kTrackBase;
-    o.OnMap = true;
+    ASSERT_GT(o.lastLineIndex, kDirectionLineBase);
+    o.count = kTrackBase;
+    o.onMap = true;
     for (int k = 0; k < 5; ++k) PlotPoint(o, map, s, 100 + 3 * k, 150);
-    EXPECT_EQ(o.LastTrackIndex, 155);
+    EXPECT_EQ(o.lastTrackIndex, 155);
 
     ErasePoints(o, map, s, 5, 3);  // first above last: nothing
-    EXPECT_EQ(o.LastTrackIndex, 155);
-    ErasePoints(o, map, s, kDirectionLineBase + 1, o.LastLineIndex);
-    EXPECT_EQ(o.LastLineIndex, 0);
-    EXPECT_EQ(o.LastTrackIndex, 155);
-    ErasePoints(o, map, s, kTrackBase + 1, o.LastTrackIndex);
-    EXPECT_EQ(o.LastTrackIndex, 0);
+    EXPECT_EQ(o.lastTrackIndex, 155);
+    ErasePoints(o, map, s, kDirectionLineBase + 1, o.lastLineIndex);
+    EXPECT_EQ(o.lastLineIndex, 0);
+    EXPECT_EQ(o.lastTrackIndex, 155);
+    ErasePoints(o, map, s, kTrackBase + 1, o.lastTrackIndex);
+    EXPECT_EQ(o.lastTrackIndex, 0);
     Screen fresh;
     fresh.EnterGraphics();
     PaintBaseMap(map, fresh);
@@ -159,20 +152,20 @@ TEST_F(OverlayMap, ErasingARangeForgetsTheLineOrTheTrack) {
 
 TEST_F(OverlayMap, TheTrackStartsAgainAfterIts2000thIndex) {
     const Image clean = WholeMap();
-    o.Count = kTrackBase;
-    o.OnMap = true;
+    o.count = kTrackBase;
+    o.onMap = true;
     for (int k = 0; k < kTrackLast - kTrackBase; ++k) PlotPoint(o, map, s, 32 + (7 * k) % 577, 49 + k % 151);
-    EXPECT_EQ(o.Count, kTrackLast);
-    EXPECT_EQ(o.LastTrackIndex, kTrackLast);
+    EXPECT_EQ(o.count, kTrackLast);
+    EXPECT_EQ(o.lastTrackIndex, kTrackLast);
 
     PlotPoint(o, map, s, 300, 100);  // index 2001 takes the whole track away, itself too
-    EXPECT_EQ(o.Count, kTrackBase);
-    EXPECT_EQ(o.LastTrackIndex, 0);
+    EXPECT_EQ(o.count, kTrackBase);
+    EXPECT_EQ(o.lastTrackIndex, 0);
     EXPECT_EQ(WholeMap().pixels, clean.pixels);
 
     PlotPoint(o, map, s, 300, 100);
-    EXPECT_EQ(o.Count, kTrackBase + 1);
-    EXPECT_EQ(o.LastTrackIndex, kTrackBase + 1);
+    EXPECT_EQ(o.count, kTrackBase + 1);
+    EXPECT_EQ(o.lastTrackIndex, kTrackBase + 1);
 }
 
 TEST_F(OverlayMap, ElevationMarkersStandOnTheScale) {
@@ -204,12 +197,12 @@ TEST_F(OverlayMap, ElevationMarkersStandOnTheScale) {
             DrawElevationMarker(o, map, s, 24, 6, 12, c.elevation);
         EXPECT_EQ(ChangedSince(before), c.pixels) << c.what;
         for (const auto& [x, y] : c.pixels) EXPECT_EQ(s.GetPixel(x, y), kLand) << c.what;  // on the sea strip
-        EXPECT_EQ(o.Count, c.antenna ? 6 : 12) << c.what;
-        EXPECT_EQ(o.AntennaElevationShown, c.antenna) << c.what;
-        EXPECT_EQ(o.SatelliteElevationShown, !c.antenna) << c.what;
+        EXPECT_EQ(o.count, c.antenna ? 6 : 12) << c.what;
+        EXPECT_EQ(o.antennaElevationShown, c.antenna) << c.what;
+        EXPECT_EQ(o.satelliteElevationShown, !c.antenna) << c.what;
         EraseElevationMarkers(o, map, s);
         EXPECT_TRUE(ChangedSince(before).empty()) << c.what;
-        EXPECT_FALSE(o.AntennaElevationShown || o.SatelliteElevationShown) << c.what;
+        EXPECT_FALSE(o.antennaElevationShown || o.satelliteElevationShown) << c.what;
     }
     // Both at once, as the antenna control shows them; one erasure takes both away.
     const Screen before = s;
@@ -223,9 +216,9 @@ TEST_F(OverlayMap, StationMarkerOrOffTheMapText) {
     s.SetColor(14);
     const Screen before = s;
     DrawStationMarker(o, map, s, station);
-    EXPECT_TRUE(o.StationOnMap);
-    EXPECT_EQ(o.StationX, 320);
-    EXPECT_EQ(o.StationY, 64);
+    EXPECT_TRUE(o.stationOnMap);
+    EXPECT_EQ(o.stationX, 320);
+    EXPECT_EQ(o.stationY, 64);
     // Solid light red, rim included, whatever the pass's drawing colour.
     for (const auto& [x, y] : ChangedSince(before)) {
         EXPECT_EQ(s.GetPixel(x, y), 12) << x << "," << y;
@@ -239,7 +232,7 @@ TEST_F(OverlayMap, StationMarkerOrOffTheMapText) {
     const Screen far = s;
     DrawStationMarker(o, map, s, station);
     RedrawStationDisc(o, s);
-    EXPECT_FALSE(o.StationOnMap);
+    EXPECT_FALSE(o.stationOnMap);
     EXPECT_EQ(s.RowText(18).substr(5, 15), "Ulkona kartalta");
     EXPECT_EQ(s.GetImage(0, 48, 620, 204).pixels, far.GetImage(0, 48, 620, 204).pixels);
 }
@@ -248,14 +241,14 @@ TEST_F(OverlayMap, SatelliteMarkerSavesAndPutsBackWhatItCovers) {
     const Screen clean = s;
     s.SetColor(14);  // the rim takes the pass's drawing colour
     UpdateSatelliteMarker(o, map, s, PositionAt(30, 40, 6800), 6800, true);
-    EXPECT_TRUE(o.OnMap);
-    EXPECT_TRUE(o.MarkerShown);
+    EXPECT_TRUE(o.onMap);
+    EXPECT_TRUE(o.markerShown);
     EXPECT_EQ(s.GetPixel(344 + 6, 94), 14);
     EXPECT_EQ(s.GetColor(), 0);  // the digit's
-    EXPECT_EQ(o.Xm, 344);        // 280 + 1.6 x 40
-    EXPECT_EQ(o.Ym, 94);
-    EXPECT_NEAR(o.Sub.Latitude / kRad, 30, 1e-6);
-    EXPECT_NEAR(o.Sub.Longitude / kRad, 40, 1e-6);
+    EXPECT_EQ(o.xm, 344);        // 280 + 1.6 x 40
+    EXPECT_EQ(o.ym, 94);
+    EXPECT_NEAR(o.sub.Latitude / kRad, 30, 1e-6);
+    EXPECT_NEAR(o.sub.Longitude / kRad, 40, 1e-6);
     EXPECT_EQ(s.RowText(14).substr(5, 6), "      ");
     const PixelSet covered = ChangedSince(clean);
     for (const auto& [x, y] : covered) {
@@ -278,11 +271,11 @@ TEST_F(OverlayMap, SatelliteMarkerSavesAndPutsBackWhatItCovers) {
     // Moving on puts the old place back exactly.
     UpdateSatelliteMarker(o, map, s, PositionAt(-20, 100, 6800), 6800, true);
     for (const auto& [x, y] : ChangedSince(clean)) {
-        EXPECT_LE(std::abs(x - o.Xm), 6);
-        EXPECT_LE(std::abs(y - o.Ym), 6);
+        EXPECT_LE(std::abs(x - o.xm), 6);
+        EXPECT_LE(std::abs(y - o.ym), 6);
     }
     PutBackSatelliteMarker(o, s);
-    EXPECT_FALSE(o.MarkerShown);
+    EXPECT_FALSE(o.markerShown);
     EXPECT_TRUE(ChangedSince(clean).empty());
 }
 
@@ -290,22 +283,22 @@ TEST_F(OverlayMap, OffTheMapTheMarkerGivesWayToUlkona) {
     const Screen clean = s;
     UpdateSatelliteMarker(o, map, s, PositionAt(30, 40, 6800), 6800, true);
     UpdateSatelliteMarker(o, map, s, PositionAt(80, 40, 6800), 6800, true);
-    EXPECT_FALSE(o.OnMap);
+    EXPECT_FALSE(o.onMap);
     EXPECT_EQ(s.RowText(14).substr(5, 6), "ULKONA");
     EXPECT_EQ(s.GetImage(0, 48, 620, 204).pixels, clean.GetImage(0, 48, 620, 204).pixels);
 
     // A track point there is not plotted.
     BeginTrack(o, map, s);
     AddTrackPoint(o, map, s, PositionAt(80, 60, 6800), 6800, true);
-    EXPECT_EQ(o.Count, kTrackBase);
-    EXPECT_EQ(o.LastTrackIndex, 0);
+    EXPECT_EQ(o.count, kTrackBase);
+    EXPECT_EQ(o.lastTrackIndex, 0);
     AddTrackPoint(o, map, s, PositionAt(70, 60, 6800), 6800, true);
-    EXPECT_EQ(o.LastTrackIndex, kTrackBase + 1);
-    EXPECT_FALSE(o.MarkerShown);  // future positions are never marked
+    EXPECT_EQ(o.lastTrackIndex, kTrackBase + 1);
+    EXPECT_FALSE(o.markerShown);  // future positions are never marked
     EndTrack(o);
 
     UpdateSatelliteMarker(o, map, s, PositionAt(74.9, 60, 6800), 6800, true);
-    EXPECT_TRUE(o.OnMap);
+    EXPECT_TRUE(o.onMap);
     EXPECT_EQ(s.RowText(14).substr(5, 6), "      ");
 }
 
@@ -314,7 +307,7 @@ TEST_F(OverlayMap, AMarkerAtTheLeftEdgeLeavesTheElevationMarkersAlone) {
     UpdateSatelliteElevationMarker(o, map, s, 5);  // rows 120..122, beside the marker's 115..127
     const Screen before = s;
     UpdateSatelliteMarker(o, map, s, PositionAt(3, -155, 6800), 6800, true);
-    ASSERT_EQ(o.Xm, 32);
+    ASSERT_EQ(o.xm, 32);
     for (const auto& [x, y] : ChangedSince(before)) EXPECT_GE(x, kMapInteriorLeft);
     UpdateSatelliteElevationMarker(o, map, s, 0);
     UpdateSatelliteMarker(o, map, s, PositionAt(40, 0, 6800), 6800, true);
@@ -338,28 +331,28 @@ TEST_F(OverlayMap, FootprintPointsGrowWithTheOrbit) {
         UpdateSatelliteMarker(o, map, s, PositionAt(0, 24.9384, c.a), c.a, true);
         PutBackSatelliteMarker(o, s);
         DrawFootprint(o, map, s, c.a);
-        EXPECT_EQ(o.FootprintCount, c.count) << c.a;
+        EXPECT_EQ(o.footprintCount, c.count) << c.a;
         // Every point lies at the footprint's radius from the sub-satellite point.
         const double rho = std::acos(6378.16 / c.a) / kRad;
-        for (int k = 1; k <= std::min(o.FootprintCount, 50); ++k) {
-            const double lat = (124 - o.FootprintY[static_cast<std::size_t>(k)]) * kRad;
-            const double lon = (o.FootprintX[static_cast<std::size_t>(k)] - 320) / 1.6 * kRad;
+        for (int k = 1; k <= std::min(o.footprintCount, 50); ++k) {
+            const double lat = (124 - o.footprintY[static_cast<std::size_t>(k)]) * kRad;
+            const double lon = (o.footprintX[static_cast<std::size_t>(k)] - 320) / 1.6 * kRad;
             const double dist = std::acos(std::cos(lat) * std::cos(lon)) / kRad;
             EXPECT_NEAR(dist, rho, 1.5) << c.a << " point " << k;
         }
         EraseFootprint(o, map, s);
-        EXPECT_EQ(o.FootprintCount, 0);
+        EXPECT_EQ(o.footprintCount, 0);
         EXPECT_EQ(WholeMap().pixels, clean.pixels) << c.a;
     }
     // Only for the present moment.
-    o.CurrentPosition = false;
+    o.currentPosition = false;
     DrawFootprint(o, map, s, 7000);
-    EXPECT_EQ(o.FootprintCount, 0);
+    EXPECT_EQ(o.footprintCount, 0);
     EXPECT_EQ(WholeMap().pixels, clean.pixels);
 }
 
 TEST_F(OverlayMap, DirectionLineNorthOverThePole) {
-    o.Xm = o.Ym = -1000;
+    o.xm = o.ym = -1000;
     DrawDirectionLine(o, map, s, station, "k", 0);
     const auto points = LinePoints();
     ASSERT_FALSE(points.empty());
@@ -382,7 +375,7 @@ TEST_F(OverlayMap, DirectionLineNorthOverThePole) {
     EXPECT_EQ(points.front(), std::make_pair(320, 58));
     EXPECT_EQ(points[5], std::make_pair(32, 50));
     EXPECT_EQ(points.back(), std::make_pair(32, 155));  // 30.6 S at d = 2.625
-    EXPECT_EQ(o.LastLineIndex, kDirectionLineBase + 58);
+    EXPECT_EQ(o.lastLineIndex, kDirectionLineBase + 58);
 }
 
 TEST_F(OverlayMap, DirectionLineLeavesAGapAroundTheMarker) {
@@ -395,8 +388,8 @@ TEST_F(OverlayMap, DirectionLineLeavesAGapAroundTheMarker) {
     const Case cases[] = {{320, 124, false}, {320, 123, true}, {340, 124, false}, {341, 125, true}};
     for (const Case& c : cases) {
         o = OverlayState{};
-        o.Xm = c.xm;
-        o.Ym = c.ym;
+        o.xm = c.xm;
+        o.ym = c.ym;
         DrawDirectionLine(o, map, s, station, "k", 90);
         const auto points = LinePoints();
         const bool found = std::find(points.begin(), points.end(), std::make_pair(330, 124)) != points.end();
@@ -407,23 +400,23 @@ TEST_F(OverlayMap, DirectionLineLeavesAGapAroundTheMarker) {
 
 TEST_F(OverlayMap, DirectionLineFollowsTheStartParameter) {
     const Image clean = WholeMap();
-    o.Xm = o.Ym = -1000;
+    o.xm = o.ym = -1000;
     UpdateDirectionLine(o, map, s, station, "e", 200);
-    EXPECT_EQ(o.LastLineIndex, 0);
+    EXPECT_EQ(o.lastLineIndex, 0);
     EXPECT_EQ(WholeMap().pixels, clean.pixels);
 
     // "k": drawn anew only for another azimuth; the line then moves.
     UpdateDirectionLine(o, map, s, station, "k", 135);
     const auto first = LinePoints();
     EXPECT_EQ(first.size(), 73u);
-    o.Xm = first[10].first;
-    o.Ym = first[10].second;
+    o.xm = first[10].first;
+    o.ym = first[10].second;
     UpdateDirectionLine(o, map, s, station, "k", 135);
     EXPECT_EQ(LinePoints(), first);
     UpdateDirectionLine(o, map, s, station, "k", 120);
     OverlayState alone;
-    alone.Xm = o.Xm;
-    alone.Ym = o.Ym;
+    alone.xm = o.xm;
+    alone.ym = o.ym;
     Screen fresh;
     fresh.EnterGraphics();
     PaintBaseMap(map, fresh);
@@ -431,12 +424,12 @@ TEST_F(OverlayMap, DirectionLineFollowsTheStartParameter) {
     EXPECT_EQ(s.GetImage(0, 48, 620, 204).pixels, fresh.GetImage(0, 48, 620, 204).pixels);
 
     // "s": drawn anew on every call, so the gap follows the marker at once.
-    o.Xm = o.Ym = -1000;
+    o.xm = o.ym = -1000;
     UpdateDirectionLine(o, map, s, station, "s", 135);
     const auto blinking = LinePoints();
     ASSERT_EQ(blinking.size(), 73u);
-    o.Xm = blinking[30].first;
-    o.Ym = blinking[30].second;
+    o.xm = blinking[30].first;
+    o.ym = blinking[30].second;
     UpdateDirectionLine(o, map, s, station, "s", 135);
     const auto gapped = LinePoints();
     EXPECT_LT(gapped.size(), blinking.size());
@@ -448,7 +441,7 @@ TEST_F(OverlayMap, DirectionLineFollowsTheStartParameter) {
 TEST_F(OverlayMap, AWestwardLineCrossingTheDateLineStaysOnTheMap) {
     // From 100 W the line passes 180 W after some 80 degrees of longitude.
     Prepare(40, -100);
-    o.Xm = o.Ym = -1000;
+    o.xm = o.ym = -1000;
     DrawDirectionLine(o, map, s, station, "k", 270);
     const auto points = LinePoints();
     ASSERT_EQ(points.size(), 73u);
@@ -480,13 +473,13 @@ TEST_F(OverlayMap, ReturningFromTheTablesBringsBackTheTrack) {
     EXPECT_TRUE(FootprintRefreshDue(o, 100.0001, 0));
     // The same azimuth draws the line again.
     UpdateDirectionLine(o, map, s, station, "k", 150);
-    EXPECT_GT(o.LastLineIndex, kDirectionLineBase);
+    EXPECT_GT(o.lastLineIndex, kDirectionLineBase);
 }
 
 TEST(FootprintRefresh, EveryIntervalOrEveryPassInTestMode) {
     OverlayState o;
     EXPECT_TRUE(FootprintRefreshDue(o, 1.0, 0));  // none yet
-    o.FootprintRefreshTime = 100.0;
+    o.footprintRefreshTime = 100.0;
     EXPECT_FALSE(FootprintRefreshDue(o, 100.0003, 0));
     EXPECT_TRUE(FootprintRefreshDue(o, 100.00031, 0));
     EXPECT_TRUE(FootprintRefreshDue(o, 100.0001, 10));
@@ -506,7 +499,7 @@ TEST_F(OverlayMap, EverySequenceOfOverlaysIsTakenAwayPixelForPixel) {
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     // Some positions near the map's edge column, where the marker meets the scale.
     auto longitude = [&] {
-        return pick(4) == 0 ? station.LongitudeDeg - 180 + uniform(-4, 4) : uniform(-180, 180);
+        return pick(4) == 0 ? station.Longitude * 57.295779 - 180 + uniform(-4, 4) : uniform(-180, 180);
     };
     auto radius = [&] { return 6378.16 + (pick(3) == 0 ? uniform(19000, 36000) : uniform(200, 2000)); };
     const char* const modes[] = {"k", "s", "e"};
@@ -522,7 +515,7 @@ TEST_F(OverlayMap, EverySequenceOfOverlaysIsTakenAwayPixelForPixel) {
                 case 0:
                     log += " line";
                     UpdateDirectionLine(o, map, s, station, mode,
-                                        pick(3) == 0 ? o.LastAzimuth : uniform(0, 360));
+                                        pick(3) == 0 ? o.lastAzimuth : uniform(0, 360));
                     break;
                 case 1:
                     log += " elevation";
@@ -558,7 +551,7 @@ TEST_F(OverlayMap, EverySequenceOfOverlaysIsTakenAwayPixelForPixel) {
                 }
                 case 6:
                     log += " drop";
-                    if (o.LastTrackIndex > 0) DropTrack(o, map, s);
+                    if (o.lastTrackIndex > 0) DropTrack(o, map, s);
                     break;
                 case 7: {
                     log += " change";

@@ -88,9 +88,6 @@ TEST(PrepareSatellite, PerSatelliteConstants) {
     EXPECT_NEAR(c.MeanMotionNow, set.MeanMotion + 0.002, 1e-12);
     EXPECT_NEAR(c.PrecessionRate, 0.1254, 1e-4);
     EXPECT_NEAR(c.PrecessionRate * 57.295779, 7.18, 0.01);  // 9.95 × (6378.16/7000)^3.5
-    EXPECT_DOUBLE_EQ(c.OneMinusE2, 1 - 0.001 * 0.001);
-    EXPECT_NEAR(c.SinI, std::sin(98.5 / 57.295779), 1e-15);
-    EXPECT_EQ(c.StationVector.x, StationVector(kStation).x);
     EXPECT_FALSE(c.AttitudeMode);
 
     // The decay correction is fixed at the preparation instant: the orbit
@@ -166,7 +163,7 @@ TEST(Propagate, CircleGivesCosineAndSine) {
         SCOPED_TRACE(fraction);
         SatelliteState s;
         s.OrbitCount = fraction;
-        Propagate(s, set, k, o, set.EpochDay);
+        static_cast<SatellitePosition&>(s) = Propagate(set, k, o, s.OrbitCount, set.EpochDay);
         const double m = fraction * 6.2831853;
         EXPECT_DOUBLE_EQ(s.MeanAnomaly, m);
         EXPECT_NEAR(s.EccentricAnomaly, m, 1e-15);
@@ -188,7 +185,7 @@ TEST(Propagate, EllipseRadiusAndEarthFixedTurn) {
         SatelliteState s;
         s.OrbitCount = fraction;
         const double day = set.EpochDay + 0.3;
-        Propagate(s, set, k, o, day);
+        static_cast<SatellitePosition&>(s) = Propagate(set, k, o, s.OrbitCount, day);
         EXPECT_NEAR(Length(s.SatInertial), s.RadiusFactor * set.SemiMajorAxis, 1e-6);
         // The Earth-fixed frame is the equatorial one turned by the Earth angle.
         const double theta = EarthAngle(day, set.YearStartAngle);
@@ -201,7 +198,7 @@ TEST(Propagate, EllipseRadiusAndEarthFixedTurn) {
     }
     SatelliteState apogee;
     apogee.OrbitCount = 0.5;
-    Propagate(apogee, set, k, o, set.EpochDay);
+    static_cast<SatellitePosition&>(apogee) = Propagate(set, k, o, apogee.OrbitCount, set.EpochDay);
     EXPECT_NEAR(apogee.RadiusFactor, 1 + set.Eccentricity, 1e-9);
 }
 
@@ -218,12 +215,12 @@ TEST(Propagate, OrbitPhaseInTwoHundredFiftySixthsOfARevolution) {
     for (const Case& c : cases) {
         SatelliteState s;
         s.OrbitCount = c.orbitCount;
-        Propagate(s, set, k, o, set.EpochDay);
+        static_cast<SatellitePosition&>(s) = Propagate(set, k, o, s.OrbitCount, set.EpochDay);
         EXPECT_EQ(s.OrbitPhase, c.phase) << c.orbitCount;
     }
     SatelliteState s;
     s.OrbitCount = 1234.999;
-    Propagate(s, set, k, o, set.EpochDay);
+    static_cast<SatellitePosition&>(s) = Propagate(set, k, o, s.OrbitCount, set.EpochDay);
     EXPECT_NEAR(s.MeanAnomaly, 6.2769, 1e-4);
 }
 

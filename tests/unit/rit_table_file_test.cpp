@@ -28,7 +28,6 @@ TEST(RitTableFile, ReadsEachLineByItsColumns) {
         {"184.6", 184.6, 0, true, false},              // no voltage columns at all
         {"184.6    ", 184.6, 0, true, false},
         {"         10.250", 0, 10.25, false, true},
-        {"               ", 0, 0, false, false},      // a line of blanks is a row of zeros
         {"184.6   10.250", 184.6, 0.25, true, true},  // voltage begun in column 9: columns 10..15 hold 0.250
         {"184.6    10.25099", 184.6, 10.25, true, true},  // column 16 on is not read
         {"-1.5     -2.000", -1.5, -2.0, true, true},
@@ -46,8 +45,10 @@ TEST(RitTableFile, ReadsEachLineByItsColumns) {
     }
 }
 
-TEST(RitTableFile, EmptyLinesAreSkippedAndRowsAfterTheHundredthLeftOut) {
-    const RitTableText t = ParseRitTable({"", "184.6    10.250", "", "183.1    10.500"});
+TEST(RitTableFile, EmptyAndBlankLinesAreSkippedAndRowsAfterTheHundredthLeftOut) {
+    // A line of blanks would be a row (0 kHz, 0 V), and the table's range would reach down to 0.
+    const RitTableText t = ParseRitTable(
+        {"", "184.6    10.250", "   ", "183.1    10.500", "\t ", std::string(30, ' ') + "184.6    10.250"});
     ASSERT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[0].line, 2);
     EXPECT_EQ(t.rows[1].line, 4);

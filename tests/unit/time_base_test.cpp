@@ -83,6 +83,9 @@ TEST(ReadClock, StartUpCountsDaysFromTheEpochYear) {
         {26, At(2026, 11, 25, 6, 0, 0), 329, 329.25, 0},
         {94, At(1995, 1, 10, 12, 0, 0), 365 + 10, 375.5, 365},
         {96, At(1997, 1, 10, 18, 0, 0), 366 + 10, 376.75, 366},
+        // Every year between counts with its own length: 2023 and the leap year 2024.
+        {23, At(2025, 4, 30, 0, 0, 0), 851, 851, 731},
+        {99, At(2001, 3, 1, 0, 0, 0), 365 + 366 + 60, 791, 731},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.epochYear);
@@ -153,7 +156,7 @@ TEST(ReadClock, TestModeOffsetGrowsPerClockSecondOrPerReadingBelowTheHorizon) {
     EXPECT_EQ(late.Test.Hours, 3);
     EXPECT_EQ(late.UtcTimeText, " 01.30.10 ");
     ReadClockAt(late, At(2026, 6, 1, 12, 0, 0), test, elements, 0, false);
-    EXPECT_EQ(late.Utc.Day, 1);  // the step of the reading before does not carry
+    EXPECT_EQ(late.Utc.Day, 1);                 // the step of the reading before does not carry
     EXPECT_EQ(late.UtcTimeText, " 15.00.10 ");  // the same clock second: no step added
 
     // Real time: no offset at all.
@@ -181,6 +184,25 @@ TEST(AdvanceDay, CurrentDayRunsOnOverUtcMidnight) {
     AdvanceDay(time);
     EXPECT_EQ(time.DayBase, 111);
     EXPECT_NEAR(time.CurrentDay - before, 6 / 86400.0, 1e-9);
+    // Called again within the same clock second, the day does not advance again.
+    AdvanceDay(time);
+    EXPECT_EQ(time.DayBase, 111);
+    EXPECT_NEAR(time.CurrentDay - before, 6 / 86400.0, 1e-9);
+}
+
+TEST(AdvanceDay, AClockSteppedBackALittleIsNoMidnight) {
+    const ElementSet elements = EpochOf(26, 100);
+    TimeBase time;
+    ReadClockAt(time, At(2026, 4, 20, 15, 0, 0), {}, elements, 0, true);
+    AdvanceDay(time);
+    const double dayBase = time.DayBase;
+    // One second back, and an hour back: taken as they are.
+    for (const LocalDateTime& back : {At(2026, 4, 20, 14, 59, 59), At(2026, 4, 20, 13, 59, 59)}) {
+        ReadClockAt(time, back, {}, elements, 0, false);
+        AdvanceDay(time);
+        EXPECT_EQ(time.DayBase, dayBase);
+        EXPECT_NEAR(time.CurrentDay, dayBase + time.UtcHours / 24, 1e-12);
+    }
 }
 
 TEST(DisplayClock, RoundsMinutesAndRollsTheDateEarly) {
@@ -189,7 +211,6 @@ TEST(DisplayClock, RoundsMinutesAndRollsTheDateEarly) {
     time.Clock = {19, 7, 26};
 
     time.CurrentDay = 200 + (23 + 45 / 60.0 + 36 / 3600.0) / 24;  // 0.99 day
-    PrepareInstant(time);
     UpdateDisplayClock(time);
     EXPECT_EQ(time.ClockHHMM, 2346);
     EXPECT_EQ(time.ClockHHMMText, "2346");
@@ -197,25 +218,31 @@ TEST(DisplayClock, RoundsMinutesAndRollsTheDateEarly) {
 
     // At 23:59:40 the rounded minutes reach 60: the date rolls and the clock shows 0000.
     time.CurrentDay = 200 + (23 + 59 / 60.0 + 40 / 3600.0) / 24;
-    PrepareInstant(time);
     UpdateDisplayClock(time);
     EXPECT_EQ(time.ClockHHMM, 0);
     EXPECT_EQ(time.ClockHHMMText, "0000");
     EXPECT_EQ(time.ClockDayBase, 201);
     EXPECT_EQ(time.ClockDateText, "20.07.");
 
-    // Until real time reaches midnight positions are computed for 00:00:00.
-    time.CurrentDay = 200 + (23 + 59 / 60.0 + 50 / 3600.0) / 24;
-    PrepareInstant(time);
-    EXPECT_EQ(time.CurrentDay, 201);
+    // Until real time reaches midnight the clock text stays at 00:00 while the
+    // prediction instant stays the real one.
+    const double beforeMidnight = 200 + (23 + 59 / 60.0 + 50 / 3600.0) / 24;
+    time.CurrentDay = beforeMidnight;
     UpdateDisplayClock(time);
+    EXPECT_EQ(time.CurrentDay, beforeMidnight);
     EXPECT_EQ(time.ClockHHMM, 0);
     EXPECT_EQ(time.ClockDateText, "20.07.");
 
     time.CurrentDay = 201 + (12 + 34 / 60.0 + 10 / 3600.0) / 24;
-    PrepareInstant(time);
     UpdateDisplayClock(time);
     EXPECT_EQ(time.ClockHHMM, 1234);
+    // The minute rounds up from 29.4 s: :29 keeps it, :30 is the next one.
+    time.CurrentDay = 201 + (12 + 34 / 60.0 + 29 / 3600.0) / 24;
+    UpdateDisplayClock(time);
+    EXPECT_EQ(time.ClockHHMM, 1234);
+    time.CurrentDay = 201 + (12 + 34 / 60.0 + 30 / 3600.0) / 24;
+    UpdateDisplayClock(time);
+    EXPECT_EQ(time.ClockHHMM, 1235);
     EXPECT_EQ(time.ClockDayBase, 201);
 }
 
@@ -286,6 +313,11 @@ TEST(DayToCalendar, GivesMonthDayAndClockValue) {
         {365.25, 12, 31, 6, 0, 600, "0600"},
         {100.0 + 9.5 / 24, 4, 10, 9, 30, 930, "0930"},
         {200.0 + 5 / 1440.0, 7, 19, 0, 5, 5, "0005"},
+        // Seconds count a tenth of a minute up: :30 and :53 stay, :57 is the next minute.
+        {100.0 + (9 * 3600 + 30 * 60 + 30) / 86400.0, 4, 10, 9, 30, 930, "0930"},
+        {100.0 + (9 * 3600 + 30 * 60 + 53) / 86400.0, 4, 10, 9, 30, 930, "0930"},
+        {100.0 + (9 * 3600 + 30 * 60 + 57) / 86400.0, 4, 10, 9, 31, 931, "0931"},
+        {100.0 + (9 * 3600 + 59 * 60 + 57) / 86400.0, 4, 10, 10, 0, 1000, "1000"},
         // minutes rounded up to 60 carry into the hour
         {150.0 + 0.99999, 5, 30, 24, 0, 2400, "2400"},
     };

@@ -78,11 +78,11 @@
 
 #include "config/configuration_record.h"
 #include "config/station_file.h"
-#include "core/pair_file.h"
 #include "data/kinds.h"
 #include "data/setup_reader.h"
 #include "orbit/transponder_file.h"
 #include "platform/clock.h"
+#include "program/pair_file.h"
 #include "radio/frequency_list.h"
 
 namespace kiertola::data {
@@ -238,7 +238,6 @@ std::vector<FieldFault> StationFaults(const StationRecord& r) {
 constexpr std::array<int, 13> kDaysBefore = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int, 13> kMonthDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kMinutesPerDay = 24 * 60;
-
 
 // Day number of a day of year (1 January = 1) and a UTC minute of that day.
 double PeriodDay(int dayOfYear, int minuteOfDay) {

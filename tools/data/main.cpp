@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "data/tables_command.h"
 #include "data/tool.h"
 
 using namespace kiertola::data;
@@ -58,11 +59,16 @@ int main(int argc, char** argv) {
     auto* check = app.add_subcommand("check", "Check the data files of a working directory");
     check->add_option("dir", checkDir, "The working directory (default: the current one)");
 
+    TablesCommand tables;
+    AddTablesCommand(app, tables);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+
+    if (*tables.app) return RunTablesCommand(tables);
 
     if (*build) {
         const BuildResult result = BuildFromSetupFile(setupPath);

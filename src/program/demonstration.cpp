@@ -1,4 +1,4 @@
-#include "core/demonstration.h"
+#include "program/demonstration.h"
 
 #include "core/text_out.h"
 #include "platform/cp437.h"

@@ -1,4 +1,4 @@
-#include "core/help_screens.h"
+#include "program/help_screens.h"
 
 #include <string>
 

@@ -12,6 +12,7 @@ struct StartParameters {
     std::string SavedStartOption;  // copy taken after the conversion
     std::string PairParameter;     // the third parameter as typed (two characters)
     int PairNumber = 0;            // 1..24 selects a start pair
+    int TestStep = 0;              // test mode: seconds per clock step, 0..59; 0 is real time
 };
 
 // Only the first two characters of each parameter count; "R" and "X" become "r" and "x".

@@ -1,4 +1,4 @@
-#include "core/start_parameters.h"
+#include "program/start_parameters.h"
 
 #include "platform/keyboard.h"
 

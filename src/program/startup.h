@@ -2,7 +2,7 @@
 // the adapter check, test mode, the up/down notice and the antenna detection.
 #pragma once
 
-#include "core/program.h"
+#include "program/program.h"
 
 namespace kiertola {
 

@@ -1,14 +1,15 @@
-#include "core/startup.h"
+#include "program/startup.h"
 
 #include <array>
 #include <cmath>
 
 #include "antenna/supervision.h"
-#include "core/help_screens.h"
 #include "core/number_format.h"
-#include "core/pair_file.h"
 #include "core/text_out.h"
 #include "platform/cp437.h"
+#include "program/help_screens.h"
+#include "program/pair_file.h"
+#include "program/selection.h"
 
 namespace kiertola {
 
@@ -24,7 +25,7 @@ void ReadStartPair(Program& program, Platform& p) {
     std::array<uint8_t, kPairRecordSize> bytes{};
     if (file.Read(static_cast<std::size_t>(program.start.PairNumber), bytes) != ReadStatus::Ok) return;
     const PairRecord pair = DecodePairRecord(bytes);
-    program.StartPair = {pair.FirstName, pair.SecondName};
+    program.selection.StartPair = {pair.FirstName, pair.SecondName};
 }
 
 namespace {
@@ -58,7 +59,7 @@ void StartUpScreen(const Program& program, Screen& s) {
     throw ProgramExit{0, "the display adapter is not VGA"};
 }
 
-void Banner(const Program& program, Screen& s) {
+void Banner(Screen& s) {
     s.TextColor(7);
     s.TextBackground(7);
     WriteAt(s, 1, 1, std::string(33, ' '));
@@ -70,7 +71,7 @@ void Banner(const Program& program, Screen& s) {
     s.Write(std::string(28, ' '));
     s.TextColor(15);
     s.TextBackground(0);
-    WriteAt(s, 33, 2, program.VersionText + std::string(cp437(" TUNNUS")));
+    WriteAt(s, 33, 2, std::string(kVersionText) + std::string(cp437(" TUNNUS")));
     WriteAt(s, 6, 11, 14, cp437("Tämä ohjelma kirjoittaa uuden .NXT-tiedoston satelliitin vaihtuessa"));
 }
 
@@ -83,7 +84,7 @@ void TestModeQuestion(Program& program, Platform& p) {
         s.Write(cp437("Ohjelman testaus k/e ? "));
         key = ReadUpperKey(p.keyboard());
     } while (key != 'K' && key != 'E');
-    program.TestStep = 0;
+    program.start.TestStep = 0;
     if (key == 'K') {
         s.GotoXY(4, 19);
         s.ClrEol();
@@ -100,7 +101,7 @@ void TestModeQuestion(Program& program, Platform& p) {
             typed = ReadReal(p.keyboard(), s);
         } while (!typed.isNumber);
         const TestStepValue value = TestStepFromTyped(typed.value);
-        program.TestStep = value.step;
+        program.start.TestStep = value.step;
         if (value.limited) {
             s.GotoXY(23, 22);
             s.ClrEol();
@@ -136,64 +137,62 @@ void UpDownNotice(Platform& p) {
 
 void StartUp(Program& program, Platform& p, const std::vector<std::string>& parameters) {
     Screen& s = p.screen;
-    // 1, 2: text mode and the parameters.
+    // Text mode and the parameters.
     s.TextMode();
     s.TextColor(14);
     program.start = ReadStartParameters(parameters);
-    // 3, 4: the RIT table is needed even for the help.
-    program.rit = LoadRitTable(p);
+    // The RIT table is needed even for the help.
+    program.rit = LoadRitTable(p, program.rows);
     if (program.start.StartMode == "?") ShowHelpScreens(p);
-    // 5: the configuration.
+    // The configuration.
     s.ClrScr();
     program.configuration = LoadConfiguration(p);
     p.Wait(2000);
     s.ClrScr();
-    // 6, 7: the catalogue and the start pair.
-    program.frequencyListLoaded = false;
+    // The catalogue and the start pair.
     program.catalogue = LoadCatalogue(p);
+    if (program.catalogue.CatalogueCount == 0) ReportNoSatellites(p);
     if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24) ReadStartPair(program, p);
-    // 8: the station, with the first parameter as typed.
-    program.AutoStation = ReadAutoStation(p);
-    program.station =
-        LoadStation(p, program.start.StartMode, program.AutoStation, program.catalogue.ElementsFileDate);
-    // 9, 10: run state and the port card. The test offset and the display
+    // The station, with the first parameter as typed.
+    const StationChoice choice{program.start.StartMode, IsDirectStartMode(program.start.StartMode),
+                               ReadAutoStation(p)};
+    program.station = LoadStation(p, choice, program.catalogue.ElementsFileDate);
+    // Run state and the port card. The test offset and the display
     // clock start empty with the time base; the Earth's year-start angle is
     // taken for each element set's epoch year when its elements are loaded.
-    program.PulseInterval = program.configuration.PulseStep;
-    program.map.Shown = false;
-    program.overlay.StationOnMap = false;
+    program.tracking.PulseInterval = program.configuration.PulseStep;
     SetMapGeometry(program.map, program.station.LongitudeDeg);
     program.rows.Set(5, 7, 18);
     s.ClrScr();
     InitPortCard(program.card, p, program.configuration.PortNumber);
-    // 11: the start-up screen, unless started straight into the antenna detection.
+    // The start-up screen, unless started straight into the antenna detection.
     const bool direct = IsDirectStartMode(program.start.StartMode);
     if (!direct) {
         program.start.StartMode.clear();
         StartUpScreen(program, s);
     }
-    // 12: the start pair's copy; "x" leaves the start pair unfollowed.
-    program.SavedStartPair = program.StartPair;
-    if (program.start.StartOption == "x") program.StartPair = {};
-    // 13: VGA only.
+    // The start pair's copy; "x" leaves the start pair unfollowed.
+    program.selection.SavedStartPair = program.selection.StartPair;
+    if (program.start.StartOption == "x") program.selection.StartPair = {};
+    // VGA only.
     if (p.adapter != "VGA") RefuseAdapter(s);
-    // 14..17: banner, test mode, up/down notice.
+    // Banner, test mode, up/down notice.
     program.rows.Set(19, 20, 21);
     if (direct) {
         program.rows.Set(10, 12, 14);
     } else {
-        Banner(program, s);
+        Banner(s);
         TestModeQuestion(program, p);
         UpDownNotice(p);
     }
-    // 18: the antenna detection.
+    // The antenna detection.
     s.ClrEol();
     // Until the tracking loop steers the antennas, start-up goes on without
     // antenna control, as F2 in the detection would
     // (DetectAntennas(program.antenna, program.card, p, rows 1..3) here then).
     program.antenna.StartupDetection = false;
     s.TextColor(14);
-    // 19: on to the satellite selection.
+    // On to the satellite selection.
     program.rows.Set(5, 7, 18);
     s.ClrScr();
 }

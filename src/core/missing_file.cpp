@@ -1,4 +1,4 @@
-#include "config/missing_file.h"
+#include "core/missing_file.h"
 
 #include <string>
 

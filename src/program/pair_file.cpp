@@ -1,4 +1,4 @@
-#include "core/pair_file.h"
+#include "program/pair_file.h"
 
 namespace kiertola {
 

@@ -1,0 +1,126 @@
+// The program proper: what runs between the command line and the end, on a
+// Platform. main() and the scenario tests both run it through RunKiertola.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "antenna/antenna_control.h"
+#include "antenna/port_card.h"
+#include "config/configuration.h"
+#include "config/station.h"
+#include "core/message_rows.h"
+#include "map/base_map.h"
+#include "map/overlays.h"
+#include "orbit/catalogue.h"
+#include "orbit/pass_prediction.h"
+#include "orbit/propagation.h"
+#include "orbit/transponder_schedule.h"
+#include "orbit/time_base.h"
+#include "platform/platform.h"
+#include "program/start_parameters.h"
+#include "radio/doppler.h"
+#include "radio/frequency_list.h"
+#include "radio/rit_table.h"
+#include "radio/transmitter.h"
+
+namespace kiertola {
+
+inline constexpr char kVersionText[] = "08.03.94";
+
+struct ListWindow {
+    int first = 1;
+    int last = 0;
+};
+
+struct PairSlots {
+    std::string first;   // slot 1, which has priority
+    std::string second;  // slot 2, empty with one satellite
+};
+
+// The satellite selection: the tracked satellite, the pair slots, the start
+// pair and its copy for F7.
+struct SelectionState {
+    std::string CurrentName;
+    PairSlots slots;
+    bool TwoSatelliteMode = false;
+    int choice = 1;  // the keyboard selection's choice counter
+    PairSlots StartPair;
+    PairSlots SavedStartPair;
+    // The list page the map screen shows next; the catalogue's first page until the list has moved.
+    std::optional<ListWindow> listWindow;
+    std::array<double, 2> SlotStartFrequency{};  // MHz, the slots' initial tuning frequencies
+};
+
+// The status display's texts of the pair's other satellite, held between passes.
+struct StatusState {
+    std::string OtherNameText;  // its slot number and name
+    std::string OtherAosText;   // its next rise and highest elevation
+};
+
+enum class SwitchState { Normal, Switched, Redraw };
+
+// The tracking loop's own values.
+struct TrackingState {
+    SwitchState switchState = SwitchState::Normal;
+    bool RedrawStatus = false;
+    int PulseInterval = 0;      // the working pulse interval, from PulseStep; F3 and F2 change it
+    double TrendElevation = 0;  // where the trend arrow's reference last moved
+    // An extended key that the first poll of a pass read but does not handle,
+    // kept for the later polls of the same pass (0: none). A search step ends
+    // the pass before them, so such a key is lost during a search.
+    uint8_t heldScan = 0;
+};
+
+// The current satellite: its elements, the orbit model's constants and
+// orientation, the time base and the per-pass position and look angles.
+struct SatelliteSection {
+    ElementsState elements;
+    SatelliteConstants constants;
+    OrbitOrientation orientation;
+    AttitudeState attitude;
+    TimeBase time;
+    SatelliteState state;
+};
+
+// The run-long state of one run of the program: one section per module,
+// written by that module only.
+struct Program {
+    StartParameters start;
+    RitTable rit;
+    Configuration configuration;
+    SatelliteCatalogue catalogue;
+    SelectionState selection;
+    StatusState status;
+    PassPrediction passes;
+    Station station;
+    PortCard card;
+    MessageRows rows;
+    FrequencyList frequencies;
+    ModeSchedule schedule;
+    ReceiverControl receiver;
+    TransmitterControl transmitter;
+    AntennaState antenna;
+    SupervisionState supervision;
+    TrackingState tracking;
+    SatelliteSection satellite;
+    MapState map;
+    OverlayState overlay;
+};
+
+struct RunOutcome {
+    int exitCode = 0;
+    std::string runtimeErrorReport;  // "Runtime error N at WHERE" when the run ended so
+    std::string endReason;           // why a bounded or scripted run ended, for the front end's notice
+};
+
+// demoScreens: show the display check of --demo-screens instead of the program.
+RunOutcome RunKiertola(Platform& platform, const std::vector<std::string>& parameters,
+                       bool demoScreens = false);
+
+// "Runtime error N at WHERE"
+std::string RuntimeErrorText(const RuntimeError& e);
+
+}  // namespace kiertola

@@ -1,0 +1,147 @@
+#include "program/status_display.h"
+
+#include <cmath>
+
+#include "core/constants.h"
+#include "core/number_format.h"
+#include "core/text_out.h"
+#include "orbit/time_base.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+namespace {
+
+constexpr int kStatusColour = 14;
+constexpr int kKeyBarColour = 12;
+constexpr uint8_t kArrowUp = 24, kArrowDown = 25;
+
+// Slot 1 when the current name is slot 1's, slot 2 otherwise.
+int CurrentSlotIndex(const SelectionState& sel) {
+    return sel.CurrentName == sel.slots.first ? 0 : 1;
+}
+
+std::string SlotPrefix(int index) {
+    return index == 0 ? " 1. " : " 2. ";
+}
+
+// The pair's other satellite: its name and next rise, kept while its rise is still ahead.
+void UpdateOtherSatelliteTexts(Program& program, double currentDay) {
+    const SelectionState& sel = program.selection;
+    StatusState& status = program.status;
+    const int other = sel.CurrentName == sel.slots.second ? 0 : 1;
+    const std::string& name = other == 0 ? sel.slots.first : sel.slots.second;
+    status.OtherNameText =
+        SlotPrefix(other) + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ');
+    const PassSlot& slot = program.passes.slots[static_cast<std::size_t>(other)];
+    if (currentDay >= slot.AosDay) return;
+    // A clock value of 0 or less: no rise found yet, or the search was cut short.
+    status.OtherAosText = slot.AosClock > 0 ? " AOS " + HHMMText(slot.AosClock) + " El--> " +
+                                                  FormatWhole(slot.PassPeak, 2) + "  "
+                                            : std::string();
+}
+
+void WriteFixedLines(Program& program, Screen& s) {
+    const SelectionState& sel = program.selection;
+    if (sel.TwoSatelliteMode) UpdateOtherSatelliteTexts(program, program.satellite.time.CurrentDay);
+    WriteAt(s, 5, 13, SlotPrefix(CurrentSlotIndex(sel)) + sel.CurrentName + " ");
+    WriteAt(s, 1, 3, kHeaderText);
+    if (program.satellite.attitude.AttitudeMode) WriteAt(s, 53, 2, kAttitudeLabel);
+    program.tracking.RedrawStatus = false;
+}
+
+std::string QsoRemainingText(const Program& program, bool losFound) {
+    if (program.satellite.state.ElevationWhole < 0 || !losFound) return std::string(12, ' ');
+    const PassSlot& slot =
+        program.passes.slots[static_cast<std::size_t>(CurrentSlotIndex(program.selection))];
+    const double left = std::max(0.0, slot.LosDay - program.satellite.time.CurrentDay);
+    return "QSO " + FormatWhole(left * 1440, 4) + " min";
+}
+
+void DrawKeyBar(const Program& program, Screen& s) {
+    const bool supervision =
+        program.configuration.AzSupervisionTime > 0 || program.configuration.ElSupervisionTime > 0;
+    s.SetColor(kKeyBarColour);
+    s.OutTextXY(
+        kKeyBarX, kKeyBarY,
+        KeyBarText(program.antenna.AntennaControlOn, supervision, !program.start.PairParameter.empty()));
+    s.SetColor(kStatusColour);
+}
+
+void WritePassLines(const Program& program, Screen& s, const PassSearchTexts& search,
+                    const std::function<void()>& transponderModeLine) {
+    const SatelliteState& st = program.satellite.state;
+    const TimeBase& time = program.satellite.time;
+    WriteAt(s, 5, 11, program.status.OtherNameText);
+    WriteAt(s, 5, 12, program.status.OtherAosText);
+    WriteAt(s, 18, 3, QsoRemainingText(program, search.LosFound));
+    WriteAt(s, 1, 2, DistanceLine(st.Height, st.Range));
+    WriteAt(s, 6, 3, FormatWhole(st.ElevationWhole, 3));
+    WriteAt(s, 13, 3, FormatWhole(st.AzimuthWhole, 3));
+    WriteAt(s, 32, 3, time.ClockDateText + FormatWhole(time.Clock.Year, 2));
+    WriteAt(s, 48, 3, FormatWhole(st.OrbitPhase, 3));
+    WriteAt(s, 67, 3, FormatWhole(program.satellite.orientation.OrbitNumber, 6));
+    DrawKeyBar(program, s);
+    if (program.satellite.attitude.AttitudeMode) WriteAt(s, 66, 2, FormatWhole(st.SquintAngle, 3));
+    if (st.ElevationWhole >= 0) {
+        if (transponderModeLine) transponderModeLine();
+        s.TextColor(kStatusColour);
+        const SubSatellitePoint& sub = program.overlay.sub;
+        WriteAt(s, 63, 1,
+                "Lev " + FormatWhole(sub.Latitude * kDegreesPerRadian, 3) + " Pit " +
+                    FormatWhole(sub.Longitude * kDegreesPerRadian, 4));
+    } else {
+        WriteAt(s, 1, 1, search.AosText);
+        WriteAt(s, 27, 1, search.PeakText);
+        WriteAt(s, 59, 1, search.LosText);
+    }
+}
+
+}  // namespace
+
+void WriteStatus(Program& program, Platform& p, const PassSearchTexts& search,
+                 const std::function<void()>& transponderModeLine) {
+    Screen& s = p.screen;
+    s.TextColor(kStatusColour);
+    if (program.tracking.RedrawStatus) WriteFixedLines(program, s);
+    WritePassLines(program, s, search, transponderModeLine);
+}
+
+double WriteTrendArrow(Screen& s, double elevationDeg, double trendElevation) {
+    const char arrow = static_cast<char>(elevationDeg < trendElevation ? kArrowDown : kArrowUp);
+    WriteAt(s, 4, 3, kStatusColour, std::string(1, arrow));
+    return std::fabs(elevationDeg - trendElevation) > 0.5 ? elevationDeg : trendElevation;
+}
+
+void BannerLine(Screen& s, int testStep) {
+    s.TextColor(kStatusColour);
+    if (testStep > 0) WriteAt(s, 48, 13, "TEST");
+    WriteAt(s, 53, 13, std::string(" KIERTOLA TUNNUS ") + kVersionText + " ");
+}
+
+void WriteUtcTime(Screen& s, const std::string& utcTimeText) {
+    WriteAt(s, 36, 12, kStatusColour, utcTimeText);
+}
+
+void EmptyOtherSatelliteTexts(StatusState& status) {
+    status.OtherNameText.clear();
+    status.OtherAosText.clear();
+}
+
+std::string DistanceLine(double heightKm, double rangeKm) {
+    if (rangeKm < 100000)
+        return "Etaisyys maapallosta " + FormatWhole(heightKm, 5) + " km, asemasta " +
+               FormatWhole(rangeKm + 0.5, 5) + " km";
+    return "Etaisyys maapalloon " + FormatFixed(heightKm / 1000, 3, 1) + "E03, asemaan " +
+           FormatFixed(rangeKm / 1000, 3, 1) + "E03 km";
+}
+
+std::string KeyBarText(bool antennaControlOn, bool supervision, bool pairParameter) {
+    if (antennaControlOn && supervision)
+        return "    F1=SUUNTA  F5=SAT  F6=SATPARIT  F7=ALKUPARI  F8=ROTAATT  F10=EXIT";
+    if (antennaControlOn) return "    F1=SUUNTA     F5=SAT     F6=SATPARIT     F7=ALKUPARI    F10=EXIT";
+    if (!pairParameter) return "      F5=SAT                  F6=SATPARIT                  F10=EXIT";
+    return "      F5=SAT        F6=SATPARIT        F7=ALKUPARI        F10=EXIT";
+}
+
+}  // namespace kiertola

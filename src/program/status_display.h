@@ -1,0 +1,53 @@
+// The text of the tracking display: the fixed lines (written when
+// RedrawStatus is set), the lines of every pass, the elevation trend arrow,
+// the banner line, the key bar in the graphics font and the UTC time. All of
+// it is yellow on black, the key bar light red.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "program/program.h"
+
+namespace kiertola {
+
+inline constexpr char kHeaderText[] = "El       Az                              Vaihe    /256  Kierros";
+inline constexpr char kAttitudeLabel[] = "Antennikulma     astetta";
+inline constexpr int kKeyBarX = 70, kKeyBarY = 212;
+
+// What the pass search hands the display.
+struct PassSearchTexts {
+    bool LosFound = false;  // the last search has found its set time
+    // The last search's rise, highest-elevation and set texts, shown below the horizon.
+    std::string AosText, PeakText, LosText;
+};
+
+// The status display of a pass: the fixed lines when RedrawStatus is set
+// (and the flag cleared), then the lines of every pass, from the satellite
+// section's time, position and look angles. transponderModeLine writes the
+// mode line of row 1; it is called above the horizon, before the
+// sub-satellite point, and may be empty.
+void WriteStatus(Program& program, Platform& p, const PassSearchTexts& search,
+                 const std::function<void()>& transponderModeLine);
+
+// Character 25 (down) at column 4, row 3 while the elevation is below the
+// reference, 24 (up) otherwise. Returns the reference, which follows the
+// elevation once it has moved more than 0.5 degrees away.
+double WriteTrendArrow(Screen& s, double elevationDeg, double trendElevation);
+
+// "TEST" in test mode, and the program's name and version, on row 13.
+void BannerLine(Screen& s, int testStep);
+// UtcTimeText at column 36, row 12.
+void WriteUtcTime(Screen& s, const std::string& utcTimeText);
+// At every satellite change: the other satellite's lines are made anew.
+void EmptyOtherSatelliteTexts(StatusState& status);
+
+// The distance line of row 2: kilometres up to 99999 km from the station,
+// thousands of kilometres beyond.
+std::string DistanceLine(double heightKm, double rangeKm);
+
+// The function keys that work, by whether the antenna is controlled, a
+// supervision time is configured and a third start parameter was given.
+std::string KeyBarText(bool antennaControlOn, bool supervision, bool pairParameter);
+
+}  // namespace kiertola

@@ -1,0 +1,221 @@
+#include "program/tracking.h"
+
+#include "core/text_out.h"
+#include "orbit/attitude.h"
+#include "orbit/geometry.h"
+#include "platform/cp437.h"
+#include "program/selection.h"
+#include "tables/table_browser.h"
+#include "program/status_display.h"
+
+namespace kiertola {
+
+ClockSettings ClockSettingsOf(const Program& program) {
+    return {program.configuration.TimeDifference, program.start.TestStep};
+}
+
+namespace {
+
+// F10 everywhere: back to the ordinary text screen, cleared, exit code 0.
+[[noreturn]] void EndProgram(Platform& p) {
+    p.screen.TextMode();
+    p.screen.ClrScr();
+    throw ProgramExit{0, "F10"};
+}
+
+// F9: the tracking tables in text mode, then the map again as it was.
+void TrackingTables(Program& program, Platform& p) {
+    Screen& s = p.screen;
+    program.overlay.footprintRefreshTime = 0;
+    LeaveOverlaysForTables(program.overlay, program.map, s);
+    s.TextMode();
+    s.TextColor(14);
+    BrowseTables(p, TodayOf(p.clock().Now()));
+    s.EnterGraphics();
+    RestoreMapArea(program.map, s, MapArea::WholeMap);
+    ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
+    BannerLine(s, program.start.TestStep);
+    program.tracking.RedrawStatus = true;
+}
+
+enum class Poll { A, B, C };
+
+// One look at the keyboard: a character key is read and ignored; an extended
+// key is read whole and acted on when this poll handles it.
+PassEnd PollKeyboard(Program& program, Platform& p, Poll poll) {
+    Keyboard& k = p.keyboard();
+    uint8_t& held = program.tracking.heldScan;
+    uint8_t code = 0;
+    if (poll != Poll::A && held != 0) {
+        code = held;
+        held = 0;
+    } else {
+        if (!k.KeyPressed()) return PassEnd::Paced;
+        if (k.ReadKey() != 0) return PassEnd::Paced;
+        code = k.ReadKey();
+    }
+    const int step = program.configuration.PulseStep;
+    int& interval = program.tracking.PulseInterval;
+    switch (poll) {
+        case Poll::A:
+            if (code == scan::F1) {
+                // The direction correction, with antenna control on.
+            } else if (code == scan::F2) {
+                if (10 * step < interval) interval -= 10 * step;
+            } else if (code == scan::F3) {
+                if (100 * step > interval) interval += 10 * step;
+            } else if (code == scan::F9) {
+                TrackingTables(program, p);
+            } else {
+                held = code;
+            }
+            break;
+        case Poll::B:
+            if (code == scan::F10) EndProgram(p);
+            if (SelectionKey(program, p, code)) return PassEnd::Select;
+            break;
+        case Poll::C:
+            if (code == scan::F10) EndProgram(p);
+            break;
+    }
+    return PassEnd::Paced;
+}
+
+}  // namespace
+
+void SatelliteSetUp(Program& program, Platform& p) {
+    Screen& s = p.screen;
+    const MessageRows& rows = program.rows;
+    SatelliteSection& sat = program.satellite;
+    const std::string& name = program.selection.CurrentName;
+    // Message rows cleared; the frequency list, its look-up and lines; the receiver at 0.
+    ClearMessageRow(s, rows.row2);
+    ClearMessageRow(s, rows.row3);
+    ClearMessageRow(s, rows.row1);
+    StartSatelliteFrequencies(program.frequencies, p, rows, name);
+    ResetReceiverControl(program.receiver, program.card, p);
+    // The element-set line for 2 s.
+    ShowEpochLine(p, rows, name, sat.elements.set);
+    // The previous satellite's attitude label, the mode schedule, this one's attitude.
+    ClearMessageRow(s, rows.row2);
+    ClearMessageRow(s, rows.row3);
+    ClearMessageRow(s, rows.row1);
+    if (sat.attitude.AttitudeMode)
+        WriteAt(s, 53, 2, std::string(26, ' '));
+    else
+        WriteAt(s, 1, rows.row1, std::string(26, ' '));
+    program.schedule = LoadModeSchedule(p, name, rows, program.map.shown,
+                                        ScheduleLeapYearAt(p.clock().Now(), program.configuration.TimeDifference));
+    AttitudeCheck(sat.attitude, p, rows, sat.elements.set, name, program.selection.slots.first,
+                  program.selection.slots.second);
+    // A fresh start: the trend, the start time, the station on the map.
+    if (program.tracking.switchState != SwitchState::Switched) {
+        program.tracking.TrendElevation = 0;
+        ClearMessageRow(s, rows.row2);
+        ClearMessageRow(s, rows.row3);
+        StartTime(sat.time, p, ClockSettingsOf(program), sat.elements.set, sat.state.ElevationWhole);
+        if (!program.overlay.stationOnMap)
+            DrawStationMarker(program.overlay, program.map, s, program.station.geometry);
+    }
+    // The two lines under the map.
+    s.SetColor(11);
+    s.Line(30, 200, 150, 200);
+    s.Line(20, 204, 150, 204);
+    s.SetColor(14);
+    DrawFrameLeftEnds(s);
+    // The per-satellite constants; the footprint takes its own from the orbit size.
+    sat.constants =
+        PrepareSatellite(sat.elements.set, sat.time.CurrentDay, program.station.geometry, sat.attitude);
+    ResetOrbitNumber(sat.orientation);
+    if (program.tracking.switchState == SwitchState::Switched)
+        program.tracking.switchState = SwitchState::Redraw;
+}
+
+PassEnd TrackingPass(Program& program, Platform& p) {
+    Screen& s = p.screen;
+    SatelliteSection& sat = program.satellite;
+    TrackingState& tracking = program.tracking;
+    const bool firstOfPair = program.selection.CurrentName == program.selection.slots.first;
+    // Keyboard poll A.
+    tracking.heldScan = 0;
+    if (const PassEnd e = PollKeyboard(program, p, Poll::A); e != PassEnd::Paced) return e;
+    // The satellite at CurrentDay.
+    ComputeSatellite(sat.time, sat.elements.set, sat.constants, sat.orientation, sat.state,
+                     program.station.geometry);
+    const SatelliteState& st = sat.state;
+    // Equal pair names, the pass prediction control and the alternation
+    // rules 1 and 2 come here.
+    // Without antenna control: the direction line and the elevation marker.
+    if (!program.antenna.AntennaControlOn) {
+        UpdateDirectionLine(program.overlay, program.map, s, program.station.geometry,
+                            program.start.StartMode, st.AzimuthWhole);
+        UpdateSatelliteElevationMarker(program.overlay, program.map, s, st.ElevationWhole);
+    }
+    // The track, the next-satellite file and the transponder-mode line come here.
+    // The trend arrow, then keyboard polls B and C.
+    tracking.TrendElevation = WriteTrendArrow(s, st.Elevation, tracking.TrendElevation);
+    if (const PassEnd e = PollKeyboard(program, p, Poll::B); e != PassEnd::Paced) return e;
+    if (const PassEnd e = PollKeyboard(program, p, Poll::C); e != PassEnd::Paced) return e;
+    // The receiver Doppler control, at most every 0.0015 hour.
+    const SatelliteFrequencies& f = program.frequencies.tracked;
+    SampleReceiver(
+        program.receiver, program.rit, program.card, p, program.map,
+        {st.Range, sat.time.UtcHours, st.ElevationWhole, f.Downlink, f.InitialTuning, f.Correction,
+         program.transmitter.DataNumber, program.start.TestStep > 0, program.configuration.RitBeep});
+    // Alternation rules 3 to 6 come here.
+    // The transmitter data at a change of the tracked satellite.
+    TransmitterDataStep(program.transmitter, program.card, p, program.rows, program.selection.CurrentName);
+    // The antenna control, or the F9 hint.
+    if (!program.antenna.AntennaControlOn) {
+        s.SetColor(12);
+        s.OutTextXY(118, 228, cp437("F9=SEURANTATAULUKOT .LOC       "));
+        s.SetColor(14);
+    }
+    // Right after a change: the marker and the footprint at once.
+    if (tracking.switchState == SwitchState::Redraw) {
+        DrawMarkerAndFootprint(program.overlay, program.map, s, st.SatEarthFixed,
+                               st.RadiusFactor * sat.elements.set.SemiMajorAxis,
+                               sat.elements.set.SemiMajorAxis, firstOfPair);
+        tracking.switchState = SwitchState::Normal;
+    }
+    // The status display; the countdown lines.
+    WriteStatus(program, p, {}, [&] {
+        if (program.schedule.ScheduleKind != ScheduleType::None)
+            ShowCurrentMode(s, program.schedule, st.OrbitPhase, sat.time);
+    });
+    // The footprint refresh and the banner line.
+    if (FootprintRefreshDue(program.overlay, sat.time.CurrentDay, program.start.TestStep))
+        RefreshFootprint(program.overlay, program.map, s, sat.time.CurrentDay, st.SatEarthFixed,
+                         st.RadiusFactor * sat.elements.set.SemiMajorAxis, sat.elements.set.SemiMajorAxis,
+                         firstOfPair);
+    BannerLine(s, program.start.TestStep);
+    // The station disc.
+    RedrawStationDisc(program.overlay, s);
+    // The clock; the rotator supervision; the day at midnight and the UTC time.
+    ReadClock(sat.time, p, ClockSettingsOf(program), sat.elements.set, st.ElevationWhole, false);
+    AdvanceDay(sat.time);
+    WriteUtcTime(s, sat.time.UtcTimeText);
+    return PassEnd::Paced;
+}
+
+void StartTracking(Program& program, Platform& p) {
+    SelectSatellites(program, p, [&] {
+        EmptyOtherSatelliteTexts(program.status);
+        program.tracking.RedrawStatus = true;
+    });
+    SatelliteSetUp(program, p);
+}
+
+void RunTracking(Program& program, Platform& p) {
+    for (;;) {
+        StartTracking(program, p);
+        for (;;) {
+            const PassEnd end = TrackingPass(program, p);
+            if (end == PassEnd::Select) break;
+            if (end == PassEnd::SetUp) SatelliteSetUp(program, p);
+            if (end == PassEnd::Paced) p.EndOfPass();
+        }
+    }
+}
+
+}  // namespace kiertola

@@ -1,0 +1,143 @@
+#include "radio/doppler.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/number_format.h"
+#include "core/text_out.h"
+#include "platform/cp437.h"
+#include "radio/frequency_list.h"
+
+namespace kiertola {
+
+namespace {
+
+constexpr int kColumn = 53;
+constexpr int kShiftRow = 11, kFrequencyRow = 12;
+
+// Rows 17 to 22 in test mode: the RIT result, the table's range, the
+// correction and the transmitter number; rows 21 and 22 stay once written.
+void TestModeLines(Screen& s, const RitTable& rit, const ReceiverInputs& in, double x) {
+    WriteAt(s, 1, 17, 10,
+            cp437("Data=").str() + FormatWhole(rit.lastData, 3) + cp437(" Urit=").str() +
+                FormatFixed(rit.lastVoltage, 6, 3) + cp437(" V  ").str());
+    WriteIn(s, 14,
+            rit.descending ? cp437("Taajuus laskee datan ja RIT-jännitteen kasvaessa")
+                           : cp437("Taajuus nousee datan ja RIT-jännitteen kasvaessa"));
+    WriteAt(s, 1, 18, x > rit.Fmax ? 11 : 14,
+            cp437("Maks Frit=").str() + FormatFixed(rit.Fmax, 5, 1) + cp437(" kHz").str());
+    WriteIn(s, x < rit.Fmin ? 11 : 14,
+            cp437("  Min Frit=").str() + FormatFixed(rit.Fmin, 5, 1) +
+                cp437(" kHz     Frx taajuuskorjaus ").str() + FormatFixed(in.CorrectionKhz, 5, 2) +
+                cp437(" kHz").str());
+    WriteAt(s, 1, 19, cp437("Tx-data ").str() + FormatWhole(in.TransmitterData, 3));
+    s.TextColor(11);
+    const std::string tuning = cp437("Alkuviritystaajuus ").str() + FormatFixed(in.InitialTuning, 8, 4);
+    if (x > rit.Fmax && in.ElevationWhole > -5)
+        WriteAt(s, 1, 21, tuning + cp437(" MHz oli ainakin kerran matala, kun El > -5").str());
+    if (x < rit.Fmin && in.ElevationWhole > -5)
+        WriteAt(s, 1, 22, tuning + cp437(" MHz oli ainakin kerran korkea, kun EL > -5").str());
+    s.TextColor(14);
+}
+
+// The forms of an update at E <= -89, which show the range rate or the last
+// receive frequency and leave the figures and the converter as they were.
+void FarSideLine(const ReceiverControl& rx, Screen& s, const MapState& map, const ReceiverInputs& in,
+                 double elapsedHours) {
+    if (FrequencyControlOn(in.InitialTuning)) {
+        WriteAt(s, kColumn, kFrequencyRow, 14,
+                cp437("Frx = ").str() + FormatFixed(rx.Frx, 8, 4) + cp437(" MHz   ").str());
+        return;
+    }
+    RestoreMapArea(map, s, MapArea::Doppler);
+    const double v = std::trunc((in.Range - rx.RangePrev) / -elapsedHours / 10);
+    WriteAt(s, kColumn, kFrequencyRow, 14,
+            (v >= 0 ? cp437(" Lähestyi ").str() : cp437(" Loittoni ").str()) +
+                FormatWhole(std::fabs(10 * v), 6) + cp437(" km/h   ").str());
+}
+
+}  // namespace
+
+double HoursSinceSample(double hours, double hoursPrev) {
+    const double d = hours - hoursPrev;
+    if (d < -12) return d + 24;
+    if (d > 12) return d - 24;
+    return d;
+}
+
+DopplerFigures DopplerOf(double range, double rangePrev, double elapsedHours, double downlinkMhz,
+                         double correctionKhz) {
+    const double closingKmh = (range - rangePrev) / -elapsedHours;
+    return {downlinkMhz + correctionKhz / 1000 + downlinkMhz * closingKmh / kLightKmPerHour,
+            closingKmh / kHzPerMhzDivisor};
+}
+
+bool FrequencyControlOn(double initialTuningMhz) {
+    return initialTuningMhz > kFrequencyControlMinMhz;
+}
+
+double DialFrequency(double initialTuningMhz, double fmaxKhz) {
+    return initialTuningMhz - fmaxKhz / 1000;
+}
+
+double RitShiftFor(double frxMhz, double initialTuningMhz, double fmaxKhz) {
+    return fmaxKhz + 1000 * (frxMhz - initialTuningMhz);
+}
+
+void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
+                    const ReceiverInputs& in, double elapsedHours) {
+    Screen& s = p.screen;
+    if (in.ElevationWhole <= -89) return FarSideLine(rx, s, map, in, elapsedHours);
+    const DopplerFigures f = DopplerOf(in.Range, rx.RangePrev, elapsedHours, in.Downlink, in.CorrectionKhz);
+    rx.Frx = f.Frx;
+    rx.Doppler = f.D;
+    const std::string frxLine = cp437(" Frx = ").str() + FormatFixed(f.Frx, 8, 4) + cp437(" MHz     ").str();
+    if (!FrequencyControlOn(in.InitialTuning)) {
+        if (in.Downlink > 0)
+            WriteAt(s, kColumn, kFrequencyRow, 14, frxLine);
+        else
+            WriteAt(s, kColumn, kFrequencyRow, 14,
+                    cp437(" Doppler ").str() +
+                        (f.D >= 0 ? cp437(" +").str() + FormatWhole(f.D, 3)
+                                  : cp437("-").str() + FormatWhole(-f.D, 3)) +
+                        cp437(" Hz/MHz    ").str());
+        return;
+    }
+    WriteAt(s, kColumn, kFrequencyRow, 14,
+            in.TestMode
+                ? frxLine
+                : cp437(" Fset= ").str() + FormatFixed(DialFrequency(in.InitialTuning, rit.Fmax), 8, 4) +
+                      cp437(" MHz     ").str());
+    const double x = RitShiftFor(f.Frx, in.InitialTuning, rit.Fmax);
+    rx.RitShift = x;
+    if (rit.Fmin <= x && x <= rit.Fmax) {
+        SetRit(rit, card, p, x);
+        WriteAt(s, kColumn, kShiftRow,
+                cp437(" Frit= ").str() + FormatFixed(x, 5, 1) + cp437("    kHz     ").str());
+        if (rit.lastData != rx.LastByte) {
+            if (in.TestMode || in.BeepOnRitChange) s.Write(cp437("\a"));
+            rx.LastByte = rit.lastData;
+        }
+    }
+    if (x > rit.Fmax) WriteAt(s, kColumn, kShiftRow, cp437(" Maks Frit ylitetty "));
+    if (x < rit.Fmin) WriteAt(s, kColumn, kShiftRow, cp437(" Min  Frit alitettu "));
+    if (in.TestMode) TestModeLines(s, rit, in, x);
+}
+
+void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
+                    const ReceiverInputs& in) {
+    if (rx.RangePrev != 0 && rx.TimePrev != 0) {
+        const double elapsed = HoursSinceSample(in.UtcHours, rx.TimePrev);
+        if (std::fabs(elapsed) <= kReceiverSampleHours) return;
+        if (elapsed > 0) UpdateReceiver(rx, rit, card, p, map, in, elapsed);
+    }
+    rx.RangePrev = in.Range;
+    rx.TimePrev = in.UtcHours;
+}
+
+void ResetReceiverControl(ReceiverControl& rx, PortCard& card, Platform& p) {
+    rx = {};
+    WriteReceiverConverter(card, p, 0);
+}
+
+}  // namespace kiertola

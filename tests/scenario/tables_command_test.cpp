@@ -1,0 +1,244 @@
+// kiertola-data tables on the demo station: the tables' form, which the
+// browser reads, and their agreement with what the tracker computes when its
+// clock starts at a table's instants.
+#include "data/tables_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "config/station.h"
+#include "core/number_format.h"
+#include "data/tool.h"
+#include "fixtures.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "program/startup.h"
+#include "program/tracking.h"
+#include "session.h"
+#include "tables/table_browser.h"
+
+namespace kiertola::testing {
+namespace {
+
+const std::filesystem::path kDemoSetup = std::filesystem::path(KIERTOLA_SOURCE_DIR) / "demo" / "station.toml";
+constexpr LocalDateTime kToday{2026, 11, 25, 0, 0, 0, 0};
+
+data::TablesOptions Options(int days, const std::string& from = "", std::vector<std::string> select = {},
+                            int stepSeconds = 60, int station = 1) {
+    data::TablesOptions o;
+    o.days = days;
+    o.from = from;
+    o.select = std::move(select);
+    o.stepSeconds = stepSeconds;
+    o.station = station;
+    return o;
+}
+
+data::TablesOptions InDir(data::TablesOptions o, const std::filesystem::path& dir) {
+    o.dir = dir;
+    return o;
+}
+
+struct DemoTables : ::testing::Test {
+    Session s;  // for its directory
+    void SetUp() override {
+        const data::BuildResult built = data::BuildFromSetupFile(kDemoSetup);
+        ASSERT_TRUE(built.ok());
+        std::string error;
+        ASSERT_TRUE(data::WriteFileSet(s.Dir(), built.files, error)) << error;
+    }
+    data::TablesResult Make(const data::TablesOptions& o) {
+        return data::MakeTables(InDir(o, s.Dir()), kToday);
+    }
+    ElementSet Elements(const std::string& name) const {
+        TypedFile file = Files(s.Dir()).OpenTyped("RADAT.SAT", kElementsRecordSize);
+        std::array<uint8_t, kElementsRecordSize> bytes{};
+        for (std::size_t k = 0; file.Read(k, bytes) == ReadStatus::Ok; ++k)
+            if (DecodeElementsRecord(bytes).name == name)
+                return ElementSetFromRecord(DecodeElementsRecord(bytes));
+        ADD_FAILURE() << "no " << name;
+        return {};
+    }
+};
+
+struct TableLine {
+    int hour = 0, minute = 0, second = 0;
+    int az = 0, el = 0;
+    long long range = 0;
+};
+
+std::optional<TableLine> ParseLine(const std::string& line) {
+    TableLine t;
+    if (std::sscanf(line.c_str(), " %d:%d:%d %d %d %lld", &t.hour, &t.minute, &t.second, &t.az, &t.el,
+                    &t.range) != 6)
+        return std::nullopt;
+    return t;
+}
+
+// The demo tracker itself, headless: its start-up answered (Helsinki, no
+// test mode, catalogue satellite 1 alone) with its clock started startUp
+// seconds before the UTC instant (the demo's PC clock runs 2 h ahead of
+// UTC), and stopped after its first pass.
+struct LiveRun {
+    int el = 0, az = 0;  // as the status lines show them
+    double range = 0;
+    double startDay = 0;  // the instant its start-time set-up read
+};
+LiveRun LiveTrackerAt(const LocalDateTime& utc, int64_t startUp) {
+    static const data::BuildResult demo = data::BuildFromSetupFile(kDemoSetup);
+    Session s;
+    for (const auto& [name, bytes] : demo.files) s.WriteFile(name, bytes);
+    s.Clock(FormatDateTime(FromMicros(ToMicros(utc) + (2 * 3600 - startUp) * int64_t{1000000})));
+    s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Key("e").Until("PC-ohjaus").Key("Space");
+    s.Until("vuorottelu seurannassa k/e ? ").Key("e").Until("Valitaan satelliitti").Type("1").Key("Enter");
+    s.MaxPasses(1);
+    Program program;
+    EXPECT_EQ(s.RunWith([&](Platform& p) {
+        StartUp(program, p, {});
+        RunTracking(program, p);
+    }),
+              kExitBoundReached)
+        << s.Dump();
+    const std::string row3 = s.Row(3);
+    return {std::stoi(row3.substr(5, 3)), std::stoi(row3.substr(12, 3)), program.satellite.state.Range,
+            program.satellite.time.StartDay};
+}
+
+TEST_F(DemoTables, EveryTableHasItsHeaderAndADayMarkerPerDayInLinesTheBrowserReads) {
+    const data::TablesResult made = Make(Options(2, "2026-11-26"));  // after every epoch
+    ASSERT_TRUE(made.ok());
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : made.files) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"AO-10.LOC", "AO-7.LOC", "AO-73.LOC", "AO-91.LOC", "FO-29.LOC",
+                                               "ISS.LOC", "QO-100.LOC", "RS-44.LOC", "SO-50.LOC"}));
+    for (const auto& [name, bytes] : made.files) {
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
+        for (std::size_t i = bytes.find('\n'); i != std::string::npos; i = bytes.find('\n', i + 1))
+            ASSERT_EQ(bytes[i - 1], '\r') << name << " byte " << i;
+        const std::vector<std::string> lines = SplitTextLines(bytes);
+        int headers = 0;
+        for (const std::string& line : lines) {
+            EXPECT_LE(line.size(), kTableLineLength) << name << ": " << line;
+            headers += IsHeaderLine(line);
+        }
+        EXPECT_EQ(headers, 1) << name;
+        const TableText first = ReadTableText(lines, {26, 11});
+        const TableText second = ReadTableText(lines, {27, 11});
+        EXPECT_EQ(first.header, cp437(" UTC         Az    El   Etäisyys km").str()) << name;
+        EXPECT_GT(first.markerLine, 0) << name;
+        EXPECT_GT(second.markerLine, first.markerLine) << name;
+        EXPECT_EQ(ReadTableText(lines, {28, 11}).markerLine, 0) << name;
+    }
+    // A geostationary satellite never sets: one line per minute.
+    EXPECT_EQ(SplitTextLines(made.files.at("QO-100.LOC")).size(), 2u + 2 * (1 + 1 + 1440));
+}
+
+TEST_F(DemoTables, APassAgreesWithTheTrackerAtItsInstants) {
+    const data::TablesResult made = Make(Options(1, "2026-11-25", {"iss", "ISS"}));
+    ASSERT_TRUE(made.ok());
+    ASSERT_EQ(made.files.size(), 1u);
+    const std::vector<std::string> lines = SplitTextLines(made.files.at("ISS.LOC"));
+    const ElementSet iss = Elements("ISS");
+
+    // The first pass: the lines after the first blank line, up to the next one.
+    std::vector<TableLine> pass;
+    for (std::size_t k = 3; k < lines.size() && pass.size() < 30; ++k) {
+        if (lines[k].empty() && !pass.empty()) break;
+        if (const auto t = ParseLine(lines[k])) pass.push_back(*t);
+    }
+    ASSERT_GE(pass.size(), 5u);
+    auto at = [](const TableLine& t, int minutes = 0) {
+        return FromMicros(ToMicros({2026, 11, 25, t.hour, t.minute, t.second, 0}) + minutes * 60000000LL);
+    };
+    // The start-up's pauses before the start time is read, in whole seconds.
+    const double first = data::TrackerDayAt(iss, at(pass[0]));
+    const auto startUp = static_cast<int64_t>((LiveTrackerAt(at(pass[0]), 0).startDay - first) * 86400);
+    ASSERT_GT(startUp, 0);
+    int highest = 0;
+    for (const TableLine& t : pass) {
+        const LiveRun live = LiveTrackerAt(at(t), startUp);
+        ASSERT_EQ(live.startDay, data::TrackerDayAt(iss, at(t))) << t.hour << ":" << t.minute;
+        EXPECT_EQ(live.el, t.el) << t.hour << ":" << t.minute;
+        EXPECT_EQ(live.az, t.az) << t.hour << ":" << t.minute;
+        EXPECT_EQ(RoundHalfAway(live.range + 0.5), t.range) << t.hour << ":" << t.minute;
+        highest = std::max(highest, t.el);
+    }
+    EXPECT_GT(highest, 0);
+    // The minutes on either side of the pass are below the horizon.
+    EXPECT_LT(LiveTrackerAt(at(pass.front(), -1), startUp).el, 0);
+    EXPECT_LT(LiveTrackerAt(at(pass.back(), 1), startUp).el, 0);
+}
+
+TEST_F(DemoTables, DaysBeforeTheEpochHaveNoLines) {
+    const data::TablesResult made = Make(Options(2, "2026-11-20", {"ISS"}));
+    ASSERT_TRUE(made.ok());
+    const std::vector<std::string> lines = SplitTextLines(made.files.at("ISS.LOC"));
+    ASSERT_EQ(lines.size(), 4u);  // title, header, two markers
+    EXPECT_TRUE(IsDayMarker(lines[2], {20, 11}));
+    EXPECT_TRUE(IsDayMarker(lines[3], {21, 11}));
+}
+
+TEST_F(DemoTables, FaultsAreReportedAndNothingIsMade) {
+    struct Case {
+        const char* what;
+        data::TablesOptions options;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no days", Options(0), "--days 0: give 1..366"},
+        {"a step of 0", Options(1, "", {}, 0), "--step 0: give 1..3600 seconds"},
+        {"station slot 7", Options(1, "", {}, 60, 7), "--station 7: give 1..6"},
+        {"an empty station slot", Options(1, "", {}, 60, 6), "ZAD.DTA: no station in slot 6"},
+        {"not a date", Options(1, "2026-02-30"), "--from 2026-02-30: not a date YYYY-MM-DD"},
+        {"an unknown satellite", Options(1, "", {"ISS", "AO-99"}), "--select AO-99: no such satellite"},
+    };
+    for (const Case& c : cases) {
+        const data::TablesResult made = Make(c.options);
+        ASSERT_EQ(made.errors.size(), 1u) << c.what;
+        EXPECT_NE(made.errors[0].find(c.error), std::string::npos) << c.what << ": " << made.errors[0];
+        EXPECT_TRUE(made.files.empty()) << c.what;
+    }
+}
+
+TEST(TablesCommand, UnusableElementsAreSkippedWithAWarning) {
+    Session s;
+    StationFiles station;
+    std::vector<ElementsRecord> slots(kElementsSlots);
+    slots[0] = StationFiles::Satellite("ISS", 15.5);
+    slots[4] = StationFiles::Satellite("BROKEN", 15.5, 1.5);
+    station.elements = slots;
+    station.WriteTo(s);
+    const data::TablesResult made = data::MakeTables(InDir(Options(1, "2026-11-25"), s.Dir()), kToday);
+    ASSERT_TRUE(made.ok());
+    EXPECT_EQ(made.files.count("ISS.LOC"), 1u);
+    EXPECT_EQ(made.files.count("BROKEN.LOC"), 0u);
+    ASSERT_EQ(made.warnings.size(), 1u);
+    EXPECT_EQ(made.warnings[0], "BROKEN: its elements cannot be used; no table");
+}
+
+TEST(TablesCommand, FileNamesAreDosNamesOfTheSatellite) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> taken;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"ISS", {}, "ISS.LOC"},
+        {"iss (zarya)", {}, "ISSZARYA.LOC"},
+        {"RS-44 & BREEZE", {}, "RS-44BRE.LOC"},
+        {"SO_50", {}, "SO_50.LOC"},
+        {"* ?", {}, "SAT.LOC"},
+        {"ISS", {"iss.loc"}, "ISS~1.LOC"},
+        {"ISS", {"ISS.LOC", "ISS~1.LOC"}, "ISS~2.LOC"},
+        {"ABCDEFGHIJ", {"ABCDEFGH.LOC"}, "ABCDEF~1.LOC"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(data::TableFileName(c.name, c.taken), c.file) << c.name;
+}
+
+}  // namespace
+}  // namespace kiertola::testing

@@ -1,0 +1,240 @@
+#include "data/tables_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <iostream>
+
+#include "config/station.h"
+#include "core/number_format.h"
+#include "data/tool.h"
+#include "orbit/elements_file.h"
+#include "orbit/propagation.h"
+#include "orbit/time_base.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace kiertola::data {
+
+namespace {
+
+constexpr int kSecondsPerDay = 86400;
+constexpr std::size_t kDosBaseLength = 8;
+constexpr char kTableExtension[] = ".LOC";
+
+std::string TwoDigits(int value) {
+    std::string s = FormatWhole(value, 2);
+    std::replace(s.begin(), s.end(), ' ', '0');
+    return s;
+}
+
+std::string TimeText(int secondOfDay) {
+    return TwoDigits(secondOfDay / 3600) + ":" + TwoDigits(secondOfDay / 60 % 60) + ":" +
+           TwoDigits(secondOfDay % 60);
+}
+
+// The browser opens a table at the line whose "*" is followed by today's day
+// and month, each right-aligned in two places.
+std::string DayMarkerLine(const LocalDateTime& date) {
+    const std::string dashes(28, '-');
+    return dashes + " *" + FormatWhole(date.day, 2) + "." + FormatWhole(date.month, 2) + "." +
+           std::to_string(date.year) + " " + dashes;
+}
+
+std::string HeaderLine() {
+    return cp437(" UTC         Az    El   Etäisyys km").str();
+}
+
+std::string PassLine(int secondOfDay, const SatelliteState& s) {
+    return " " + TimeText(secondOfDay) + "   " + FormatWhole(s.AzimuthWhole, 3) + "   " +
+           FormatWhole(s.ElevationWhole, 3) + "   " + FormatWhole(s.Range + 0.5, 11);
+}
+
+std::string TitleLine(const std::string& name, const Station& station, int stepSeconds) {
+    return " " + name.substr(0, kCatalogueNameLength) + cp437(" asemalta ").str() + station.StationName +
+           " (" + FormatFixed(station.LatitudeDeg, 1, 2) + ", " + FormatFixed(station.LongitudeDeg, 1, 2) +
+           cp437("), askel ").str() + std::to_string(stepSeconds) + " s";
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+template <class Record, std::size_t Size, class Decode>
+std::optional<Record> ReadRecordAt(const Files& files, const char* name, std::size_t k, Decode decode) {
+    TypedFile file = files.OpenTyped(name, Size);
+    std::array<uint8_t, Size> bytes{};
+    if (!file.IsOpen() || file.Read(k, bytes) != ReadStatus::Ok) return std::nullopt;
+    return decode(bytes);
+}
+
+LocalDateTime UtcToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, 0, 0, 0, 0};
+}
+
+}  // namespace
+
+double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc) {
+    TimeBase time;
+    ReadClockAt(time, utc, {0, 0}, set, 0, true);
+    return time.StartDay;
+}
+
+std::vector<std::string> TableLines(const std::string& name, const ElementSet& set, const Station& station,
+                                    const LocalDateTime& startUtc, int days, int stepSeconds) {
+    std::vector<std::string> lines = {TitleLine(name, station, stepSeconds), HeaderLine()};
+    const int64_t start = ToMicros({startUtc.year, startUtc.month, startUtc.day, 0, 0, 0, 0});
+    for (int d = 0; d < days; ++d) {
+        const int64_t dayStart = start + int64_t{d} * kSecondsPerDay * 1000000;
+        lines.push_back(DayMarkerLine(FromMicros(dayStart)));
+        bool up = false;
+        for (int second = 0; second < kSecondsPerDay; second += stepSeconds) {
+            const double day = TrackerDayAt(set, FromMicros(dayStart + int64_t{second} * 1000000));
+            // The tracker does not start before the epoch of the elements.
+            if (day < set.EpochDay) continue;
+            const SatelliteConstants constants =
+                PrepareSatellite(set, day, station.geometry, AttitudeState{});
+            OrbitOrientation orientation;
+            const SatelliteState s = SatelliteAt(set, constants, orientation, station.geometry, day);
+            const bool nowUp = s.ElevationWhole >= 0;
+            if (nowUp && !up) lines.emplace_back();
+            if (nowUp) lines.push_back(PassLine(second, s));
+            up = nowUp;
+        }
+    }
+    return lines;
+}
+
+std::string TableFileName(const std::string& satelliteName, const std::vector<std::string>& taken) {
+    std::string base;
+    for (char c : satelliteName) {
+        const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if ((u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_') base.push_back(u);
+    }
+    if (base.empty()) base = "SAT";
+    base.resize(std::min(base.size(), kDosBaseLength));
+    auto isTaken = [&](const std::string& file) {
+        return std::any_of(taken.begin(), taken.end(),
+                           [&](const std::string& t) { return SameNoCase(t, file); });
+    };
+    std::string candidate = base;
+    for (int k = 1; isTaken(candidate + kTableExtension); ++k) {
+        const std::string suffix = "~" + std::to_string(k);
+        candidate = base.substr(0, kDosBaseLength - suffix.size()) + suffix;
+    }
+    return candidate + kTableExtension;
+}
+
+TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& todayUtc) {
+    TablesResult result;
+    if (o.days < 1 || o.days > kMostTableDays)
+        result.errors.push_back("--days " + std::to_string(o.days) + ": give 1.." +
+                                std::to_string(kMostTableDays));
+    if (o.stepSeconds < 1 || o.stepSeconds > kLongestTableStep)
+        result.errors.push_back("--step " + std::to_string(o.stepSeconds) + ": give 1.." +
+                                std::to_string(kLongestTableStep) + " seconds");
+    if (o.station < 1 || o.station > kStationSlots)
+        result.errors.push_back("--station " + std::to_string(o.station) + ": give 1.." +
+                                std::to_string(kStationSlots));
+    std::optional<LocalDateTime> start = todayUtc;
+    if (!o.from.empty() && !(start = ParseDateTime(o.from + " 00:00:00")))
+        result.errors.push_back("--from " + o.from + ": not a date YYYY-MM-DD");
+    if (!result.ok()) return result;
+
+    const Files files(o.dir);
+    const auto stationRecord = ReadRecordAt<StationRecord, kStationRecordSize>(
+        files, kStationFile, static_cast<std::size_t>(o.station - 1), DecodeStationRecord);
+    if (!stationRecord || IsEmptySlot(*stationRecord)) {
+        result.errors.push_back((o.dir / kStationFile).string() + ": no station in slot " +
+                                std::to_string(o.station));
+        return result;
+    }
+    if (const auto fault = StationFault(*stationRecord)) {
+        result.errors.push_back((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) +
+                                ": " + *fault);
+        return result;
+    }
+    const Station station = StationFromRecord(*stationRecord);
+
+    std::vector<ElementsRecord> satellites;
+    for (std::size_t k = 0; k < kElementsSlots; ++k) {
+        const auto record =
+            ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, "RADAT.SAT", k, DecodeElementsRecord);
+        if (!record) {
+            if (k == 0) result.errors.push_back((o.dir / "RADAT.SAT").string() + ": cannot be read");
+            break;
+        }
+        if (!IsEmptySlot(*record)) satellites.push_back(*record);
+    }
+    std::vector<ElementsRecord> chosen;
+    for (const std::string& typed : o.select) {
+        const std::string wanted = Utf8ToCp437(typed).value_or(typed);
+        const auto exact = std::find_if(satellites.begin(), satellites.end(),
+                                        [&](const ElementsRecord& r) { return r.name == wanted; });
+        const auto any =
+            exact != satellites.end()
+                ? exact
+                : std::find_if(satellites.begin(), satellites.end(),
+                               [&](const ElementsRecord& r) { return SameNoCase(r.name, wanted); });
+        if (any == satellites.end())
+            result.errors.push_back("--select " + typed + ": no such satellite in RADAT.SAT");
+        else if (std::find(chosen.begin(), chosen.end(), *any) == chosen.end())
+            chosen.push_back(*any);
+    }
+    if (o.select.empty()) chosen = satellites;
+    if (!result.ok()) return result;
+
+    std::vector<std::string> taken;
+    for (const ElementsRecord& record : chosen) {
+        const ElementSet set = ElementSetFromRecord(record);
+        if (!OrbitUsable(set)) {
+            result.warnings.push_back(Cp437ToUtf8(record.name) + ": its elements cannot be used; no table");
+            continue;
+        }
+        const std::string file = TableFileName(record.name, taken);
+        taken.push_back(file);
+        result.files[file] =
+            JoinTextLines(TableLines(record.name, set, station, *start, o.days, o.stepSeconds));
+    }
+    return result;
+}
+
+void AddTablesCommand(CLI::App& app, TablesCommand& c) {
+    c.app = app.add_subcommand("tables", "Make tracking tables (.LOC) for the F9 browser in a directory");
+    c.app->add_option("dir", c.dir, "The working directory with RADAT.SAT and ZAD.DTA")->required();
+    c.app->add_option("--days", c.options.days, "Days of UTC from --from, 1..366")->required();
+    c.app->add_option("--step", c.options.stepSeconds, "Seconds between lines, 1..3600 (default 60)");
+    c.app->add_option("--select,-s", c.options.select,
+                      "A satellite by its stored name (repeat; default: all)");
+    c.app->add_option("--from", c.options.from, "The first UTC day, YYYY-MM-DD (default: today)");
+    c.app->add_option("--station", c.options.station, "The station's slot in ZAD.DTA, 1..6 (default 1)");
+}
+
+int RunTablesCommand(const TablesCommand& c) {
+    TablesOptions options = c.options;
+    options.dir = c.dir;
+    const TablesResult result = MakeTables(options, UtcToday());
+    for (const auto& w : result.warnings) std::cerr << "warning: " << w << "\n";
+    for (const auto& e : result.errors) std::cerr << e << "\n";
+    if (!result.ok()) {
+        std::cerr << "nothing was written\n";
+        return 1;
+    }
+    std::string error;
+    if (!WriteFileSet(options.dir, result.files, error)) {
+        std::cerr << error << "\nnothing was written\n";
+        return 1;
+    }
+    for (const auto& [name, bytes] : result.files)
+        std::cout << (options.dir / name).string() << " (" << bytes.size() << " bytes)\n";
+    return 0;
+}
+
+}  // namespace kiertola::data

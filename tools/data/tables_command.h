@@ -1,0 +1,81 @@
+// kiertola-data tables: tracking tables (.LOC) for the F9 browser, one per
+// satellite of a working directory's RADAT.SAT, seen from a station of its
+// ZAD.DTA, computed with the tracker's own orbit model.
+//
+//   kiertola-data tables DIR --days N [--step S] [--select NAME ...]
+//                            [--from YYYY-MM-DD] [--station K]
+//
+// A table holds a title line, the header line (" UTC" and the column names),
+// and for each UTC day from --from (default: today, UTC) a day marker line
+// ("---- * 5. 3.2024 ----") followed by the day's passes: a blank line, then
+// one line per step of S seconds (default 60, from 00:00 UTC) while the
+// satellite is up, with the UTC time, the azimuth, the elevation and the
+// range as the tracker shows them. Every line is CP437, at most 80
+// characters, ended by CR LF.
+//
+// Each line is what the tracker shows on its first pass when its clock starts
+// at that instant: the satellite prepared and its orbit oriented there.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/kinds.h"
+#include "orbit/element_set.h"
+#include "platform/clock.h"
+
+namespace CLI {
+class App;
+}
+
+namespace kiertola {
+struct Station;
+}
+
+namespace kiertola::data {
+
+inline constexpr int kMostTableDays = 366;
+inline constexpr int kLongestTableStep = 3600;  // seconds
+
+struct TablesOptions {
+    std::filesystem::path dir = ".";
+    int days = 0;
+    int stepSeconds = 60;
+    std::vector<std::string> select;  // stored names, any case; empty: every satellite
+    std::string from;                 // "YYYY-MM-DD", UTC; empty: today
+    int station = 1;                  // the slot of ZAD.DTA, 1..6
+};
+
+struct TablesResult {
+    FileSet files;  // "ISS.LOC" -> its bytes
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    bool ok() const { return errors.empty(); }
+};
+
+// The lines of one satellite's table for `days` UTC days from startUtc (00:00).
+std::vector<std::string> TableLines(const std::string& name, const ElementSet& set, const Station& station,
+                                    const LocalDateTime& startUtc, int days, int stepSeconds);
+
+// The day number (CurrentDay) that the tracker's start-time set-up gives a
+// UTC instant, on the scale of the set's epoch year.
+double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc);
+
+// A DOS name for a satellite's table, unique among `taken`: "AO-10.LOC".
+std::string TableFileName(const std::string& satelliteName, const std::vector<std::string>& taken);
+
+// Reads DIR's RADAT.SAT and ZAD.DTA and makes the tables; nothing is written.
+TablesResult MakeTables(const TablesOptions& options, const LocalDateTime& todayUtc);
+
+// The subcommand, its options and its run, for main().
+struct TablesCommand {
+    TablesOptions options;
+    std::string dir;
+    CLI::App* app = nullptr;
+};
+void AddTablesCommand(CLI::App& app, TablesCommand& command);
+int RunTablesCommand(const TablesCommand& command);  // the exit code
+
+}  // namespace kiertola::data
