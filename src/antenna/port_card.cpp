@@ -35,6 +35,7 @@ void SelectAxis(PortCard& card, Platform& p, int axis) {
 
 void WriteAxisConverter(PortCard& card, Platform& p, int axis, int value) {
     SelectAxis(card, p, axis);
+    card.AxisValue[axis == kElevationAxis ? 1 : 0] = Byte(value);
     p.port.Out(Data(card), Byte(value));
     const uint8_t c = p.port.In(Control(card));
     p.port.Out(Control(card), static_cast<uint8_t>(c | 0x01));

@@ -12,6 +12,9 @@ namespace kiertola {
 struct PortCard {
     uint16_t PortBase = 0x378;
     int SelectedAxis = 0;  // 0 azimuth, 1 elevation
+    // The value each axis converter was last written, -1 before the first
+    // write; what a stop puts back when its measurement finds nothing.
+    int AxisValue[2] = {-1, -1};
 };
 
 inline constexpr int kAzimuthAxis = 0;

@@ -8,6 +8,7 @@
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
+#include "platform/port_backends.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "program/program.h"
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
             return kExitUsage;
         }
         script = std::get<KeyScript>(std::move(result));
+        if (script.HasSimCommands() && options.port != "sim") {
+            std::cerr << "kiertola: key script " << options.keys << ": sim commands need --port sim\n";
+            return kExitUsage;
+        }
     }
 
     std::error_code ec;
@@ -50,8 +55,20 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    // The card backend first, so that a port that cannot be claimed is
+    // reported before a window opens; it reads the front end's clock only
+    // once the program runs.
     Screen screen;
     std::unique_ptr<FrontEnd> front;
+    const auto now = [&front] { return front->ElapsedMicros(); };
+    auto made = MakePortBackend(options.port, now, options.sim);
+    if (auto* error = std::get_if<std::string>(&made)) {
+        std::cerr << "kiertola: " << *error << "\n";
+        return kExitPortUnavailable;
+    }
+    PortBackend& backend = std::get<PortBackend>(made);
+    if (backend.sim) script.sim = [sim = backend.sim](const std::string& command) { sim->Apply(command); };
+
     bool headless = options.frontEnd == Options::FrontEndKind::Headless;
     if (!headless) {
         if (options.frontEnd == Options::FrontEndKind::Auto && !DisplayAvailable()) {
@@ -98,12 +115,14 @@ int main(int argc, char** argv) {
     }
 
     Files files(dir);
-    NonePort none;
     std::unique_ptr<TracePort> trace;
-    PortIo* port = &none;
+    PortIo* port = backend.port.get();
     if (!options.portTrace.empty()) {
-        trace = std::make_unique<TracePort>(
-            *port, [&front] { return front->ElapsedMicros(); }, options.portTrace);
+        trace = std::make_unique<TracePort>(*port, now, options.portTrace);
+        if (!trace->LogOpen()) {
+            std::cerr << "kiertola: cannot write the port trace " << options.portTrace << "\n";
+            return kExitUsage;
+        }
         port = trace.get();
     }
 

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
+#include "platform/sim_card.h"
 
 namespace kiertola {
 
@@ -119,6 +120,12 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
             step.kind = verb == "dump" ? ScriptStep::Kind::Dump : ScriptStep::Kind::Screenshot;
             step.text = std::string(path);
             script.steps.push_back(step);
+        } else if (verb == "sim") {
+            const auto command = ParseSimCommand(Trim(rest), false);
+            if (const auto* error = std::get_if<std::string>(&command)) return fail(*error);
+            step.kind = ScriptStep::Kind::Sim;
+            step.text = std::string(Trim(rest));
+            script.steps.push_back(step);
         } else {
             return fail("unknown command \"" + std::string(verb) + "\"");
         }
@@ -145,6 +152,12 @@ std::variant<KeyScript, std::string> ReadKeyScriptFile(const std::string& path) 
     return std::get<KeyScript>(std::move(result));
 }
 
+bool KeyScript::HasSimCommands() const {
+    for (const ScriptStep& step : steps)
+        if (step.kind == ScriptStep::Kind::Sim) return true;
+    return false;
+}
+
 ScriptPlayer::ScriptPlayer(KeyScript script, Outputs outputs)
     : script_(std::move(script)), outputs_(std::move(outputs)) {}
 
@@ -167,6 +180,9 @@ std::optional<KeyPress> ScriptPlayer::Peek(int64_t nowMicros, const Screen& scre
                 break;
             case ScriptStep::Kind::Dump:
                 if (outputs_.dump) outputs_.dump(step.text);
+                break;
+            case ScriptStep::Kind::Sim:
+                if (script_.sim) script_.sim(step.text);
                 break;
         }
         ++next_;

@@ -10,6 +10,8 @@
 //   until TEXT            hold the next key until the screen shows TEXT (quotes as for type)
 //   screenshot FILE.png   write what the screen shows now
 //   dump FILE             write the text grid now, as UTF-8
+//   sim COMMAND           a command to the simulated card now (platform/sim_card.h):
+//                         "sim az stall", "sim el manual 40", "sim card absent"
 #pragma once
 
 #include <cstdint>
@@ -27,16 +29,20 @@ namespace kiertola {
 class Screen;
 
 struct ScriptStep {
-    enum class Kind { Key, Wait, Until, Screenshot, Dump };
+    enum class Kind { Key, Wait, Until, Screenshot, Dump, Sim };
     Kind kind = Kind::Key;
     KeyPress key;
     int64_t milliseconds = 0;
-    std::string text;  // Until: UTF-8 text to look for; Screenshot, Dump: file path
+    std::string text;  // Until: UTF-8 text to look for; Screenshot, Dump: file path; Sim: the command
     int line = 0;
 };
 
 struct KeyScript {
     std::vector<ScriptStep> steps;
+    // Takes the sim commands when the player reaches them: the simulated card
+    // of the run. Without it they do nothing.
+    std::function<void(const std::string& command)> sim;
+    bool HasSimCommands() const;
 };
 
 struct ScriptError {

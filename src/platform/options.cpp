@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/port_backends.h"
 
 namespace kiertola {
 
@@ -59,6 +60,7 @@ struct Parser {
     std::string frontEnd = "auto";
     bool headless = false;
     std::string clock;
+    std::vector<std::string> sim;
 
     explicit Parser(Options& o) {
         app.set_help_flag("--help", "Print this help and end");  // -h is a start parameter
@@ -70,7 +72,21 @@ struct Parser {
                        "Start the PC clock at this local date and time, \"YYYY-MM-DD HH:MM:SS\"");
         app.add_option("--dir", o.directory,
                        "Working directory that holds the data files (default: the current one)");
-        app.add_option("--port", o.port, "Interface card backend: none")->check(CLI::IsMember({"none"}));
+        app.add_option("--port", o.port,
+                       "Interface card backend: none (no card), sim (a simulated card and rotator) or "
+                       "ppdev:/dev/parportN (a real printer port)")
+            ->check(CLI::Validator(
+                [](std::string& value) {
+                    return IsPortBackendName(value) ? std::string()
+                                                    : "none, sim or ppdev:/dev/parportN expected";
+                },
+                "BACKEND"))
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        app.add_option(
+               "--sim", sim,
+               "With --port sim: a command to the simulated card, e.g. \"az stall\", \"el manual 40\", "
+               "\"card absent\"; \"@SECONDS\" at the end gives it a moment after the start")
+            ->allow_extra_args(false);
         app.add_option("--port-trace", o.portTrace, "Log every access to the printer-port registers to FILE");
         app.add_option("--scale", o.scale, "Window scale, a whole number (default 2)")
             ->check(CLI::Range(1, 8));
@@ -140,6 +156,12 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
             return UsageError{
                 "--clock: \"" + p.clock + "\" is not a date and time of the form YYYY-MM-DD HH:MM:SS", 2};
     }
+    for (const std::string& text : p.sim) {
+        auto command = ParseSimCommand(text, true);
+        if (auto* error = std::get_if<std::string>(&command)) return UsageError{"--sim: " + *error, 2};
+        o.sim.push_back(std::get<SimCommand>(command));
+    }
+    if (!o.sim.empty() && o.port != "sim") return UsageError{"--sim: the simulated card needs --port sim", 2};
     return o;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/sim_card.h"
 
 namespace kiertola {
 
@@ -19,7 +20,8 @@ struct Options {
     enum class FrontEndKind { Auto, Sdl, Headless } frontEnd = FrontEndKind::Auto;
     std::optional<LocalDateTime> clockStart;  // --clock
     std::string directory;                    // --dir, empty: the current directory
-    std::string port = "none";                // --port none|trace-only backends so far
+    std::string port = "none";                // --port none, sim or ppdev:/dev/parportN
+    std::vector<SimCommand> sim;              // --sim: commands to the simulated card
     std::string portTrace;                    // --port-trace FILE
     int scale = 2;                            // --scale
     double passRate = 20.0;                   // --pass-rate, passes per second

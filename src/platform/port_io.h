@@ -15,7 +15,14 @@ public:
     virtual ~PortIo() = default;
     virtual uint8_t In(uint16_t address) = 0;
     virtual void Out(uint16_t address, uint8_t value) = 0;
+    // What the hardware behind the port did at the last access, for traces
+    // ("rx=0x80" when a latch took its data), or empty; taking it clears it.
+    virtual std::string TakeNote() { return {}; }
 };
+
+// The register an address names at either printer port, 0x378.. or 0x278..:
+// 0 data, 1 status, 2 control; -1 for any other address.
+int PrinterPortRegister(uint16_t address);
 
 // No card on the port: the data and control registers read back what was
 // written; the status register reads as lines floating high with nothing
@@ -36,19 +43,23 @@ struct PortAccess {
     bool write = false;
     uint16_t address = 0;
     uint8_t value = 0;
+    std::string note;  // what the hardware did, from PortIo::TakeNote
     bool operator==(const PortAccess&) const = default;
 };
-std::string FormatPortAccess(const PortAccess& a);  // "12.345678 out 0x37A 0x08"
+// "12.345678 out 0x37A 0x08", followed by " " and the note when there is one.
+std::string FormatPortAccess(const PortAccess& a);
 
-// Wraps another backend and records every access; optionally writes each as a
-// line to a log file.
+// Wraps another backend and records every access with the backend's note:
+// in memory, or, given a log file, as a line of the file instead (a day of
+// tracking makes millions of accesses).
 class TracePort : public PortIo {
 public:
     TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath = {});
     ~TracePort() override;
     uint8_t In(uint16_t address) override;
     void Out(uint16_t address, uint8_t value) override;
-    const std::vector<PortAccess>& Accesses() const { return accesses_; }
+    const std::vector<PortAccess>& Accesses() const { return accesses_; }  // empty with a log file
+    bool LogOpen() const { return log_ != nullptr; }
 
 private:
     void Record(const PortAccess& a);

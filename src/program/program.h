@@ -17,8 +17,8 @@
 #include "orbit/catalogue.h"
 #include "orbit/pass_prediction.h"
 #include "orbit/propagation.h"
-#include "orbit/transponder_schedule.h"
 #include "orbit/time_base.h"
+#include "orbit/transponder_schedule.h"
 #include "platform/platform.h"
 #include "program/start_parameters.h"
 #include "radio/doppler.h"
@@ -102,7 +102,8 @@ struct Program {
     ModeSchedule schedule;
     ReceiverControl receiver;
     TransmitterControl transmitter;
-    AntennaControl antenna;
+    AntennaState antenna;
+    SupervisionState supervision;
     TrackingState tracking;
     SatelliteSection satellite;
     MapState map;

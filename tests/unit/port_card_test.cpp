@@ -17,11 +17,11 @@ struct FakePort : PortIo {
     uint16_t base = 0x378;
     uint8_t In(uint16_t address) override {
         const uint8_t v = address == base + 1 ? status() : address == base + 2 ? control : data;
-        accesses.push_back({0, false, address, v});
+        accesses.push_back({0, false, address, v, {}});
         return v;
     }
     void Out(uint16_t address, uint8_t value) override {
-        accesses.push_back({0, true, address, value});
+        accesses.push_back({0, true, address, value, {}});
         if (address == base) data = value;
         if (address == base + 2) control = value;
     }
@@ -111,6 +111,68 @@ TEST_F(PortCardFixture, LatchSequencesKeepTheAxisSelection) {
     SelectAxis(card, p, kElevationAxis);
     WriteReceiverConverter(card, p, 1);
     EXPECT_EQ(port.control & 0x08, 0);
+}
+
+// The register sequences as the port sees them, with the virtual time of
+// each access in microseconds: the waits are their stated lengths.
+struct PortCardTrace : PortCardFixture {
+    TracePort trace{port, [this] { return front.ElapsedMicros(); }};
+    Platform traced{screen, front, files, trace};
+    // The accesses from index `from` on, as trace lines.
+    std::vector<std::string> Lines(std::size_t from = 0) const {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < trace.Accesses().size(); ++i)
+            out.push_back(FormatPortAccess(trace.Accesses()[i]));
+        return out;
+    }
+    using Lines_ = std::vector<std::string>;
+};
+
+TEST_F(PortCardTrace, AxisWriteStrobesForOneMillisecond) {
+    WriteAxisConverter(card, traced, kAzimuthAxis, 0x5A);
+    EXPECT_EQ(Lines(),
+              (Lines_{"0.000000 in  0x37A 0xF0", "0.000000 out 0x37A 0xF8", "0.000000 out 0x378 0x5A",
+                      "0.000000 in  0x37A 0xF8", "0.000000 out 0x37A 0xF9", "0.001000 out 0x37A 0xF8"}));
+}
+
+TEST_F(PortCardTrace, ReceiverAndTransmitterLatchSequences) {
+    port.control = 0xF8;  // azimuth selected, the upper bits set
+    WriteReceiverConverter(card, traced, 0x80);
+    EXPECT_EQ(Lines(),
+              (Lines_{"0.000000 in  0x37A 0xF8", "0.000000 out 0x37A 0xF8", "0.000000 out 0x378 0x80",
+                      "0.000000 in  0x37A 0xF8", "0.000000 out 0x37A 0xFC", "0.001000 out 0x37A 0xF8"}));
+    const std::size_t receiver = trace.Accesses().size();
+    WriteTransmitterConverter(card, traced, 0x60);
+    EXPECT_EQ(Lines(receiver),
+              (Lines_{"0.001000 in  0x37A 0xF8", "0.001000 out 0x37A 0x02", "0.001000 out 0x378 0x60",
+                      "0.006000 out 0x37A 0x00", "0.006000 out 0x37A 0xF8"}));
+}
+
+TEST_F(PortCardTrace, MeasurementAnsweringAtOnceNeverOrManual) {
+    SelectAxis(card, traced, kElevationAxis);
+    const std::size_t selected = trace.Accesses().size();
+    port.status = [] { return uint8_t{0x10}; };
+    EXPECT_EQ(MeasureAxis(card, traced).value, 0);
+    EXPECT_EQ(Lines(selected),
+              (Lines_{"0.000000 in  0x379 0x10", "0.000000 in  0x37A 0xF0", "0.000000 out 0x37A 0xF0",
+                      "0.000000 out 0x378 0x00", "0.000000 in  0x37A 0xF0", "0.000000 out 0x37A 0xF1",
+                      "0.001000 out 0x37A 0xF0", "0.002000 in  0x379 0x10"}));
+
+    // Never: 256 steps of 1 ms strobe and 1 ms settling, the converter left at 255.
+    port.status = [] { return uint8_t{0}; };
+    const int64_t start = front.ElapsedMicros();
+    const Measurement never = MeasureAxis(card, traced);
+    EXPECT_FALSE(never.responded);
+    EXPECT_EQ(front.ElapsedMicros() - start, 256 * 2000);
+    EXPECT_EQ(FormatPortAccess(trace.Accesses().back()), "0.514000 in  0x379 0x00");
+    EXPECT_EQ(port.data, 255);
+
+    // Manual: one status read and nothing written.
+    port.status = [] { return uint8_t{0x08}; };
+    const std::size_t before = trace.Accesses().size();
+    EXPECT_FALSE(MeasureAxis(card, traced).responded);
+    ASSERT_EQ(trace.Accesses().size(), before + 1);
+    EXPECT_EQ(FormatPortAccess(trace.Accesses().back()), "0.514000 in  0x379 0x08");
 }
 
 }  // namespace

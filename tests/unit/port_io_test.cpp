@@ -24,8 +24,8 @@ TEST(PortIo, TraceRecordsEveryAccessInOrder) {
     now = 2500001;
     const uint8_t status = trace.In(0x379);
     ASSERT_EQ(trace.Accesses().size(), 2u);
-    EXPECT_EQ(trace.Accesses()[0], (PortAccess{1500, true, 0x37A, 0x0C}));
-    EXPECT_EQ(trace.Accesses()[1], (PortAccess{2500001, false, 0x379, status}));
+    EXPECT_EQ(trace.Accesses()[0], (PortAccess{1500, true, 0x37A, 0x0C, {}}));
+    EXPECT_EQ(trace.Accesses()[1], (PortAccess{2500001, false, 0x379, status, {}}));
     EXPECT_EQ(FormatPortAccess(trace.Accesses()[0]), "0.001500 out 0x37A 0x0C");
     EXPECT_EQ(FormatPortAccess(trace.Accesses()[1]), "2.500001 in  0x379 0x7F");
 }

@@ -1,0 +1,34 @@
+// The antenna calibration: record 0 of SUUNTINA.DTA and SUUNTINE.DTA, read
+// once at start-up when antenna control is in use, and the four conversions
+// between degrees and the 8-bit units of the axis converters.
+#pragma once
+
+#include "antenna/calibration_file.h"
+#include "platform/platform.h"
+
+namespace kiertola {
+
+struct Calibration {
+    AzimuthCalibration azimuth;
+    ElevationCalibration elevation;
+    double AzSpan = 0;  // AzHigh - AzLow
+};
+
+// Clears the text screen and reads both records. A file that is missing, or
+// whose record cannot be used for the conversions (AzPerDegree or
+// ElPerDegree 0, AzHigh not above AzLow), is reported as missing or faulty
+// and ends the program; a file shorter than one record is a run-time read error.
+Calibration LoadCalibration(Platform& p);
+
+// Degrees brought into 0..360 (any finite number of them, in one step).
+double NormalDegrees(double degrees);
+
+// The converter value for an azimuth (any finite number of degrees), pulled
+// inward to twice the margin from each end of the range; the caller rounds it.
+double AzimuthToConverter(const Calibration& k, double azimuthDeg);
+double ConverterToAzimuth(const Calibration& k, double value);
+// For an elevation the caller has limited to 0..ElMax.
+double ElevationToConverter(const Calibration& k, double elevationDeg);
+double ConverterToElevation(const Calibration& k, double value);
+
+}  // namespace kiertola

@@ -1,0 +1,495 @@
+#include "antenna/antenna_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "antenna_rig.h"
+#include "core/number_format.h"
+#include "orbit/time_base.h"
+
+namespace kiertola {
+namespace {
+
+using testing::AntennaRig;
+using testing::ExampleAzimuth;
+using testing::ExampleElevation;
+
+// The converter values latched for an axis ("az" or "el") since trace index
+// `from`, measurements included.
+std::vector<int> Latches(const AntennaRig& rig, const std::string& axis, std::size_t from = 0) {
+    std::vector<int> out;
+    const auto& accesses = rig.trace.Accesses();
+    for (std::size_t i = from; i < accesses.size(); ++i)
+        if (accesses[i].note.rfind(axis + "=", 0) == 0)
+            out.push_back(std::stoi(accesses[i].note.substr(3), nullptr, 16));
+    return out;
+}
+
+int AzValue(double azimuth) {
+    return static_cast<int>(RoundHalfAway(AzimuthToConverter(testing::ExampleCalibration(), azimuth)));
+}
+
+// --- the start-up detection --------------------------------------------------------------
+
+struct DetectionCase {
+    const char* what;
+    std::vector<std::string> sim;
+    const char* text;  // at column 19 of message row 1
+    int colour;
+    bool blink;
+    std::vector<int> tones;  // of the first round
+};
+
+TEST(DetectAntennas, OneOrNoAxisAnsweringWaitsForF2) {
+    const DetectionCase cases[] = {
+        {"only the elevation", {"az manual"}, " Automaattinen suunnan ohjaus EI käytössä  ", 15, true, {300}},
+        {"only the azimuth", {"el manual"}, " Automaattinen korkeuden ohjaus EI käytössä", 15, true, {800}},
+        {"no card", {"card absent"}, " Suunta- ja korkeusohjaus POISSA käytöstä  ", 15, false, {}},
+    };
+    for (const DetectionCase& c : cases) {
+        AntennaRig rig("wait 2500\nkey F2\n", c.sim);
+        rig.screen.TextMode();
+        rig.a = AntennaState{};
+        DetectAntennas(rig.a, rig.card, rig.p, 19, 20, 21);
+        EXPECT_FALSE(rig.a.AntennaControlOn) << c.what;
+        EXPECT_FALSE(rig.a.StartupDetection) << c.what;
+        EXPECT_EQ(rig.Text(19, 19, 43), c.text) << c.what;
+        EXPECT_EQ(rig.screen.Cell(20, 19).fg, c.colour) << c.what;
+        EXPECT_EQ(rig.screen.Cell(20, 19).blink, c.blink) << c.what;
+        EXPECT_EQ(rig.Text(15, 20, 50), "Ei antennien ohjausta <F2>   Jos antennien ohjaus,") << c.what;
+        EXPECT_EQ(rig.Text(15, 21, 49), "kytke VASTA NYT sekä Az- että El-automaattiohjaus") << c.what;
+        EXPECT_EQ(rig.screen.Cell(22, 21).fg, 12) << c.what;  // VASTA NYT
+        EXPECT_EQ(rig.screen.Cell(32, 21).fg, 14) << c.what;
+        // A tone of 2 s on each round while one axis is missing.
+        std::vector<int> tones;
+        for (const ToneRecord& t : rig.front.Tones()) {
+            tones.push_back(t.hertz);
+            EXPECT_EQ(t.lengthMicros, 2000000) << c.what;
+        }
+        // One on each round until F2 is read.
+        if (c.tones.empty()) {
+            EXPECT_TRUE(tones.empty()) << c.what;
+        } else {
+            EXPECT_GE(tones.size(), 2u) << c.what;
+            EXPECT_EQ(tones, std::vector<int>(tones.size(), c.tones[0])) << c.what;
+        }
+    }
+}
+
+TEST(DetectAntennas, BothAxesAnsweringTurnTheControlOnAndLoadTheCalibration) {
+    // The operator switches the azimuth to automatic during the first round.
+    AntennaRig rig("wait 1000\nsim az auto\n", {"az manual"});
+    rig.dir.WriteCalibration(ExampleAzimuth(), ExampleElevation());
+    rig.screen.TextMode();
+    rig.a = AntennaState{};
+    DetectAntennas(rig.a, rig.card, rig.p, 10, 12, 14);
+    EXPECT_TRUE(rig.a.AntennaControlOn);
+    EXPECT_FALSE(rig.a.StartupDetection);
+    EXPECT_EQ(rig.a.DetectionTags, "AZEL");
+    EXPECT_EQ(rig.a.calibration.AzSpan, 240);
+    EXPECT_EQ(rig.a.ControlElevation, 5);
+    ASSERT_FALSE(rig.front.Tones().empty());  // 300 Hz while only the elevation answered
+    EXPECT_EQ(rig.front.Tones().back().hertz, 300);
+    // Each axis measured where it stands: the detection holds both rotators.
+    EXPECT_NEAR(rig.Position(0), 128, 1.5);
+    EXPECT_NEAR(rig.Position(1), 20, 1.5);
+}
+
+TEST(DetectAntennas, F10EndsTheProgram) {
+    AntennaRig rig("key F10\n", {"card absent"});
+    rig.screen.TextMode();
+    try {
+        DetectAntennas(rig.a, rig.card, rig.p, 19, 20, 21);
+        ADD_FAILURE() << "the detection returned";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_EQ(rig.screen.mode(), Screen::Mode::Text);
+    EXPECT_FALSE(rig.screen.Shows("POISSA"));
+}
+
+// --- steering --------------------------------------------------------------------------------
+
+TEST(AntennaCycle, APassIsFollowedCommandByCommand) {
+    AntennaRig rig;
+    bool sawMoving = false, sawReady = false;
+    double firstSteered = -1, lastSteered = -1;
+    // Two minutes: the azimuth from 190 to 290 degrees, up to 40 degrees of
+    // elevation; steered from 5 degrees up and on down to 1.
+    const int passes = 2400;
+    for (int i = 0; i <= passes; ++i) {
+        const double t = static_cast<double>(i) / passes;
+        const double az = WholeDegrees(190 + 100 * t);
+        const double el = WholeDegrees(42 * std::sin(3.14159265 * t) - 2);
+        if (el >= 5 && firstSteered < 0) firstSteered = az;
+        if (el >= 1 && firstSteered >= 0) lastSteered = az;
+        rig.Pass(az, el);
+        const std::string status = rig.Text(13, 15, 32);
+        sawMoving |= status == " Suunta: Muuttuu                ";
+        sawReady |= status == " Suunta: Ohjaus valmis          ";
+    }
+    // A command at every 3 degrees (a change above the threshold of 2).
+    std::vector<int> expected;
+    for (double az = firstSteered; az <= lastSteered; az += 3) expected.push_back(AzValue(az));
+    EXPECT_EQ(Latches(rig, "az"), expected);
+    EXPECT_TRUE(sawMoving);
+    EXPECT_TRUE(sawReady);
+    EXPECT_TRUE(rig.front.Tones().empty());  // every movement within its allowance
+    EXPECT_EQ(rig.sup.AzState, kIdle);
+    EXPECT_EQ(rig.sup.ElState, kIdle);
+    // The rotators stand at the last commands.
+    EXPECT_NEAR(rig.Position(0), expected.back(), 0.5);
+    EXPECT_NEAR(rig.Position(1), rig.card.AxisValue[1], 0.5);
+    EXPECT_EQ(rig.a.ControlElevation, 5);  // set again: waiting for the next rise
+    // The map: the antenna's direction line and both elevation markers.
+    EXPECT_EQ(rig.overlay.lastAzimuth, 290);  // the line follows the command on every pass
+    EXPECT_TRUE(rig.overlay.antennaElevationShown);
+}
+
+TEST(AntennaCycle, ACommandNeedsAChangeAboveTheThreshold) {
+    AntennaRig rig;
+    rig.Pass(100, 30);
+    ASSERT_EQ(Latches(rig, "az"), std::vector<int>{AzValue(100)});
+    const std::size_t from = rig.trace.Accesses().size();
+    rig.Pass(102, 30);
+    EXPECT_TRUE(Latches(rig, "az", from).empty());
+    EXPECT_EQ(rig.a.LastAzTarget, 100);
+    rig.Pass(103, 30);
+    EXPECT_EQ(Latches(rig, "az", from), std::vector<int>{AzValue(103)});
+    EXPECT_EQ(rig.a.LastAzTarget, 103);
+}
+
+TEST(AntennaCycle, SteeringStartsAtTheControlElevationAndGoesOnDownToTheHorizon) {
+    AntennaRig rig;
+    struct Step {
+        double el;
+        bool commanded;
+        double controlElevation;
+    };
+    // Commands need a change of 3 degrees or more: 5, 9 and 3 get one.
+    const Step steps[] = {{4, false, 5}, {4, false, 5}, {5, true, 5},  {9, true, 0},  {3, true, 0},
+                          {1, false, 0}, {0, false, 5}, {1, false, 5}, {-3, false, 5}};
+    for (const Step& s : steps) {
+        const std::size_t from = rig.trace.Accesses().size();
+        rig.Pass(200, s.el);
+        EXPECT_EQ(!Latches(rig, "el", from).empty(), s.commanded) << s.el;
+        EXPECT_EQ(rig.a.ControlElevation, s.controlElevation) << s.el;
+        // While nothing is steered the elevation place shows the threshold
+        // (from the second pass, when both axes are known to be automatic).
+        if (&s == &steps[1]) {
+            EXPECT_EQ(rig.Text(48, 15, 30), "Ohjaus, kun korkeus >   5     ");
+        }
+    }
+}
+
+TEST(AntennaCycle, CorrectionsAreAddedAndTheElevationLimited) {
+    AntennaRig rig;
+    rig.a.ElCorrection = -3;
+    rig.Pass(200, 6);
+    EXPECT_EQ(Latches(rig, "el"), std::vector<int>{26});  // 3 degrees
+    rig.a.ForceEl = true;
+    rig.Pass(200, 2);  // steering goes on down to the horizon: 2 - 3 gives 0
+    EXPECT_EQ(Latches(rig, "el").back(), 20);
+    rig.a.ElCorrection = 0;
+    rig.Pass(200, 88);
+    EXPECT_EQ(Latches(rig, "el").back(), 180);  // ElMax 80
+    // A converter value beyond the byte is held at 255, not wrapped round to the bottom.
+    rig.a.calibration.elevation.ElZero = 100;
+    rig.a.ForceEl = true;
+    rig.Pass(200, 88);
+    EXPECT_EQ(Latches(rig, "el").back(), 255);
+}
+
+// The long way round: from 179 degrees (225.4) to 180 (16) the converter
+// crosses more than half the range; the movement gets the time of a full turn.
+TEST(AntennaCycle, TheLongWayRoundGetsTheFullTurnsTime) {
+    AntennaRig rig({}, {"az at 225"});
+    rig.config.AzLock = true;
+    rig.config.AntennaThreshold = 0.5;
+    rig.a.ForceAz = true;
+    rig.Pass(179, 30);
+    EXPECT_EQ(Latches(rig, "az").back(), 225);
+    rig.Hold(179, 30, 2);
+    rig.Pass(180, 30);
+    EXPECT_EQ(Latches(rig, "az").back(), 16);
+    EXPECT_TRUE(rig.sup.AzLongWay);
+    EXPECT_DOUBLE_EQ(rig.sup.AzAllowance, rig.config.AzSupervisionTime);
+    rig.Hold(180, 30, 60);  // 209 units at 4 a second: 52 s
+    EXPECT_TRUE(rig.front.Tones().empty());
+    EXPECT_NEAR(rig.Position(0), 16, 0.5);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+}
+
+// A corrected azimuth of 350 + 20 stands on the map at 10 degrees.
+TEST(AntennaCycle, TheDirectionLineTakesTheAzimuthWithinACircle) {
+    AntennaRig rig;
+    rig.a.AzCorrection = 20;
+    rig.Pass(350, 30);
+    EXPECT_EQ(rig.a.AzCommand, 370);
+    EXPECT_EQ(rig.a.AntennaAzimuth, 10);
+    EXPECT_EQ(rig.overlay.lastAzimuth, 10);
+    EXPECT_EQ(Latches(rig, "az"), std::vector<int>{AzValue(10)});
+}
+
+// --- F1 ------------------------------------------------------------------------------------------
+
+TEST(AskCorrection, AsksEachAutomaticAxisUntilANumberAndCommandsAnew) {
+    AntennaRig rig(
+        "until Suuntakorjaus (on   0) ? \ntype 2.6\nkey Enter\n"
+        "until Korkeuskorjaus (on   0) ? \ntype abc\nkey Enter\ntype 1e999\nkey Enter\ntype -10\nkey Enter\n"
+        "until Suuntakorjaus (on   3) ? \ntype 0\nkey Enter\ntype 5\nkey Enter\n");
+    rig.Pass(200, 30);
+    AskCorrection(rig.a, rig.p);
+    EXPECT_DOUBLE_EQ(rig.a.AzCorrection, 2.6);
+    EXPECT_DOUBLE_EQ(rig.a.ElCorrection, -10);
+    EXPECT_TRUE(rig.a.ForceAz);
+    EXPECT_TRUE(rig.a.ForceEl);
+    EXPECT_EQ(rig.Text(4, 14, 70), std::string(70, ' '));
+    rig.Pass(200, 5);
+    EXPECT_EQ(Latches(rig, "az").back(), AzValue(202.6));
+    EXPECT_EQ(Latches(rig, "el").back(), 20);  // 5 - 10 is below 0
+    AskCorrection(rig.a, rig.p);               // the "until" above sees the rounded 2.6
+    EXPECT_EQ(rig.a.AzCorrection, 0);
+    EXPECT_EQ(rig.a.ElCorrection, 5);
+}
+
+TEST(AskCorrection, ManualAxesAreNotAsked) {
+    AntennaRig rig({}, {"az manual 100", "el manual 100"});
+    rig.Pass(200, 30);
+    rig.a.AzCorrection = 7;
+    AskCorrection(rig.a, rig.p);  // a question would wait for keys the script has not
+    EXPECT_EQ(rig.a.AzCorrection, 7);
+    EXPECT_TRUE(rig.a.ForceAz);
+    EXPECT_TRUE(rig.a.ForceEl);
+}
+
+// --- manual mode ---------------------------------------------------------------------------------
+
+TEST(ManualMode, TheAxisIsMeasuredShownAndCommandedAnewWhenBack) {
+    AntennaRig rig(
+        "wait 1000\nsim az manual 100\nwait 2000\nsim az manual 2\nwait 1000\nsim az manual 200\n"
+        "wait 1000\nsim az auto\n");
+    rig.config.AzLock = true;
+    rig.Hold(200, 30, 1.5);
+    EXPECT_FALSE(rig.a.AutoAz);
+    EXPECT_DOUBLE_EQ(rig.a.AntennaAzimuth, 330);  // (100 - 10) / 0.6 + 180 - 360
+    EXPECT_EQ(rig.Text(13, 15, 31), " Käsinohjaus Suunta: 330       ");
+    EXPECT_EQ(rig.overlay.lastAzimuth, 330);
+    EXPECT_EQ(rig.sup.AzState, kIdle);
+    // A reading of 3 or below keeps the azimuth shown.
+    rig.Hold(200, 30, 2);
+    EXPECT_EQ(rig.Text(13, 15, 31), " Käsinohjaus Suunta: 330       ");
+    // Turned by hand by more than 100 degrees, to 200, and back to automatic:
+    // a forced command, with the whole supervision time for the 178 units
+    // (44.5 s) back to 22.
+    rig.Hold(200, 30, 2);
+    EXPECT_TRUE(rig.a.AutoAz);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Muuttuu                ");
+    rig.Hold(200, 30, 50);
+    EXPECT_EQ(Latches(rig, "az").back(), AzValue(200));
+    EXPECT_TRUE(rig.front.Tones().empty());
+    EXPECT_NEAR(rig.Position(0), AzValue(200), 0.5);
+}
+
+TEST(ManualMode, ElevationReadingAndAComparatorThatNeverAnswers) {
+    AntennaRig rig({}, {"el manual 100", "window 0.1", "az manual 100.5"});
+    rig.Pass(200, 30);
+    EXPECT_EQ(rig.Text(48, 15, 30), "Käsinohjaus Korkeus:  40      ");
+    EXPECT_TRUE(rig.overlay.antennaElevationShown);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: ???                    ");
+}
+
+TEST(ManualMode, ADisconnectedAxisIsShownAndSkipped) {
+    AntennaRig rig({}, {"az disconnect", "el disconnect"});
+    rig.Pass(200, 30);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ei ohjausta            ");
+    EXPECT_EQ(rig.Text(48, 15, 31), "Korkeus: Ei ohjausta           ");
+    EXPECT_TRUE(Latches(rig, "az").empty());
+}
+
+// --- supervision and the lock ------------------------------------------------------------------
+
+// The rotator is first brought to azimuth 290 (converter 76) and elevation
+// 25 (70); then the passes ask for 300 (82) and 30 (80): 10 degrees of
+// azimuth, 9.7 s allowed, and 5 of elevation, 10.5 s.
+struct StallTest : ::testing::Test {
+    static void Settle(AntennaRig& rig) {
+        rig.a.ForceAz = rig.a.ForceEl = true;
+        rig.Hold(290, 25, 20);
+        ASSERT_TRUE(rig.front.Tones().empty());
+        ASSERT_NEAR(rig.Position(0), 76, 0.5);
+        ASSERT_NEAR(rig.Position(1), 70, 0.5);
+    }
+    static int64_t Now(AntennaRig& rig) { return rig.front.ElapsedMicros(); }
+};
+
+TEST_F(StallTest, AStalledAzimuthWithTheLockIsStoppedOnceAndSteeredAgain) {
+    AntennaRig rig;
+    rig.config.AzLock = true;
+    Settle(rig);
+    rig.sim.Apply("az stall");
+    const int64_t start = Now(rig);
+    rig.Hold(300, 30, 9.5);
+    EXPECT_TRUE(rig.TonesSince(start).empty());
+    EXPECT_EQ(rig.sup.AzState, kMoving);
+    ASSERT_TRUE(rig.PassUntil(
+        300, 30, [&] { return rig.sup.AzState == kOverdue; }, 1.5));
+    EXPECT_EQ(rig.TonesSince(start), (std::vector<int>{300, 600, 300, 600}));  // in the pass that found it
+    rig.Pass(300, 30);                                                         // the stop
+    EXPECT_EQ(rig.sup.AzState, kIdle);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus SEIS            ");
+    EXPECT_EQ(rig.card.AxisValue[0], 76);  // held where it stands
+    rig.Hold(300, 30, 20);
+    EXPECT_EQ(rig.TonesSince(start).size(), 4u);  // no further alarm
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+}
+
+TEST_F(StallTest, WithoutTheLockTheAlarmSoundsUntilTheAxisArrives) {
+    AntennaRig rig;
+    Settle(rig);
+    rig.sim.Apply("az stall");
+    const int64_t start = Now(rig);
+    rig.Hold(300, 30, 14);
+    EXPECT_GE(rig.TonesSince(start).size(), 8u);  // an alarm on every pass from 10 s
+    EXPECT_EQ(rig.sup.AzState, kOverdue);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Muuttuu                ");
+    rig.sim.Apply("az free");
+    rig.Hold(300, 30, 3);
+    EXPECT_EQ(rig.sup.AzState, kIdle);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+    const int64_t arrived = Now(rig);
+    rig.Hold(300, 30, 5);
+    EXPECT_TRUE(rig.TonesSince(arrived).empty());
+}
+
+// The elevation stays stopped, its alarm on every pass, until F8 releases it
+// or it is switched to manual mode, which measures and shows it.
+TEST_F(StallTest, AStalledElevationStaysStoppedUntilF8OrManualMode) {
+    for (const bool byF8 : {true, false}) {
+        SCOPED_TRACE(byF8 ? "F8" : "manual mode");
+        AntennaRig rig;
+        rig.config.ElLock = true;
+        Settle(rig);
+        rig.sim.Apply("el stall");
+        const int64_t start = Now(rig);
+        ASSERT_TRUE(rig.PassUntil(
+            300, 30, [&] { return rig.sup.ElState == kOverdue; }, 12));
+        EXPECT_GE(Now(rig) - start, 10500000);
+        rig.Pass(300, 30);
+        EXPECT_EQ(rig.sup.ElState, kStopped);
+        EXPECT_EQ(rig.Text(48, 15, 32), "Korkeus: Ohjaus SEIS            ");
+        EXPECT_EQ(rig.card.AxisValue[1], 70);
+        int64_t from = Now(rig);
+        rig.Hold(300, 30, 5);
+        const std::vector<int> tones = rig.TonesSince(from);
+        EXPECT_GE(tones.size(), 8u);
+        EXPECT_EQ(tones.size() % 4, 0u);
+        EXPECT_EQ(tones[0], 800);
+        EXPECT_EQ(rig.sup.ElState, kStopped);
+
+        if (byF8) {
+            rig.sim.Apply("el free");
+            ReleaseAntennaLock(rig.a, rig.sup);
+            EXPECT_EQ(rig.sup.ElState, kIdle);
+            EXPECT_TRUE(rig.a.ForceEl);
+            rig.Hold(300, 30, 5);  // 10 units at 5 a second
+            EXPECT_EQ(rig.Text(48, 15, 31), "Korkeus: Ohjaus valmis         ");
+            EXPECT_NEAR(rig.Position(1), 80, 0.5);
+        } else {
+            rig.sim.Apply("el manual");
+            rig.Pass(300, 30);
+            EXPECT_EQ(rig.sup.ElState, kIdle);
+            EXPECT_EQ(rig.Text(48, 15, 30), "Käsinohjaus Korkeus:  25      ");
+        }
+        from = Now(rig);
+        rig.Hold(300, 30, 2);
+        EXPECT_TRUE(rig.TonesSince(from).empty());
+    }
+}
+
+// When the lock's measurement finds nothing, the converter goes back to the
+// command instead of staying at 255, which would drive the rotator to the
+// far end of its range.
+TEST_F(StallTest, AStopWhoseMeasurementFindsNothingLeavesTheCommand) {
+    AntennaRig rig;
+    rig.config.AzLock = true;
+    Settle(rig);
+    rig.Hold(300, 30, 0.3);
+    rig.sim.Apply("az stall");  // between two converter steps
+    rig.sim.Apply("window 0");
+    ASSERT_TRUE(rig.PassUntil(
+        300, 30, [&] { return rig.sup.AzStopCount == 1; }, 12));
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: ???                    ");
+    EXPECT_EQ(rig.card.AxisValue[0], 82);
+    EXPECT_EQ(rig.sim.Card().AxisConverter(0), 82);
+}
+
+// A movement commanded just before the satellite sets ends when it arrives,
+// though nothing is steered below the control elevation.
+TEST(Setting, AMovementEndsBelowTheControlElevationToo) {
+    AntennaRig rig;
+    rig.Hold(200, 6, 5);
+    rig.Pass(260, 1);  // 36 units, 9 s
+    rig.Pass(260, 0);
+    EXPECT_EQ(rig.a.ControlElevation, 5);
+    EXPECT_EQ(rig.sup.AzState, kMoving);
+    rig.Hold(260, -1, 60);
+    EXPECT_EQ(rig.sup.AzState, kIdle);
+    EXPECT_TRUE(rig.front.Tones().empty());
+}
+
+TEST(Setting, NothingIsWrittenAgainBelowTheControlElevationWithOneAxisManual) {
+    AntennaRig rig("wait 100\nsim el manual 40\n");
+    rig.Hold(200, 6, 0.5);
+    ASSERT_FALSE(rig.a.AutoEl);
+    rig.Pass(210, 6);  // SendAz set in this pass
+    const std::size_t from = rig.trace.Accesses().size();
+    rig.Hold(215, -1, 3);
+    EXPECT_FALSE(rig.a.AutoEl);
+    EXPECT_TRUE(Latches(rig, "az", from).empty());
+}
+
+// The pass clock of test mode runs far ahead of the PC clock; movements are
+// timed on the PC clock alone, so they are not all overdue at once.
+TEST(TestMode, MovementsAreTimedOnThePcClock) {
+    AntennaRig rig;
+    TimeBase time;
+    const ClockSettings settings{rig.config.TimeDifference, 30};
+    ReadClockAt(time, rig.p.clock().Now(), settings, ElementSet{}, -10, true);
+    rig.Pass(200, 30);
+    for (int i = 0; i < 60; ++i) {
+        ReadClockAt(time, rig.p.clock().Now(), settings, ElementSet{}, -10, false);  // 150 s a pass
+        rig.Pass(200, 30);
+    }
+    EXPECT_GT(HoursSince(PcUtcHours(rig.p.clock().Now(), 2), time.UtcHours), 2.0);
+    EXPECT_TRUE(rig.front.Tones().empty());
+    EXPECT_EQ(rig.sup.AzState, kMoving);  // 106 units take the rotator 26 s
+}
+
+// --- the satellite change -----------------------------------------------------------------------
+
+TEST(ResetAntennaControl, TheNextMovementsGetTheFullTimeAndTheAxisIsHeld) {
+    AntennaRig rig;
+    rig.Pass(200, 30);
+    rig.a.ControlElevation = 0;
+    const std::size_t from = rig.trace.Accesses().size();
+    ResetAntennaControl(rig.a, rig.sup, rig.card, rig.p);
+    EXPECT_EQ(rig.a.ControlElevation, 5);
+    EXPECT_EQ(rig.a.FirstElevation, 200);
+    EXPECT_TRUE(rig.a.ForceAz && rig.a.ForceEl);
+    EXPECT_TRUE(rig.sup.AzLongWay && rig.sup.ElLongWay);
+    EXPECT_FALSE(Latches(rig, "el", from).empty());  // the elevation, selected last, measured
+    rig.Pass(201, 30);
+    EXPECT_DOUBLE_EQ(rig.sup.AzAllowance, rig.config.AzSupervisionTime);
+    EXPECT_DOUBLE_EQ(rig.sup.ElAllowance, rig.config.ElSupervisionTime);
+
+    // Without antenna control the rotator is not touched.
+    rig.a.AntennaControlOn = false;
+    const std::size_t before = rig.trace.Accesses().size();
+    ResetAntennaControl(rig.a, rig.sup, rig.card, rig.p);
+    EXPECT_EQ(rig.trace.Accesses().size(), before);
+}
+
+}  // namespace
+}  // namespace kiertola

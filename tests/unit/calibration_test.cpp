@@ -1,0 +1,128 @@
+#include "antenna/calibration.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "antenna_rig.h"
+
+namespace kiertola {
+namespace {
+
+using testing::AntennaRig;
+using testing::ExampleAzimuth;
+using testing::ExampleCalibration;
+using testing::ExampleElevation;
+
+TEST(Calibration, WorkedExamplesConvertBothWays) {
+    const Calibration k = ExampleCalibration();
+    Calibration steep = k;
+    steep.azimuth.AzPerDegree = 0.7;
+    struct Case {
+        const char* what;
+        const Calibration& k;
+        double (*convert)(const Calibration&, double);
+        double in, out;
+    };
+    const Case cases[] = {
+        {"180: the low end, pulled in to twice the margin", k, AzimuthToConverter, 180, 16},
+        {"270", k, AzimuthToConverter, 270, 64},
+        {"90", k, AzimuthToConverter, 90, 172},
+        {"179: the far end of the turn", k, AzimuthToConverter, 179, 225.4},
+        {"-90 is 270", k, AzimuthToConverter, -90, 64},
+        {"370 is 10", k, AzimuthToConverter, 370, AzimuthToConverter(k, 10)},
+        {"170 at 0.7 a degree: past the high end, round to 15", steep, AzimuthToConverter, 170, 15},
+        {"back: 64", k, ConverterToAzimuth, 64, 270},
+        {"back: 250 is 580, less 360", k, ConverterToAzimuth, 250, 220},
+        {"back: 10", k, ConverterToAzimuth, 10, 180},
+        {"elevation 45", k, ElevationToConverter, 45, 110},
+        {"back: 20 is 0", k, ConverterToElevation, 20, 0},
+        {"back: 200 is 90", k, ConverterToElevation, 200, 90},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(c.convert(c.k, c.in), c.out, 1e-9) << c.what;
+}
+
+// Corrections are any real number: a huge one must neither hang the
+// conversion nor give a value that is not a number.
+TEST(Calibration, HugeAzimuthsConvertAtOnceIntoTheRange) {
+    const Calibration k = ExampleCalibration();
+    const auto started = std::chrono::steady_clock::now();
+    for (double a : {-1e19, -1e15, 1e15, 1e300, -1e300}) {
+        const double c = AzimuthToConverter(k, a);
+        EXPECT_TRUE(std::isfinite(c)) << a;
+        EXPECT_GE(c, 16) << a;
+        EXPECT_LE(c, 244) << a;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(NormalDegrees(-1e-300), 0.0);  // not 360
+    EXPECT_EQ(NormalDegrees(-720), 0.0);
+    EXPECT_DOUBLE_EQ(NormalDegrees(370), 10.0);
+}
+
+struct LoadCalibrationTest : ::testing::Test {
+    AntennaRig rig;
+};
+
+TEST_F(LoadCalibrationTest, ReadsBothRecords) {
+    rig.dir.WriteCalibration(ExampleAzimuth(), ExampleElevation());
+    const Calibration k = LoadCalibration(rig.p);
+    EXPECT_EQ(k.azimuth.AzHigh, 250);
+    EXPECT_EQ(k.elevation.ElControlFrom, 5);
+    EXPECT_EQ(k.AzSpan, 240);
+    EXPECT_EQ(rig.screen.mode(), Screen::Mode::Graphics);  // nothing reported
+}
+
+// A record that would divide by zero or a range that does not rise is a
+// faulty file: reported as the missing one, in text mode, with exit code 0.
+TEST(LoadCalibration, MissingAndFaultyFilesAreReportedAndEndTheProgram) {
+    struct Case {
+        const char* what;
+        void (*spoil)(AzimuthCalibration&, ElevationCalibration&);
+        bool writeAzimuth, writeElevation;
+        const char* file;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"no azimuth file", [](AzimuthCalibration&, ElevationCalibration&) {}, false, true, "SUUNTINA.DTA",
+         "SUUNTIN.COM/SUUNTA"},
+        {"no elevation file", [](AzimuthCalibration&, ElevationCalibration&) {}, true, false, "SUUNTINE.DTA",
+         "SUUNTIN.COM/KORKEUS"},
+        {"AzPerDegree 0", [](AzimuthCalibration& a, ElevationCalibration&) { a.AzPerDegree = 0; }, true, true,
+         "SUUNTINA.DTA", "SUUNTIN.COM/SUUNTA"},
+        {"AzHigh equal to AzLow", [](AzimuthCalibration& a, ElevationCalibration&) { a.AzHigh = a.AzLow; },
+         true, true, "SUUNTINA.DTA", "SUUNTIN.COM/SUUNTA"},
+        {"AzHigh below AzLow", [](AzimuthCalibration& a, ElevationCalibration&) { a.AzHigh = 5; }, true, true,
+         "SUUNTINA.DTA", "SUUNTIN.COM/SUUNTA"},
+        {"ElPerDegree 0", [](AzimuthCalibration&, ElevationCalibration& e) { e.ElPerDegree = 0; }, true, true,
+         "SUUNTINE.DTA", "SUUNTIN.COM/KORKEUS"},
+    };
+    for (const Case& c : cases) {
+        AntennaRig fresh;
+        AzimuthCalibration az = ExampleAzimuth();
+        ElevationCalibration el = ExampleElevation();
+        c.spoil(az, el);
+        if (c.writeAzimuth) fresh.dir.Write(kAzimuthCalibrationFile, *EncodeAzimuthCalibration(az));
+        if (c.writeElevation) fresh.dir.Write(kElevationCalibrationFile, *EncodeElevationCalibration(el));
+        try {
+            LoadCalibration(fresh.p);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const ProgramExit& e) {
+            EXPECT_EQ(e.code, 0) << c.what;
+        }
+        EXPECT_EQ(fresh.screen.mode(), Screen::Mode::Text) << c.what;
+        EXPECT_TRUE(fresh.screen.Shows(std::string("Tiedosto ") + c.file + " puuttuu tai on virheellinen"))
+            << c.what << "\n"
+            << fresh.screen.TextDump();
+        EXPECT_TRUE(fresh.screen.Shows(std::string("         Käytä ohjelmaa ") + c.program)) << c.what;
+    }
+}
+
+TEST_F(LoadCalibrationTest, AShortRecordIsARunTimeReadError) {
+    rig.dir.WriteCalibration(ExampleAzimuth(), ExampleElevation());
+    rig.dir.Write(kElevationCalibrationFile, std::vector<uint8_t>(25, 0));
+    EXPECT_THROW(LoadCalibration(rig.p), RuntimeError);
+}
+
+}  // namespace
+}  // namespace kiertola
