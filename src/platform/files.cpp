@@ -145,8 +145,12 @@ bool Files::WriteTextLines(std::string_view name, const std::vector<std::string>
 
 bool Files::CreateEmpty(std::string_view name) const {
     if (!PlainName(name)) return false;
-    std::ofstream out(PathForWriting(name), std::ios::binary | std::ios::trunc);
-    return static_cast<bool>(out);
+    // Never through a symbolic link: the file is made in this directory or not at all.
+    const int fd =
+        ::open(PathForWriting(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 bool Files::Delete(std::string_view name) const {

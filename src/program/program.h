@@ -13,7 +13,9 @@
 #include "map/base_map.h"
 #include "map/overlays.h"
 #include "orbit/catalogue.h"
+#include "orbit/orbit_state.h"
 #include "orbit/pass_prediction.h"
+#include "orbit/time_base.h"
 #include "platform/platform.h"
 #include "program/start_parameters.h"
 #include "radio/frequency_list.h"
@@ -48,6 +50,27 @@ struct TrackingState {
     int PulseInterval = 0;  // the working pulse interval, from PulseStep; F3 and F2 change it
 };
 
+// --- the current satellite's orbit and the alternation of a pair ----------------
+
+// The current satellite as the tracking loop computes it: its elements, the
+// time base, the per-satellite constants, the orientation of the current
+// revolution, and the position and look angles of this pass.
+struct OrbitTracking {
+    ElementsState elements;
+    TimeBase time;
+    SatelliteConstants constants;
+    OrbitOrientation orientation;
+    SatelliteState satellite;
+};
+
+// The two-satellite alternation's own values.
+struct AlternationState {
+    bool RiseSwitchArmed = false;  // set by a satellite set-up not marked Switched, and at a rise
+    bool RiseGuard = true;         // open; closed within a pass while slot 1 is about to rise
+};
+
+// ---------------------------------------------------------------------------------
+
 // The run-long state of one run of the program: one section per module,
 // written by that module only.
 struct Program {
@@ -65,6 +88,8 @@ struct Program {
     TrackingState tracking;
     MapState map;
     OverlayState overlay;
+    OrbitTracking orbit;
+    AlternationState alternation;
 };
 
 struct RunOutcome {
