@@ -123,8 +123,8 @@ bool TrackingRig::Pass() {
     return false;
 }
 
-void TrackingRig::RunUntil(double day) {
-    while (Now() < day) Pass();
+void TrackingRig::RunUntil(double day, int64_t maxPasses) {
+    for (int64_t k = 0; k < maxPasses && Now() < day; ++k) Pass();
 }
 
 void TrackingRig::FinishSearch(int limit) {

@@ -52,8 +52,8 @@ public:
     void Select(const std::string& first, const std::string& second, double day, bool rOption = false);
     // One pass; true when it was a search step.
     bool Pass();
-    // Passes until the day is reached.
-    void RunUntil(double day);
+    // Passes until the day is reached, or at most maxPasses (search steps included).
+    void RunUntil(double day, int64_t maxPasses = 10'000'000);
     // Passes until the running search has ended (at most `limit` passes).
     void FinishSearch(int limit = 100000);
 

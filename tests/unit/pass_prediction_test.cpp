@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,7 @@ struct Search {
     OrbitOrientation orientation;
     std::vector<StepRecord> steps;
     SearchStep last;
+    bool prepared = false;  // constants prepared once, as for a satellite kept current
 
     explicit Search(const ElementsRecord& record, StationGeometry st = DemoStation())
         : elements(ElementSetFromRecord(record)), station(st) {
@@ -48,7 +55,7 @@ struct Search {
     // slot: whose results the search writes; giveUp: pair mode with the r option.
     Search& Run(double startDay, int slot = 0, bool giveUp = false) {
         time = TimeAt(startDay);
-        constants = PrepareSatellite(elements, startDay, station, {});
+        if (!prepared) constants = PrepareSatellite(elements, startDay, station, {});
         pp.SearchRequested = true;
         EXPECT_TRUE(SearchStarts(pp, -1));
         StartSearch(pp, time, orientation, screen, rows);
@@ -393,6 +400,92 @@ TEST(PassSearch, RiseFoundAndDayShiftKeepTheMarkers) {
         ShiftPassDays(pp, 366);
         EXPECT_EQ(pp.slots[1].AosDay, marker);
     }
+}
+
+// --- against an independent model -------------------------------------------------
+
+struct ReferencePass {
+    double aos = 0, peakDay = 0, peak = 0, los = 0;
+};
+
+// tests/data/reference/passes.csv, written by tools/reference/make_pass_reference.py.
+std::map<std::string, std::vector<ReferencePass>> ReadReferencePasses() {
+    std::ifstream in(std::string(KIERTOLA_SOURCE_DIR) + "/tests/data/reference/passes.csv");
+    EXPECT_TRUE(in.good());
+    std::map<std::string, std::vector<ReferencePass>> passes;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        // The name may hold anything but commas are counted from the end.
+        double v[4];
+        for (int k = 3; k >= 0; --k) {
+            const std::size_t comma = line.rfind(',');
+            v[k] = std::stod(line.substr(comma + 1));
+            line.resize(comma);
+        }
+        passes[line].push_back({v[0], v[1], v[2], v[3]});
+    }
+    return passes;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The searches of the tracking loop over two days from each low orbit's
+// epoch, one after the other as the loop starts them (when the satellite is
+// below the horizon after its set), against SGP4's crossings of the same
+// thresholds.
+TEST(PassReference, SearchesFindTheRisePeakAndSetOfEveryLowOrbitPass) {
+    const auto reference = ReadReferencePasses();
+    ASSERT_EQ(reference.size(), 7u);
+    std::vector<double> aosMiss, losMiss;
+    double worstPeak = 0;
+    for (const TwoLineElements& set : DemoTle()) {
+        if (!reference.count(set.name)) continue;
+        SCOPED_TRACE(set.name);
+        Search s(ToElementsRecord(set));
+        const double epoch = s.elements.EpochDay, end = epoch + 2;
+        s.constants = PrepareSatellite(s.elements, epoch, s.station, {});
+        s.prepared = true;
+        std::vector<PassSlot> ours;
+        for (double day = epoch; day < end;) {
+            OrbitOrientation o;
+            ResetOrbitNumber(o);
+            while (SatelliteAt(s.elements, s.constants, o, s.station, day).ElevationWhole >= 0)
+                day += 10 * kSecond;
+            s.Run(day);
+            ASSERT_EQ(PhaseOf(s.pp), SearchPhase::Complete);
+            if (s.slot().LosDay < end && s.slot().AosDay > day) ours.push_back(s.slot());
+            day = s.slot().LosDay;
+        }
+        const std::vector<ReferencePass>& theirs = reference.at(set.name);
+        for (const ReferencePass& r : theirs) {
+            const auto match = std::find_if(ours.begin(), ours.end(), [&](const PassSlot& p) {
+                return std::fabs(p.AosDay - r.aos) < 0.005;
+            });
+            ASSERT_NE(match, ours.end()) << "no pass found at " << r.aos;
+            const double aos = (match->AosDay - r.aos) * 86400, los = (match->LosDay - r.los) * 86400;
+            EXPECT_LT(std::fabs(aos), 60) << r.aos;
+            EXPECT_LT(std::fabs(los), 60) << r.aos;
+            EXPECT_LT(std::fabs(match->PassPeak - r.peak), 1.0) << r.aos;
+            aosMiss.push_back(std::fabs(aos));
+            losMiss.push_back(std::fabs(los));
+            worstPeak = std::max(worstPeak, std::fabs(match->PassPeak - r.peak));
+        }
+        // and no pass of ours that the reference does not have
+        EXPECT_EQ(ours.size(), theirs.size());
+    }
+    ASSERT_EQ(aosMiss.size(), 128u);
+    EXPECT_LT(Median(aosMiss), 20);
+    EXPECT_LT(Median(losMiss), 20);
+    std::cout << std::fixed << std::setprecision(1) << aosMiss.size() << " passes: AOS median "
+              << Median(aosMiss) << " s worst " << *std::max_element(aosMiss.begin(), aosMiss.end())
+              << " s, LOS median " << Median(losMiss) << " s worst "
+              << *std::max_element(losMiss.begin(), losMiss.end()) << " s, highest elevation worst "
+              << std::setprecision(2) << worstPeak << " degrees\n"
+              << std::defaultfloat;
 }
 
 }  // namespace
