@@ -11,8 +11,8 @@ namespace kiertola {
 
 namespace {
 
-// The texts are as wide as the pass lines' places, so a shorter one never
-// leaves the end of an older one behind.
+// The widths of the usual rise, peak and set texts, which the texts of a
+// limited search keep.
 constexpr std::size_t kAosTextWidth = 20, kPeakTextWidth = 24, kLosTextWidth = 20;
 
 std::string ClockTexts(const TimeBase& t) {

@@ -31,12 +31,11 @@ namespace kiertola {
 
 inline constexpr double kAosThreshold = -0.3;  // degrees
 inline constexpr double kLosThreshold = -0.1;
-inline constexpr double kFineBelow = -3.0;         // fine steps from this elevation up
-inline constexpr double kFineStep = 0.002;         // of the orbital period
-inline constexpr double kCoarseStep = 0.01;        // of the orbital period
-inline constexpr double kSearchLimitDays = 10;     // a search never looks further ahead
-inline constexpr double kRiseMarginDays = 0.0014;  // the alternation's margin before a rise
-inline constexpr double kSameRiseDays = 0.0007;    // two rises this close switch the r option off
+inline constexpr double kFineBelow = -3.0;       // fine steps from this elevation up
+inline constexpr double kFineStep = 0.002;       // of the orbital period
+inline constexpr double kCoarseStep = 0.01;      // of the orbital period
+inline constexpr double kSearchLimitDays = 10;   // a search never looks further ahead
+inline constexpr double kSameRiseDays = 0.0007;  // two rises this close switch the r option off
 
 // Markers of AosDay and AosClock.
 inline constexpr double kAosInPass = 0.0;       // the slot's satellite is in its pass now

@@ -17,6 +17,8 @@
 
 namespace kiertola {
 
+inline constexpr double kRiseMarginDays = 0.0014;  // 2.016 minutes before a rise
+
 enum class SatelliteChange {
     None,
     Changed,  // another satellite (or the same one, searched again) is current: run the set-up

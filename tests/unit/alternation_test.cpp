@@ -441,6 +441,31 @@ TEST(AlternationStory, CutShortSlotWaitsForItsGiveUpInstant) {
     });
 }
 
+// A pair of one satellite twice: the slots take their prefixes on the first
+// pass, the search of the unprefixed current name fills slot 2, and the
+// change to slot 1 follows the same satellite under its prefixed name.
+TEST(AlternationStory, EqualNamesFollowOneSatelliteUnderBothPrefixes) {
+    Session s;
+    s.WriteFile("RADAT.SAT", PairFile(Leader()));
+    Program program;
+    s.RunWith([&](Platform& p) {
+        TrackingRig rig(program, p, kStep);
+        rig.Select("ISS", "ISS", kAfternoon);
+        rig.Pass();
+        EXPECT_EQ(program.selection.slots.first, "1-ISS");
+        EXPECT_EQ(program.selection.slots.second, "2-ISS");
+        EXPECT_EQ(program.selection.CurrentName, "ISS");
+        rig.FinishSearch();
+        EXPECT_EQ(program.passes.slots[0].AosDay, kAosNotYetKnown);
+        EXPECT_TRUE(RiseFound(program.passes.slots[1]));
+        rig.RunUntil(kAfternoon + 0.01);
+        ASSERT_FALSE(rig.Changes().empty());
+        EXPECT_EQ(rig.Changes()[0].to, "1-ISS");
+        EXPECT_NEAR(program.orbit.elements.set.MeanMotion, DemoRecord("ISS (ZARYA)").MeanMotion, 1e-6);
+        EXPECT_TRUE(s.FileExists("1-ISS.NXT"));
+    });
+}
+
 // A geostationary satellite below the horizon beside a low orbit: its one
 // search ends at the limit, and it is not searched again and again.
 TEST(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
