@@ -181,9 +181,10 @@ bool Files::WriteTextLines(std::string_view name, const std::vector<std::string>
 
 bool Files::CreateEmpty(std::string_view name) const {
     if (!PlainName(name)) return false;
-    // Without waiting for a reader of a FIFO of the name; only a regular file is made empty.
-    const int fd =
-        ::open(PathForWriting(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Without waiting for a reader of a FIFO of the name, and never through a
+    // symbolic link: only a regular file in this directory is made empty.
+    const int fd = ::open(PathForWriting(name).c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat info {};
     const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

@@ -70,7 +70,7 @@ public:
     // existing file of the name in another case is replaced under its own name.
     bool WriteTextLines(std::string_view name, const std::vector<std::string>& lines) const;
 
-    bool CreateEmpty(std::string_view name) const;
+    bool CreateEmpty(std::string_view name) const;  // truncates; never writes through a symbolic link
     bool Delete(std::string_view name) const;
     // Names of the files matching a DOS wildcard ("*.LOC", "A?.DTA"),
     // case-insensitively, sorted case-blind. '*' is any run of characters, '?'

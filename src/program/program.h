@@ -15,6 +15,7 @@
 #include "map/base_map.h"
 #include "map/overlays.h"
 #include "orbit/catalogue.h"
+#include "orbit/orbit_state.h"
 #include "orbit/pass_prediction.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
@@ -85,6 +86,14 @@ struct SatelliteSection {
     SatelliteState state;
 };
 
+// The two-satellite alternation's own values.
+struct AlternationState {
+    bool RiseSwitchArmed = false;  // set by a satellite set-up not marked Switched, and at a rise
+    bool RiseGuard = true;         // open; closed within a pass while slot 1 is about to rise
+};
+
+// ---------------------------------------------------------------------------------
+
 // The run-long state of one run of the program: one section per module,
 // written by that module only.
 struct Program {
@@ -108,6 +117,7 @@ struct Program {
     SatelliteSection satellite;
     MapState map;
     OverlayState overlay;
+    AlternationState alternation;
 };
 
 struct RunOutcome {

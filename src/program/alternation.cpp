@@ -1,0 +1,89 @@
+#include "program/alternation.h"
+
+#include <limits>
+
+#include "program/satellite_change.h"
+
+namespace kiertola {
+
+namespace {
+
+bool ROption(const Program& program) {
+    return program.start.StartOption == "r";
+}
+
+// The day on which a slot counts as rising, for the comparisons of the
+// rules: a search cut short stopped at its AosDay without a rise, so it
+// counts only once that instant has come; before, it comes after any other.
+double RiseDayForRules(const PassSlot& slot, double currentDay) {
+    if (slot.AosClock == kClockCutShort && currentDay < slot.AosDay)
+        return std::numeric_limits<double>::infinity();
+    return slot.AosDay;
+}
+
+std::string Prefixed(const char* prefix, const std::string& name) {
+    return (prefix + name).substr(0, 13);
+}
+
+}  // namespace
+
+SatelliteChange ChangeSatellite(Program& program, Platform& p, int slot) {
+    SelectionState& sel = program.selection;
+    sel.CurrentName = slot == 0 ? sel.slots.first : sel.slots.second;
+    SatelliteChangeReset(program, p);
+    const ElementsState before = program.satellite.elements;
+    LoadElements(p, program.satellite.elements, sel.CurrentName, program.rows);
+    if (before.loaded) ShiftDayScale(program, before.set, program.satellite.elements.set);
+    return SatelliteChange::Changed;
+}
+
+void EqualPairNames(Program& program) {
+    PairSlots& slots = program.selection.slots;
+    if (!slots.first.empty() && slots.first == slots.second) {
+        slots.first = Prefixed("1-", slots.first);
+        slots.second = Prefixed("2-", slots.second);
+    }
+    program.alternation.RiseGuard = true;
+}
+
+SatelliteChange AlternationAfterSearch(Program& program, Platform& p) {
+    const auto& [first, second] = program.passes.slots;
+    const double now = program.satellite.time.CurrentDay;
+    const bool rPair = ROption(program) && program.selection.TwoSatelliteMode;
+    const double day1 = RiseDayForRules(first, now), day2 = RiseDayForRules(second, now);
+    if (rPair && day1 < day2 && first.AosClock == kClockCutShort) return ChangeSatellite(program, p, 0);
+    if ((rPair && day2 < day1 && second.AosClock == kClockCutShort) || second.AosDay == kAosNotYetKnown)
+        return ChangeSatellite(program, p, 1);
+    return SatelliteChange::None;
+}
+
+SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
+    SelectionState& sel = program.selection;
+    AlternationState& alt = program.alternation;
+    auto& slots = program.passes.slots;
+    const double now = program.satellite.time.CurrentDay;
+    const bool below = program.satellite.state.ElevationWhole < 0;
+    const bool slot1Soon = slots[0].AosDay - kRiseMarginDays < now;
+
+    if (sel.CurrentName == sel.slots.second && RiseFound(slots[0]) && slot1Soon) {
+        program.tracking.switchState = SwitchState::Switched;
+        return ChangeSatellite(program, p, 0);
+    }
+    if (!below && !alt.RiseSwitchArmed) {
+        if (sel.CurrentName == sel.slots.first)
+            slots[0].AosDay = kAosInPass;
+        else if (sel.CurrentName == sel.slots.second)
+            slots[1].AosDay = kAosInPass;
+        alt.RiseSwitchArmed = true;
+    }
+    if (slot1Soon && sel.CurrentName == sel.slots.first && below) alt.RiseGuard = false;
+    if (below && sel.TwoSatelliteMode && alt.RiseSwitchArmed && alt.RiseGuard) {
+        program.tracking.switchState = SwitchState::Switched;
+        const int slot = RiseDayForRules(slots[0], now) < RiseDayForRules(slots[1], now) ? 0 : 1;
+        if (slots[0].AosDay > 0 && slots[1].AosDay > 0) alt.RiseSwitchArmed = false;
+        return ChangeSatellite(program, p, slot);
+    }
+    return SatelliteChange::None;
+}
+
+}  // namespace kiertola

@@ -1,0 +1,67 @@
+#include "program/satellite_change.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/text_out.h"
+#include "map/overlays.h"
+#include "orbit/propagation.h"
+#include "platform/clock.h"
+#include "platform/cp437.h"
+
+namespace kiertola {
+
+void SatelliteChangeReset(Program& program, Platform& p) {
+    Screen& s = p.screen;
+    // The marker, the track, the elevation markers and the direction line go;
+    // the footprint is forgotten, and with the map shown the whole map is
+    // restored (taking the text of rows 4 to 13 with it) and the station drawn.
+    ResetOverlaysForSatelliteChange(program.overlay, program.map, s, program.station.geometry);
+    WriteAt(s, 45, 1, std::string(34, ' '));
+    ResetSearchForSatelliteChange(program.passes);
+    program.tracking.RedrawStatus = true;
+    ResetOrbitNumber(program.satellite.orientation);
+}
+
+void ShiftDayScale(Program& program, const ElementSet& before, const ElementSet& after) {
+    if (before.EpochYearFull == after.EpochYearFull) return;
+    const auto days = static_cast<double>(DaysFromCivil(before.EpochYearFull, 1, 1) -
+                                          DaysFromCivil(after.EpochYearFull, 1, 1));
+    TimeBase& t = program.satellite.time;
+    t.CurrentDay += days;
+    t.DayBase += days;
+    t.StartDay += days;
+    t.ClockDayBase += days;
+    t.EpochYearOffset += days;
+    ShiftPassDays(program.passes, days);
+    double& refresh = program.overlay.footprintRefreshTime;
+    if (refresh > 0) refresh += days;  // -1 (none yet) and 0 (refresh next) are markers
+}
+
+std::string NextSatelliteFileName(std::string_view name) {
+    std::string file(name);
+    std::replace(file.begin(), file.end(), '/', '_');
+    return file + cp437(".NXT").str();
+}
+
+void WriteNextSatelliteFile(Platform& p, std::string_view name, int testStep) {
+    // Look again from the start after every deletion, as the directory may
+    // list the files in another order; an entry that cannot be deleted is
+    // passed over from then on, so the loop ends.
+    std::set<std::string> refused;
+    for (;;) {
+        const std::vector<std::string> found = p.files.Find(cp437("*.NXT").str());
+        const auto next = std::find_if(found.begin(), found.end(),
+                                       [&](const std::string& f) { return refused.count(f) == 0; });
+        if (next == found.end()) break;
+        if (!p.files.Delete(*next)) refused.insert(*next);
+    }
+    const std::string file = NextSatelliteFileName(name);
+    // An empty name would make a hidden ".NXT", which no later search finds.
+    const bool made = !name.empty() && p.files.CreateEmpty(file);
+    if (testStep <= 0) return;
+    WriteAt(p.screen, 1, 24, std::string(17, ' '));
+    if (made) WriteAt(p.screen, 1, 24, file);
+}
+
+}  // namespace kiertola
