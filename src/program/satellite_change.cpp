@@ -8,6 +8,7 @@
 #include "orbit/propagation.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "program/status_display.h"
 
 namespace kiertola {
 
@@ -18,8 +19,17 @@ void SatelliteChangeReset(Program& program, Platform& p) {
     // restored (taking the text of rows 4 to 13 with it) and the station drawn.
     ResetOverlaysForSatelliteChange(program.overlay, program.map, s, program.station.geometry);
     WriteAt(s, 45, 1, std::string(34, ' '));
-    ResetSearchForSatelliteChange(program.passes);
+    // What the previous satellite left in the text lines, the receiver
+    // samples and the mode schedule.
+    EmptyOtherSatelliteTexts(program.status);
+    program.receiver.RangePrev = 0;
+    program.receiver.TimePrev = 0;
+    program.schedule = {};
+    if (program.map.shown) BannerLine(s, program.start.TestStep);
     program.tracking.RedrawStatus = true;
+    ResetSearchForSatelliteChange(program.passes);
+    // The antenna's per-satellite state, and the axis measured where it stands.
+    ResetAntennaControl(program.antenna, program.supervision, program.card, p);
     ResetOrbitNumber(program.satellite.orientation);
 }
 

@@ -187,11 +187,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     }
     // The antenna detection.
     s.ClrEol();
-    // Until the tracking loop steers the antennas, start-up goes on without
-    // antenna control, as F2 in the detection would
-    // (DetectAntennas(program.antenna, program.card, p, rows 1..3) here then).
-    program.antenna.StartupDetection = false;
-    s.TextColor(14);
+    DetectAntennas(program.antenna, program.card, p, program.rows.row1, program.rows.row2, program.rows.row3);
     // On to the satellite selection.
     program.rows.Set(5, 7, 18);
     s.ClrScr();

@@ -35,10 +35,11 @@ void UpdateOtherSatelliteTexts(Program& program, double currentDay) {
         SlotPrefix(other) + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ');
     const PassSlot& slot = program.passes.slots[static_cast<std::size_t>(other)];
     if (currentDay >= slot.AosDay) return;
-    // A clock value of 0 or less: no rise found yet, or the search was cut short.
-    status.OtherAosText = slot.AosClock > 0 ? " AOS " + HHMMText(slot.AosClock) + " El--> " +
-                                                  FormatWhole(slot.PassPeak, 2) + "  "
-                                            : std::string();
+    // No rise found yet, or the search was cut short; a rise at 00:00 UTC,
+    // whose clock value is 0, counts.
+    status.OtherAosText =
+        RiseFound(slot) ? " AOS " + HHMMText(slot.AosClock) + " El--> " + FormatWhole(slot.PassPeak, 2) + "  "
+                        : std::string();
 }
 
 void WriteFixedLines(Program& program, Screen& s) {
@@ -48,14 +49,6 @@ void WriteFixedLines(Program& program, Screen& s) {
     WriteAt(s, 1, 3, kHeaderText);
     if (program.satellite.attitude.AttitudeMode) WriteAt(s, 53, 2, kAttitudeLabel);
     program.tracking.RedrawStatus = false;
-}
-
-std::string QsoRemainingText(const Program& program, bool losFound) {
-    if (program.satellite.state.ElevationWhole < 0 || !losFound) return std::string(12, ' ');
-    const PassSlot& slot =
-        program.passes.slots[static_cast<std::size_t>(CurrentSlotIndex(program.selection))];
-    const double left = std::max(0.0, slot.LosDay - program.satellite.time.CurrentDay);
-    return "QSO " + FormatWhole(left * 1440, 4) + " min";
 }
 
 void DrawKeyBar(const Program& program, Screen& s) {
@@ -74,7 +67,9 @@ void WritePassLines(const Program& program, Screen& s, const PassSearchTexts& se
     const TimeBase& time = program.satellite.time;
     WriteAt(s, 5, 11, program.status.OtherNameText);
     WriteAt(s, 5, 12, program.status.OtherAosText);
-    WriteAt(s, 18, 3, QsoRemainingText(program, search.LosFound));
+    WriteAt(s, 18, 3,
+            QsoRemainingText(program.passes, CurrentSlotIndex(program.selection),
+                             program.satellite.state.ElevationWhole, program.satellite.time.CurrentDay));
     WriteAt(s, 1, 2, DistanceLine(st.Height, st.Range));
     WriteAt(s, 6, 3, FormatWhole(st.ElevationWhole, 3));
     WriteAt(s, 13, 3, FormatWhole(st.AzimuthWhole, 3));

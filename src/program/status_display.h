@@ -17,7 +17,6 @@ inline constexpr int kKeyBarX = 70, kKeyBarY = 212;
 
 // What the pass search hands the display.
 struct PassSearchTexts {
-    bool LosFound = false;  // the last search has found its set time
     // The last search's rise, highest-elevation and set texts, shown below the horizon.
     std::string AosText, PeakText, LosText;
 };

@@ -4,9 +4,13 @@
 #include "orbit/attitude.h"
 #include "orbit/geometry.h"
 #include "platform/cp437.h"
+#include "program/alternation.h"
+#include "program/antenna_map.h"
+#include "program/pass_search.h"
+#include "program/satellite_change.h"
 #include "program/selection.h"
-#include "tables/table_browser.h"
 #include "program/status_display.h"
+#include "tables/table_browser.h"
 
 namespace kiertola {
 
@@ -59,7 +63,10 @@ PassEnd PollKeyboard(Program& program, Platform& p, Poll poll) {
     switch (poll) {
         case Poll::A:
             if (code == scan::F1) {
-                // The direction correction, with antenna control on.
+                if (program.antenna.AntennaControlOn) AskCorrection(program.antenna, p);
+            } else if (code == scan::F8) {
+                if (program.antenna.AntennaControlOn)
+                    ReleaseAntennaLock(program.antenna, program.supervision);
             } else if (code == scan::F2) {
                 if (10 * step < interval) interval -= 10 * step;
             } else if (code == scan::F3) {
@@ -76,6 +83,7 @@ PassEnd PollKeyboard(Program& program, Platform& p, Poll poll) {
             break;
         case Poll::C:
             if (code == scan::F10) EndProgram(p);
+            if (code == scan::F1 && program.antenna.AntennaControlOn) AskCorrection(program.antenna, p);
             break;
     }
     return PassEnd::Paced;
@@ -104,12 +112,14 @@ void SatelliteSetUp(Program& program, Platform& p) {
         WriteAt(s, 53, 2, std::string(26, ' '));
     else
         WriteAt(s, 1, rows.row1, std::string(26, ' '));
-    program.schedule = LoadModeSchedule(p, name, rows, program.map.shown,
-                                        ScheduleLeapYearAt(p.clock().Now(), program.configuration.TimeDifference));
+    program.schedule =
+        LoadModeSchedule(p, name, rows, program.map.shown,
+                         ScheduleLeapYearAt(p.clock().Now(), program.configuration.TimeDifference));
     AttitudeCheck(sat.attitude, p, rows, sat.elements.set, name, program.selection.slots.first,
                   program.selection.slots.second);
     // A fresh start: the trend, the start time, the station on the map.
     if (program.tracking.switchState != SwitchState::Switched) {
+        program.alternation.RiseSwitchArmed = true;
         program.tracking.TrendElevation = 0;
         ClearMessageRow(s, rows.row2);
         ClearMessageRow(s, rows.row3);
@@ -143,15 +153,33 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     ComputeSatellite(sat.time, sat.elements.set, sat.constants, sat.orientation, sat.state,
                      program.station.geometry);
     const SatelliteState& st = sat.state;
-    // Equal pair names, the pass prediction control and the alternation
-    // rules 1 and 2 come here.
+    // Equal pair names; the pass prediction control, which during a search
+    // ends the pass here; the alternation rules 1 and 2.
+    EqualPairNames(program);
+    switch (PassSearchControl(program, p)) {
+        case PassControl::SearchStep:
+            return PassEnd::SearchStep;
+        case PassControl::SatelliteChanged:
+            return PassEnd::SetUp;
+        case PassControl::RestOfPass:
+            break;
+    }
+    if (AlternationAfterSearch(program, p) == SatelliteChange::Changed) return PassEnd::SetUp;
+    const bool afterSearch = FirstPassAfterSearch(program.passes);
+    if (afterSearch) ClearMessageRow(s, program.rows.row2);
     // Without antenna control: the direction line and the elevation marker.
     if (!program.antenna.AntennaControlOn) {
         UpdateDirectionLine(program.overlay, program.map, s, program.station.geometry,
                             program.start.StartMode, st.AzimuthWhole);
         UpdateSatelliteElevationMarker(program.overlay, program.map, s, st.ElevationWhole);
     }
-    // The track, the next-satellite file and the transponder-mode line come here.
+    // Below the horizon after the pass: the track goes. After a search: the
+    // next-satellite file. At the rise: the transponder-mode lines of row 1.
+    if (st.ElevationWhole < 0 && program.passes.PassLinesShown && program.overlay.lastTrackIndex > 0)
+        DropTrack(program.overlay, program.map, s);
+    if (afterSearch) FinishSearch(program, p);
+    if (BeginPassLines(program.passes, s, program.rows, st.ElevationWhole))
+        ShowScheduleLabels(s, program.schedule);
     // The trend arrow, then keyboard polls B and C.
     tracking.TrendElevation = WriteTrendArrow(s, st.Elevation, tracking.TrendElevation);
     if (const PassEnd e = PollKeyboard(program, p, Poll::B); e != PassEnd::Paced) return e;
@@ -162,11 +190,17 @@ PassEnd TrackingPass(Program& program, Platform& p) {
         program.receiver, program.rit, program.card, p, program.map,
         {st.Range, sat.time.UtcHours, st.ElevationWhole, f.Downlink, f.InitialTuning, f.Correction,
          program.transmitter.DataNumber, program.start.TestStep > 0, program.configuration.RitBeep});
-    // Alternation rules 3 to 6 come here.
+    // Alternation rules 3 to 6.
+    if (AlternationDuringTracking(program, p) == SatelliteChange::Changed) return PassEnd::SetUp;
     // The transmitter data at a change of the tracked satellite.
     TransmitterDataStep(program.transmitter, program.card, p, program.rows, program.selection.CurrentName);
     // The antenna control, or the F9 hint.
-    if (!program.antenna.AntennaControlOn) {
+    if (program.antenna.AntennaControlOn) {
+        OverlayAntennaMap antennaMap(program.overlay, program.map, s, program.station.geometry,
+                                     program.start.StartMode);
+        AntennaCycle(program.antenna, program.supervision, program.card, p, program.configuration, antennaMap,
+                     st.AzimuthWhole, st.ElevationWhole);
+    } else {
         s.SetColor(12);
         s.OutTextXY(118, 228, cp437("F9=SEURANTATAULUKOT .LOC       "));
         s.SetColor(14);
@@ -179,10 +213,12 @@ PassEnd TrackingPass(Program& program, Platform& p) {
         tracking.switchState = SwitchState::Normal;
     }
     // The status display; the countdown lines.
-    WriteStatus(program, p, {}, [&] {
-        if (program.schedule.ScheduleKind != ScheduleType::None)
+    const PassPrediction& passes = program.passes;
+    WriteStatus(program, p, {passes.AosText, passes.PeakText, passes.LosText}, [&] {
+        if (program.schedule.ScheduleKind != ScheduleType::None && passes.SearchIdle)
             ShowCurrentMode(s, program.schedule, st.OrbitPhase, sat.time);
     });
+    WriteCountdownLines(program, p);
     // The footprint refresh and the banner line.
     if (FootprintRefreshDue(program.overlay, sat.time.CurrentDay, program.start.TestStep))
         RefreshFootprint(program.overlay, program.map, s, sat.time.CurrentDay, st.SatEarthFixed,
@@ -193,16 +229,14 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     RedrawStationDisc(program.overlay, s);
     // The clock; the rotator supervision; the day at midnight and the UTC time.
     ReadClock(sat.time, p, ClockSettingsOf(program), sat.elements.set, st.ElevationWhole, false);
+    SuperviseAntennas(program.supervision, program.configuration, p);
     AdvanceDay(sat.time);
     WriteUtcTime(s, sat.time.UtcTimeText);
     return PassEnd::Paced;
 }
 
 void StartTracking(Program& program, Platform& p) {
-    SelectSatellites(program, p, [&] {
-        EmptyOtherSatelliteTexts(program.status);
-        program.tracking.RedrawStatus = true;
-    });
+    SelectSatellites(program, p, [&] { SatelliteChangeReset(program, p); });
     SatelliteSetUp(program, p);
 }
 

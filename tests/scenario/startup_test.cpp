@@ -18,8 +18,10 @@ void InteractiveStart(Session& s, const std::string& testAnswer = "e") {
     s.Until("Ohjelman testaus k/e ? ").Key(testAnswer);
 }
 
+// The up/down notice, then no antenna control at the detection (no card answers).
 void Notice(Session& s) {
     s.Until("Up/Down ohjaus").Key("Space");
+    s.Until("Ei antennien ohjausta <F2>").Key("F2");
 }
 
 // Runs only the start-up and keeps its state.
@@ -217,7 +219,7 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         files.pairs = pairs;
         files.WriteTo(s);
         Program program;
-        s.Until("Valinta ? ").Type("1").Key("Enter");
+        s.Until("Valinta ? ").Type("1").Key("Enter").Until("<F2>").Key("F2");
         EXPECT_EQ(StartUpOnly(s, program, c.parameters), 0) << s.Dump();
         EXPECT_EQ(program.selection.StartPair.first, c.first) << c.parameters[2];
         EXPECT_EQ(program.selection.SavedStartPair.first, c.savedFirst) << c.parameters[2];
@@ -229,7 +231,7 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
         files.pairs = std::vector<PairRecord>(pairs.begin(), pairs.begin() + 3);
         files.WriteTo(s);
         Program program;
-        s.Until("Valinta ? ").Type("1").Key("Enter");
+        s.Until("Valinta ? ").Type("1").Key("Enter").Until("<F2>").Key("F2");
         EXPECT_EQ(StartUpOnly(s, program, {"k", "", "24"}), 0);
         EXPECT_EQ(program.selection.StartPair.first, "");
     }
@@ -237,7 +239,7 @@ TEST(StartUpParameters, PairNumbersChooseTheStartPair) {
     Session s;
     StationFiles().WriteTo(s);
     Program program;
-    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Valinta ? ").Type("1").Key("Enter").Until("<F2>").Key("F2");
     EXPECT_EQ(StartUpOnly(s, program, {"k", "", "5"}), 0);
     EXPECT_EQ(program.selection.StartPair.first, "");
 }
@@ -247,7 +249,7 @@ TEST(StartUpParameters, DirectStartSkipsTheStartUpScreenAndQuestions) {
         Session s;
         StationFiles().WriteTo(s);
         Program program;
-        s.Until("Valinta ? ").Type("2").Key("Enter");
+        s.Until("Valinta ? ").Type("2").Key("Enter").Until("<F2>").Key("F2");
         EXPECT_EQ(StartUpOnly(s, program, {mode}), 0) << s.Dump();
         EXPECT_EQ(program.start.StartMode, mode);
         EXPECT_EQ(program.station.StationName, "Oulu");
@@ -464,7 +466,7 @@ TEST(StartUpFromSetUp, TheStartUpCommandTakesStationOneWithoutAsking) {
     s.Until("Jatkan k/e ?").Key("k");
     Program program;
     s.Until("Ohjelman testaus k/e ? ").Script("dump " + (s.Dir() / "screen.txt").string()).Key("e");
-    s.Until("Up/Down ohjaus").Key("Enter");
+    s.Until("Up/Down ohjaus").Key("Enter").Until("<F2>").Key("F2");
     EXPECT_EQ(s.RunWith([&](Platform& p) { StartUp(program, p, {}); }), 0) << s.Dump();
     EXPECT_TRUE(program.station.AutoStation);
     EXPECT_EQ(program.station.StationName, cp437("Sodankylä").str());

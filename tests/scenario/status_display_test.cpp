@@ -64,7 +64,8 @@ TEST(StatusDisplay, OneSatelliteAboveTheHorizon) {
     t.program.overlay.sub.Longitude = -24.5 * kRad;
     t.Place(89, 234, 1234.2, 1234.2, 77, 123456);
     // The last search's texts are not shown above the horizon.
-    t.search = {true, "AOS: UTC 1200 02.12.24", "El--> 89 UTC 1205 02.12.24", "LOS: UTC 1211 02.12.24"};
+    t.program.passes.LosFound = true;
+    t.search = {"AOS: UTC 1200 02.12.24", "El--> 89 UTC 1205 02.12.24", "LOS: UTC 1211 02.12.24"};
     ASSERT_EQ(t.Write(0.3, 30), 0);
     // Rows 11 and 12 blank, " 1. ISS " on row 13, the mode line before the sub-satellite point.
     EXPECT_TRUE(t.s.MatchesScreen("status-single-up"));
@@ -85,7 +86,8 @@ TEST(StatusDisplay, TheSecondSatelliteOfAPairBelowTheHorizon) {
     t.program.satellite.attitude.AttitudeMode = true;
     t.program.satellite.state.SquintAngle = 37.4;
     // LOS found, but no minutes below the horizon.
-    t.search = {true, "AOS: UTC 1236 02.12.24", "El--> 45 UTC 1302 02.12.24", "LOS: UTC 1330 02.12.24"};
+    t.program.passes.LosFound = true;
+    t.search = {"AOS: UTC 1236 02.12.24", "El--> 45 UTC 1302 02.12.24", "LOS: UTC 1330 02.12.24"};
     ASSERT_EQ(t.Write(-0.3), 0);
     // " 2. HEO-1 " on row 13, slot 1 on rows 11 and 12; the orbit number widened to seven places.
     EXPECT_TRUE(t.s.MatchesScreen("status-pair-down"));
@@ -100,7 +102,7 @@ TEST(StatusDisplay, TheOtherSatellitesRiseIsShownWhileItIsAhead) {
     };
     const Case cases[] = {
         {"found", 337.6, 1234, " AOS 1234 El--> 45  "},
-        {"at 00:00 UTC", 337.6, 0, ""},
+        {"at 00:00 UTC: found, although its clock value is 0", 337.6, 0, " AOS 0000 El--> 45  "},
         {"search cut short", 337.6, -1, ""},
         {"already risen: the text stays", 337.4, 1234, "earlier"},
     };
@@ -134,7 +136,7 @@ TEST(StatusDisplay, TheMinutesLeftCountDownToZero) {
         t.program.selection.CurrentName = "FO-29";
         t.program.selection.slots = {"AO-7", "FO-29"};
         t.program.passes.slots[1].LosDay = t.CurrentDay() + c.losAfterMinutes / 1440;
-        t.search.LosFound = c.losFound;
+        t.program.passes.LosFound = c.losFound;
         ASSERT_EQ(t.Write(0), 0);
         EXPECT_EQ(t.s.TextAt(18, 3, 12), c.text) << c.losAfterMinutes;
     }

@@ -93,6 +93,7 @@ LiveRun LiveTrackerAt(const LocalDateTime& utc, int64_t startUp) {
     s.Clock(FormatDateTime(FromMicros(ToMicros(utc) + (2 * 3600 - startUp) * int64_t{1000000})));
     s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
     s.Until("Ohjelman testaus k/e ? ").Key("e").Until("PC-ohjaus").Key("Space");
+    s.Until("Ei antennien ohjausta <F2>").Key("F2");
     s.Until("vuorottelu seurannassa k/e ? ").Key("e").Until("Valitaan satelliitti").Type("1").Key("Enter");
     s.MaxPasses(1);
     Program program;

@@ -38,6 +38,7 @@ void StartDemo(Session& s, int satellite, int testStep = 0) {
         s.Key("e");
     }
     s.Until("PC-ohjaus").Key("Space");
+    s.Until("Ei antennien ohjausta <F2>").Key("F2");
     s.Until("vuorottelu seurannassa k/e ? ").Key("e");
     s.Until("Valitaan satelliitti").Type(std::to_string(satellite)).Key("Enter");
 }
