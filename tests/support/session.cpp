@@ -24,6 +24,17 @@ std::string Quote(const std::string& s) {
     }
     return out + "\"";
 }
+
+// The headless front end with a watcher of the passes.
+struct WatchedFront : HeadlessFrontEnd {
+    WatchedFront(Screen& screen, const HeadlessSettings& settings, std::function<void()> watch)
+        : HeadlessFrontEnd(screen, settings), watch_(std::move(watch)) {}
+    void EndOfPass() override {
+        if (watch_) watch_();
+        HeadlessFrontEnd::EndOfPass();
+    }
+    std::function<void()> watch_;
+};
 }  // namespace
 
 std::string ScreenLayers(const Screen& screen) {
@@ -172,6 +183,23 @@ Session& Session::Setup(const std::string& toml) {
     return *this;
 }
 
+Session& Session::SimCard(const std::vector<std::string>& commands) {
+    simCommands_.emplace();
+    for (const std::string& text : commands) {
+        auto parsed = ParseSimCommand(text, true);
+        if (auto* error = std::get_if<std::string>(&parsed))
+            ADD_FAILURE() << "sim command " << text << ": " << *error;
+        else
+            simCommands_->push_back(std::get<SimCommand>(parsed));
+    }
+    return *this;
+}
+
+Session& Session::OnPass(std::function<void()> watch) {
+    onPass_ = std::move(watch);
+    return *this;
+}
+
 int Session::Run() {
     return RunWith([this](Platform& platform) { outcome_ = RunKiertola(platform, parameters_); });
 }
@@ -183,10 +211,22 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
         return -1;
     }
     settings_.script = std::get<KeyScript>(parsed);
+    sim_ = nullptr;
+    if (simCommands_)
+        settings_.script.sim = [this](const std::string& command) {
+            if (sim_) sim_->Apply(command);
+        };
     screen_ = std::make_unique<Screen>();
-    front_ = std::make_unique<HeadlessFrontEnd>(*screen_, settings_);
+    front_ = std::make_unique<WatchedFront>(*screen_, settings_, onPass_);
     screen_->SetBell(front_.get());
-    card_ = std::make_unique<NonePort>();
+    if (simCommands_) {
+        auto sim =
+            std::make_unique<kiertola::SimCard>([this] { return front_->ElapsedMicros(); }, *simCommands_);
+        sim_ = sim.get();
+        card_ = std::move(sim);
+    } else {
+        card_ = std::make_unique<NonePort>();
+    }
     trace_ = std::make_unique<TracePort>(*card_, [this] { return front_->ElapsedMicros(); });
     Files files(dir_);
     Platform platform{*screen_, *front_, files, *trace_};

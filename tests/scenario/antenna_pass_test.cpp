@@ -1,0 +1,266 @@
+// The antenna control of the whole program on the simulated card: the
+// start-up detection, a pass of the ISS followed by the rotator, the control
+// elevation, the long way, the corrections, manual mode, the supervision and
+// its lock, on the demo station.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/tool.h"
+#include "program/startup.h"
+#include "program/tracking.h"
+#include "session.h"
+
+namespace kiertola::testing {
+namespace {
+
+// The demo station, its set-up text changed by the replacements given.
+void WriteStation(Session& s, const std::vector<std::pair<std::string, std::string>>& changes = {}) {
+    const std::filesystem::path setup = std::filesystem::path(KIERTOLA_SOURCE_DIR) / "demo" / "station.toml";
+    std::ifstream in(setup);
+    std::string toml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] : changes) {
+        const std::size_t at = toml.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        toml.replace(at, from.size(), to);
+    }
+    const data::BuildResult built = data::BuildFromSetupText(toml, setup);
+    ASSERT_TRUE(built.ok());
+    for (const auto& [name, bytes] : built.files) s.WriteFile(name, bytes);
+}
+
+// Through the start-up at the local time given (the demo's PC clock is two
+// hours ahead of UTC), with the test step when above 0, to the choice of the
+// ISS alone; the simulated card finds both axes.
+void StartIss(Session& s, const std::string& clock, int testStep = 0) {
+    s.Clock(clock);
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ");
+    if (testStep > 0)
+        s.Key("k").Until("Aika-askeleen lisäys sekuntia ? ").Type(std::to_string(testStep)).Key("Enter");
+    else
+        s.Key("e");
+    s.Until("PC-ohjaus").Key("Space");
+    s.Until("vuorottelu seurannassa k/e ? ").Key("e");
+    s.Until("Valitaan satelliitti").Type("1").Key("Enter");
+}
+
+int RunProgram(Session& s, Program& program) {
+    return s.RunWith([&](Platform& p) {
+        StartUp(program, p, {});
+        RunTracking(program, p);
+    });
+}
+
+// What one pass left: the satellite, the movement states, the status texts
+// and where the simulated rotator stands.
+struct PassView {
+    double seconds = 0;  // virtual time of the run
+    double elevation = 0, azimuth = 0;
+    int azState = 0, elState = 0;
+    std::string azText, elText;
+    double azPosition = 0, azTarget = 0, elPosition = 0, elTarget = 0;
+};
+
+void Watch(Session& s, Program& program, std::vector<PassView>& views) {
+    s.OnPass([&s, &program, &views] {
+        if (!s.Sim() || program.antenna.StartupDetection) return;
+        PassView v;
+        v.seconds = static_cast<double>(s.ElapsedMicros()) / 1e6;
+        v.elevation = program.satellite.state.ElevationWhole;
+        v.azimuth = program.satellite.state.AzimuthWhole;
+        v.azState = program.supervision.AzState;
+        v.elState = program.supervision.ElState;
+        v.azText = s.TextAt(13, 15, 32);
+        v.elText = s.TextAt(48, 15, 31);
+        const SimAxis az = s.Sim()->Axis(0), el = s.Sim()->Axis(1);
+        v.azPosition = az.position;
+        v.azTarget = az.target;
+        v.elPosition = el.position;
+        v.elTarget = el.target;
+        views.push_back(v);
+    });
+}
+
+// The alarm tones of an axis in the tone log, one entry for each alarm (four
+// tones of 300 ms back to back).
+int Alarms(const Session& s, int low, int high) {
+    int count = 0;
+    const auto& tones = s.Tones();
+    for (std::size_t i = 0; i + 3 < tones.size(); ++i) {
+        bool alarm = true;
+        for (std::size_t k = 0; k < 4; ++k)
+            alarm = alarm && tones[i + k].hertz == (k % 2 == 0 ? low : high) &&
+                    tones[i + k].lengthMicros == 300000;
+        if (alarm) {
+            ++count;
+            i += 3;
+        }
+    }
+    return count;
+}
+int AzAlarms(const Session& s) {
+    return Alarms(s, 300, 600);
+}
+int ElAlarms(const Session& s) {
+    return Alarms(s, 800, 1200);
+}
+
+const std::string kAzMoving = " Suunta: Muuttuu                ";
+const std::string kAzReady = " Suunta: Ohjaus valmis          ";
+const std::string kElMoving = "Korkeus: Muuttuu               ";
+const std::string kElReady = "Korkeus: Ohjaus valmis         ";
+
+TEST(AntennaDetection, BothAxesOneAxisOrNoneOnTheSimulatedCard) {
+    struct Case {
+        std::vector<std::string> faults;
+        std::string text;        // on message row 1 while an axis is missing
+        int hertz;               // its tone of 2 s each round, 0 none
+        std::string afterwards;  // "sim ..." to mend the card, or a key to press
+        bool on;                 // antenna control in use at the end
+    };
+    const std::vector<Case> cases = {
+        {{}, "", 0, "", true},
+        {{"az manual"}, " Automaattinen suunnan ohjaus EI käytössä  ", 300, "sim az auto", true},
+        {{"el manual"}, " Automaattinen korkeuden ohjaus EI käytössä", 800, "key F2", false},
+        {{"card absent"}, " Suunta- ja korkeusohjaus POISSA käytöstä  ", 0, "key F2", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Session s;
+        WriteStation(s);
+        s.SimCard(c.faults).Clock("2026-11-25 16:00:00");
+        s.Until("Valinta ? ").Type("1").Key("Enter");
+        s.Until("Jatkan k/e ?").Key("k");
+        s.Until("Ohjelman testaus k/e ? ").Key("e");
+        s.Until("PC-ohjaus").Key("Space");
+        if (!c.text.empty()) s.Until(c.text).WaitMs(4500).Script(c.afterwards);
+        s.Until("vuorottelu seurannassa k/e ? ");
+        s.RunFor(60);
+        Program program;
+        std::vector<std::string> seen;
+        s.OnPass([&] {
+            if (program.antenna.StartupDetection) seen.push_back(s.Row(program.rows.row1));
+        });
+        RunProgram(s, program);
+        EXPECT_EQ(s.Outcome().exitCode, kExitScriptUsedUp) << s.Dump();
+        EXPECT_NE(s.Dump().find("vuorottelu seurannassa k/e ?"), std::string::npos) << s.Dump();
+        EXPECT_EQ(program.antenna.AntennaControlOn, c.on);
+        EXPECT_FALSE(program.antenna.StartupDetection);
+        if (c.text.empty()) {
+            EXPECT_TRUE(seen.empty()) << "no round shows a message when both axes answer at once";
+            EXPECT_EQ(program.antenna.calibration.AzSpan, 240);
+        } else {
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back().find(c.text), 18u) << seen.back();
+            // The loop keeps measuring: a round each 2 s tone (or each pass), until mended or F2.
+            EXPECT_GE(seen.size(), 2u);
+        }
+        int tones = 0;
+        for (const ToneRecord& t : s.Tones()) {
+            if (t.hertz == 300 || t.hertz == 800) {
+                EXPECT_EQ(t.hertz, c.hertz);
+                EXPECT_EQ(t.lengthMicros, 2'000'000);
+                ++tones;
+            }
+        }
+        if (c.hertz) {
+            EXPECT_GE(tones, 2);
+        } else
+            EXPECT_EQ(tones, 0);
+    }
+}
+
+TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossTheRangeEnd) {
+    // The ISS rises at 14:27 UTC in the south-west and sets at 14:37 in the
+    // south-east, crossing 180°, the end of the rotator's range.
+    Session s;
+    WriteStation(s);
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    s.RunFor(60 * 12);
+    Program program;
+    std::vector<PassView> views;
+    Watch(s, program, views);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_GT(views.size(), 1000u);
+
+    int moving = 0, ready = 0;
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        // Moving shows "Muuttuu"; "Ohjaus valmis" stands only in position,
+        // but in the pass that writes a new command, which shows no text.
+        const PassView& v = views[i];
+        EXPECT_TRUE(v.azState != kMoving || v.azText == kAzMoving) << v.seconds;
+        EXPECT_TRUE(v.elState != kMoving || v.elText == kElMoving) << v.seconds;
+        if (v.azTarget == views[i - 1].azTarget) {
+            EXPECT_TRUE(v.azText != kAzReady ||
+                        (v.azState == kIdle && std::fabs(v.azPosition - v.azTarget) <= 0.5))
+                << v.seconds;
+        }
+        if (v.elTarget == views[i - 1].elTarget) {
+            EXPECT_TRUE(v.elText != kElReady ||
+                        (v.elState == kIdle && std::fabs(v.elPosition - v.elTarget) <= 0.5))
+                << v.seconds;
+        }
+        moving += v.azText == kAzMoving;
+        ready += v.azText == kAzReady;
+    }
+    EXPECT_GT(moving, 0);
+    EXPECT_GT(ready, 0);
+
+    // The commands are the calibration's converter values of the satellite's direction.
+    const Calibration& k = program.antenna.calibration;
+    const auto top = std::max_element(views.begin(), views.end(), [](const PassView& a, const PassView& b) {
+        return a.elevation < b.elevation;
+    });
+    EXPECT_GE(top->elevation, 18);
+    EXPECT_NEAR(top->elTarget, std::round(ElevationToConverter(k, top->elevation)), 2.5 * 2 + 0.5);
+
+    // Across 180° the command jumps from the low end of the range to the high
+    // end: the rotator turns the long way round, which takes longer than the
+    // allowance of a small step, with the full supervision time, no alarm.
+    std::size_t jump = 0;
+    for (std::size_t i = 1; i < views.size() && !jump; ++i)
+        if (views[i].azTarget - views[i - 1].azTarget > k.AzSpan / 2) jump = i;
+    ASSERT_NE(jump, 0u);
+    EXPECT_LE(views[jump - 1].azTarget, 16);
+    EXPECT_GE(views[jump].azTarget, 240);
+    EXPECT_NEAR(views[jump].azimuth, 178, 2);
+    std::size_t arrived = jump + 1;
+    while (arrived < views.size() && views[arrived].azText != kAzReady) ++arrived;
+    ASSERT_LT(arrived, views.size());
+    const double travel = views[arrived].seconds - views[jump].seconds;
+    EXPECT_GT(travel, 50);  // 228 units at 4 a second
+    EXPECT_GT(travel / 3600, 2.5 * program.configuration.AzSupervisionTime / 360 + 0.002);
+    EXPECT_EQ(AzAlarms(s), 0);
+    EXPECT_EQ(ElAlarms(s), 0);
+
+    // Every command is reached before the next one, but for the commands
+    // that follow the long way while the rotator is on it.
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        if (i > jump && i <= arrived) continue;
+        if (views[i].azTarget != views[i - 1].azTarget) {
+            EXPECT_NEAR(views[i - 1].azPosition, views[i - 1].azTarget, 0.5) << views[i].seconds;
+        }
+        if (views[i].elTarget != views[i - 1].elTarget) {
+            EXPECT_NEAR(views[i - 1].elPosition, views[i - 1].elTarget, 0.5) << views[i].seconds;
+        }
+    }
+
+    // Set: nothing is steered, the elevation place shows the control elevation, both axes idle.
+    EXPECT_LT(views.back().elevation, 0);
+    EXPECT_EQ(views.back().elText, "Ohjaus, kun korkeus >   0      ");
+    EXPECT_EQ(views.back().azText.substr(1), std::string(31, ' '));
+    EXPECT_EQ(views.back().azState, kIdle);
+    EXPECT_EQ(views.back().elState, kIdle);
+}
+
+}  // namespace
+}  // namespace kiertola::testing
