@@ -67,6 +67,7 @@ struct PassView {
     int azState = 0, elState = 0;
     std::string azText, elText;
     double azPosition = 0, azTarget = 0, elPosition = 0, elTarget = 0;
+    double controlElevation = 0;
 };
 
 void Watch(Session& s, Program& program, std::vector<PassView>& views) {
@@ -78,6 +79,7 @@ void Watch(Session& s, Program& program, std::vector<PassView>& views) {
         v.azimuth = program.satellite.state.AzimuthWhole;
         v.azState = program.supervision.AzState;
         v.elState = program.supervision.ElState;
+        v.controlElevation = program.antenna.ControlElevation;
         v.azText = s.TextAt(13, 15, 32);
         v.elText = s.TextAt(48, 15, 31);
         const SimAxis az = s.Sim()->Axis(0), el = s.Sim()->Axis(1);
@@ -260,6 +262,66 @@ TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossTheRangeEnd)
     EXPECT_EQ(views.back().azText.substr(1), std::string(31, ' '));
     EXPECT_EQ(views.back().azState, kIdle);
     EXPECT_EQ(views.back().elState, kIdle);
+}
+
+TEST(AntennaPass, SteeringStartsAtTheControlElevationAndGoesOnDownToTheHorizon) {
+    // Control from 5°: nothing at 4° while the ISS rises, steering from 5°,
+    // from 6° on down to the horizon; at 0° the control elevation is 5° again.
+    Session s;
+    WriteStation(s, {{"control_from = 0", "control_from = 5"}});
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    s.RunFor(60 * 12);
+    Program program;
+    std::vector<PassView> views;
+    Watch(s, program, views);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_FALSE(views.empty());
+
+    const auto first = [&](auto pred) {
+        return static_cast<std::size_t>(std::find_if(views.begin(), views.end(), pred) - views.begin());
+    };
+    const std::size_t atFive = first([](const PassView& v) { return v.elevation >= 5; });
+    const std::size_t atSix = first([](const PassView& v) { return v.elevation >= 6; });
+    const std::size_t peak = first([](const PassView& v) { return v.elevation >= 19; });
+    ASSERT_LT(peak, views.size());
+    std::size_t set = peak;
+    while (set < views.size() && views[set].elevation > 0) ++set;
+    ASSERT_LT(set, views.size());
+
+    // Rising below 5°: the place shows the control elevation, the rotator is
+    // not commanded (it stands where the start held it).
+    const PassView& before = views[atFive - 1];
+    EXPECT_EQ(before.elevation, 4);
+    EXPECT_EQ(before.elText, "Ohjaus, kun korkeus >   5      ");
+    EXPECT_EQ(before.controlElevation, 5);
+    for (std::size_t i = 0; i < atFive; ++i) {
+        EXPECT_EQ(views[i].azTarget, views[0].azTarget) << views[i].seconds;
+        EXPECT_EQ(views[i].elTarget, views[0].elTarget) << views[i].seconds;
+    }
+    // At 5° both axes are commanded.
+    const Calibration& k = program.antenna.calibration;
+    EXPECT_EQ(views[atFive].elTarget, std::round(ElevationToConverter(k, 5)));
+    EXPECT_EQ(views[atFive].azTarget, std::round(AzimuthToConverter(k, views[atFive].azimuth)));
+    EXPECT_EQ(views[atFive].controlElevation, 5);
+    EXPECT_EQ(views[atSix].controlElevation, 0);
+
+    // Setting: at 1° still steered, at 0° the control elevation is back at 5°
+    // and nothing more is commanded; the last movements end, no alarm.
+    EXPECT_EQ(views[set - 1].elevation, 1);
+    EXPECT_EQ(views[set - 1].controlElevation, 0);
+    EXPECT_EQ(views[set - 1].elText, kElReady);  // the last command, 2°, is reached
+    EXPECT_EQ(views[set].controlElevation, 5);
+    EXPECT_EQ(views[set].elText, "Ohjaus, kun korkeus >   5      ");
+    for (std::size_t i = set; i < views.size(); ++i) {
+        EXPECT_EQ(views[i].azTarget, views[set].azTarget) << views[i].seconds;
+        EXPECT_EQ(views[i].elTarget, views[set].elTarget) << views[i].seconds;
+    }
+    EXPECT_EQ(views.back().azState, kIdle);
+    EXPECT_EQ(views.back().elState, kIdle);
+    EXPECT_NEAR(views.back().elPosition, views.back().elTarget, 0.5);
+    EXPECT_EQ(AzAlarms(s), 0);
+    EXPECT_EQ(ElAlarms(s), 0);
 }
 
 }  // namespace
