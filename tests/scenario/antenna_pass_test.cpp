@@ -16,6 +16,7 @@
 #include "program/startup.h"
 #include "program/tracking.h"
 #include "session.h"
+#include "watching_front.h"
 
 namespace kiertola::testing {
 namespace {
@@ -68,6 +69,8 @@ struct PassView {
     std::string azText, elText;
     double azPosition = 0, azTarget = 0, elPosition = 0, elTarget = 0;
     double controlElevation = 0;
+    double azCorrection = 0, elCorrection = 0, antennaAzimuth = 0;
+    bool autoAz = false, autoEl = false;
 };
 
 void Watch(Session& s, Program& program, std::vector<PassView>& views) {
@@ -80,6 +83,11 @@ void Watch(Session& s, Program& program, std::vector<PassView>& views) {
         v.azState = program.supervision.AzState;
         v.elState = program.supervision.ElState;
         v.controlElevation = program.antenna.ControlElevation;
+        v.azCorrection = program.antenna.AzCorrection;
+        v.elCorrection = program.antenna.ElCorrection;
+        v.antennaAzimuth = program.antenna.AntennaAzimuth;
+        v.autoAz = program.antenna.AutoAz;
+        v.autoEl = program.antenna.AutoEl;
         v.azText = s.TextAt(13, 15, 32);
         v.elText = s.TextAt(48, 15, 31);
         const SimAxis az = s.Sim()->Axis(0), el = s.Sim()->Axis(1);
@@ -320,6 +328,136 @@ TEST(AntennaPass, SteeringStartsAtTheControlElevationAndGoesOnDownToTheHorizon) 
     EXPECT_EQ(views.back().azState, kIdle);
     EXPECT_EQ(views.back().elState, kIdle);
     EXPECT_NEAR(views.back().elPosition, views.back().elTarget, 0.5);
+    EXPECT_EQ(AzAlarms(s), 0);
+    EXPECT_EQ(ElAlarms(s), 0);
+}
+
+// The first pass from `from` on that the predicate holds for, or views.size().
+template <typename Pred>
+std::size_t FirstFrom(const std::vector<PassView>& views, std::size_t from, Pred pred) {
+    while (from < views.size() && !pred(views[from])) ++from;
+    return from;
+}
+
+// Whether the axis reaches its target after pass i and shows it in position
+// before the target changes again.
+bool AzReaches(const std::vector<PassView>& views, std::size_t i) {
+    for (std::size_t j = i + 1; j < views.size() && views[j].azTarget == views[i].azTarget; ++j)
+        if (views[j].azText == kAzReady && std::fabs(views[j].azPosition - views[j].azTarget) <= 0.5)
+            return true;
+    return false;
+}
+bool ElReaches(const std::vector<PassView>& views, std::size_t i) {
+    for (std::size_t j = i + 1; j < views.size() && views[j].elTarget == views[i].elTarget; ++j)
+        if (views[j].elText == kElReady && std::fabs(views[j].elPosition - views[j].elTarget) <= 0.5)
+            return true;
+    return false;
+}
+
+TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSupervisionTime) {
+    // 30 s after the rise: an azimuth correction of 150° (after an answer that
+    // is not a number) takes the command past 360°; 10° of elevation.
+    Session s;
+    WriteStation(s);
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    const std::string question = (s.Dir() / "question.txt").string();
+    const std::string again = (s.Dir() / "again.txt").string();
+    s.Until(kAzReady).WaitMs(30000).Key("F1").Until("Suuntakorjaus (on   0) ? ");
+    s.Type("x").Key("Enter").Type("150").Key("Enter");
+    s.Until("Korkeuskorjaus (on   0) ? ").Script("dump " + question).Type("10").Key("Enter");
+    s.WaitMs(60000).Key("F1").Until("Suuntakorjaus (on 150) ? ").Type("0").Key("Enter");
+    s.Until("Korkeuskorjaus (on  10) ? ").Script("dump " + again).Type("0").Key("Enter");
+    s.RunFor(60 * 5);
+    Program program;
+    std::vector<PassView> views;
+    Watch(s, program, views);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached) << s.Dump();
+
+    // Both questions on row 14; the second shows the corrections in force.
+    const std::string asked = s.ReadFile("question.txt");
+    const auto columns14To47 = [](const std::string& text) {
+        return text + std::string(34 - text.size(), ' ');
+    };
+    EXPECT_EQ(DumpRow(asked, 14), std::string(13, ' ') + columns14To47("Suuntakorjaus (on   0) ? 150") +
+                                      "Korkeuskorjaus (on   0) ?");
+    EXPECT_EQ(
+        DumpRow(s.ReadFile("again.txt"), 14),
+        std::string(13, ' ') + columns14To47("Suuntakorjaus (on 150) ? 0") + "Korkeuskorjaus (on  10) ?");
+    // The questions end by clearing columns 4 to 73; the echo of the last
+    // answer, at column 74, stays.
+    EXPECT_EQ(s.TextAt(1, 14, 73), std::string(73, ' '));
+
+    const std::size_t corrected =
+        FirstFrom(views, 0, [](const PassView& v) { return v.azCorrection == 150; });
+    ASSERT_LT(corrected, views.size());
+    EXPECT_EQ(views[corrected].elCorrection, 10);
+    // The pass after the questions commands both axes anew, the azimuth at
+    // the corrected direction past 360° (drawn at 0..360), the elevation 10° up.
+    const Calibration& k = program.antenna.calibration;
+    const PassView& sent = views[corrected];
+    EXPECT_GT(sent.azimuth + 150, 360);
+    EXPECT_EQ(sent.azTarget, std::round(AzimuthToConverter(k, sent.azimuth + 150)));
+    EXPECT_NEAR(sent.antennaAzimuth, sent.azimuth + 150 - 360, 1e-9);
+    EXPECT_EQ(sent.elTarget, std::round(ElevationToConverter(k, sent.elevation + 10)));
+    // 100 converter units, 25 s of turning: more than the 7.2 s a forced
+    // command of no change would get, so the full time is given, no alarm.
+    EXPECT_GT(std::fabs(sent.azTarget - views[corrected - 1].azTarget), 90);
+    EXPECT_TRUE(AzReaches(views, corrected));
+    EXPECT_TRUE(ElReaches(views, corrected));
+    EXPECT_EQ(AzAlarms(s), 0);
+    EXPECT_EQ(ElAlarms(s), 0);
+    // Back to no correction: the rotator turns back to the satellite.
+    const std::size_t cleared =
+        FirstFrom(views, corrected, [](const PassView& v) { return v.azCorrection == 0; });
+    ASSERT_LT(cleared, views.size());
+    EXPECT_EQ(views[cleared].elCorrection, 0);
+    EXPECT_EQ(views[cleared].azTarget, std::round(AzimuthToConverter(k, views[cleared].azimuth)));
+    const std::size_t there = FirstFrom(views, cleared + 1, [](const PassView& v) {
+        return v.azText == kAzReady && std::fabs(v.azPosition - v.azTarget) <= 0.5;
+    });
+    EXPECT_LT(there, views.size());
+}
+
+TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew) {
+    // Both axes switched to manual and turned by hand to 100 and 40, the
+    // azimuth then read as 2 (a comparator answering at the bottom), then
+    // both back to automatic.
+    Session s;
+    WriteStation(s);
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    const std::string manual = (s.Dir() / "manual.txt").string();
+    s.Until(kAzReady).WaitMs(30000).Script("sim az manual 100\nsim el manual 40");
+    s.WaitMs(2000).Script("dump " + manual);
+    s.Script("sim az manual 2").WaitMs(2000).Script("dump " + (s.Dir() / "low.txt").string());
+    s.Script("sim az auto\nsim el auto");
+    s.RunFor(60 * 3);
+    Program program;
+    std::vector<PassView> views;
+    Watch(s, program, views);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+
+    // 100 units is 315°, 40 units 10°; the map's line follows the hand.
+    const std::string azimuth = std::string(12, ' ') + " Käsinohjaus Suunta: 315       ";
+    EXPECT_EQ(DumpRow(s.ReadFile("manual.txt"), 15), azimuth + "    Käsinohjaus Korkeus:  10");
+    EXPECT_EQ(DumpRow(s.ReadFile("low.txt"), 15), azimuth + "    Käsinohjaus Korkeus:  10");
+    const std::size_t byHand = FirstFrom(views, 0, [](const PassView& v) { return !v.autoAz; });
+    ASSERT_LT(byHand, views.size());
+    EXPECT_NEAR(views[byHand].antennaAzimuth, 315, 0.1);
+    EXPECT_EQ(views[byHand].azState, kIdle);
+    EXPECT_EQ(views[byHand].elState, kIdle);
+    // Back in automatic mode both axes are commanded at once and turned from
+    // where the hand left them, with the full supervision time: no alarm.
+    const std::size_t back = FirstFrom(views, byHand, [](const PassView& v) { return v.autoAz && v.autoEl; });
+    ASSERT_LT(back, views.size());
+    const Calibration& k = program.antenna.calibration;
+    const std::size_t sent = FirstFrom(views, back, [&](const PassView& v) { return v.azTarget != 2; });
+    ASSERT_LT(sent, views.size());
+    EXPECT_LE(sent, back + 1);
+    EXPECT_EQ(views[sent].azTarget, std::round(AzimuthToConverter(k, views[sent].azimuth)));
+    EXPECT_TRUE(AzReaches(views, sent));
+    EXPECT_TRUE(ElReaches(views, sent));
     EXPECT_EQ(AzAlarms(s), 0);
     EXPECT_EQ(ElAlarms(s), 0);
 }
