@@ -462,5 +462,87 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     EXPECT_EQ(ElAlarms(s), 0);
 }
 
+TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) {
+    // The azimuth stalls 20 s after the rise and is freed a minute later.
+    for (const bool lock : {true, false}) {
+        SCOPED_TRACE(lock ? "lock" : "no lock");
+        Session s;
+        WriteStation(s, {{"az_lock = true", lock ? "az_lock = true" : "az_lock = false"}});
+        s.SimCard();
+        StartIss(s, "2026-11-25 16:26:30");
+        s.Until(kAzReady).WaitMs(20000).Script("sim az stall").WaitMs(60000).Script("sim az free");
+        s.RunFor(60 * 3);
+        Program program;
+        std::vector<PassView> views;
+        Watch(s, program, views);
+        ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+
+        std::vector<std::size_t> overdue;
+        for (std::size_t i = 0; i + 1 < views.size(); ++i)
+            if (views[i].azState == kOverdue) overdue.push_back(i);
+        ASSERT_FALSE(overdue.empty());
+        // One alarm in each pass that finds the axis overdue, none for the elevation.
+        EXPECT_EQ(AzAlarms(s), static_cast<int>(overdue.size()));
+        EXPECT_EQ(ElAlarms(s), 0);
+        if (lock) {
+            // The next pass stops it where it stands, shows the stop and the
+            // axis is idle again: each stalled movement sounds once.
+            for (std::size_t i : overdue) {
+                EXPECT_EQ(views[i + 1].azText, " Suunta: Ohjaus SEIS            ") << views[i + 1].seconds;
+                EXPECT_EQ(views[i + 1].azState, kIdle);
+                EXPECT_NEAR(views[i + 1].azTarget, views[i + 1].azPosition, 1) << views[i + 1].seconds;
+                EXPECT_NE(views[i + 2].azState, kOverdue);
+            }
+        } else {
+            // Overdue until the freed rotator arrives, an alarm on every pass.
+            EXPECT_GE(overdue.size(), 10u);
+            for (std::size_t k = 1; k < overdue.size(); ++k) EXPECT_EQ(overdue[k], overdue[k - 1] + 1);
+            const PassView& after = views[overdue.back() + 1];
+            EXPECT_EQ(after.azState, kIdle);
+            EXPECT_EQ(after.azText, kAzReady);
+            for (const PassView& v : views) EXPECT_NE(v.azText, " Suunta: Ohjaus SEIS            ");
+        }
+        // Freed, the rotator follows again without alarms.
+        EXPECT_EQ(views.back().azState, kIdle);
+        EXPECT_LT(views[overdue.back()].seconds, views.back().seconds - 60);
+        EXPECT_TRUE(AzReaches(views, FirstFrom(views, overdue.back() + 2, [&](const PassView& v) {
+                                  return v.azTarget != views[overdue.back() + 1].azTarget;
+                              })));
+    }
+}
+
+TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
+    Session s;
+    WriteStation(s, {{"el_lock = false", "el_lock = true"}});
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    s.Until(kAzReady).WaitMs(5000).Script("sim el stall").Until("Korkeus: Ohjaus SEIS").WaitMs(10000);
+    s.Script("sim el free").Key("F8");
+    s.RunFor(60 * 4);
+    Program program;
+    std::vector<PassView> views;
+    Watch(s, program, views);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+
+    const std::size_t overdue = FirstFrom(views, 0, [](const PassView& v) { return v.elState == kOverdue; });
+    ASSERT_LT(overdue + 1, views.size());
+    const std::size_t released =
+        FirstFrom(views, overdue, [](const PassView& v) { return v.elState == kIdle; });
+    ASSERT_LT(released, views.size());
+    // Stopped in the pass after, and it stays so, its alarm on every pass.
+    EXPECT_GE(released - overdue, 8u);
+    for (std::size_t i = overdue + 1; i < released; ++i) {
+        EXPECT_EQ(views[i].elState, kStopped) << views[i].seconds;
+        EXPECT_EQ(views[i].elText, "Korkeus: Ohjaus SEIS           ") << views[i].seconds;
+    }
+    EXPECT_EQ(ElAlarms(s), static_cast<int>(released - overdue));
+    EXPECT_EQ(AzAlarms(s), 0);
+    // F8 releases it: commanded anew at once, the freed rotator arrives.
+    const Calibration& k = program.antenna.calibration;
+    EXPECT_EQ(views[released].elTarget, std::round(ElevationToConverter(k, views[released].elevation)));
+    EXPECT_TRUE(ElReaches(views, released));
+    EXPECT_EQ(views.back().elState, kIdle);
+}
+
 }  // namespace
 }  // namespace kiertola::testing
