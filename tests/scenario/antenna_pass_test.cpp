@@ -37,9 +37,10 @@ void WriteStation(Session& s, const std::vector<std::pair<std::string, std::stri
 }
 
 // Through the start-up at the local time given (the demo's PC clock is two
-// hours ahead of UTC), with the test step when above 0, to the choice of the
-// ISS alone; the simulated card finds both axes.
-void StartIss(Session& s, const std::string& clock, int testStep = 0) {
+// hours ahead of UTC), with the test step when above 0, to the choice of
+// satellite number n alone (1 the ISS, 7 QO-100); the simulated card finds
+// both axes.
+void StartSatellite(Session& s, const std::string& clock, int n, int testStep = 0) {
     s.Clock(clock);
     s.Until("Valinta ? ").Type("1").Key("Enter");
     s.Until("Jatkan k/e ?").Key("k");
@@ -50,7 +51,11 @@ void StartIss(Session& s, const std::string& clock, int testStep = 0) {
         s.Key("e");
     s.Until("PC-ohjaus").Key("Space");
     s.Until("vuorottelu seurannassa k/e ? ").Key("e");
-    s.Until("Valitaan satelliitti").Type("1").Key("Enter");
+    s.Until("Valitaan satelliitti").Type(std::to_string(n)).Key("Enter");
+}
+
+void StartIss(Session& s, const std::string& clock) {
+    StartSatellite(s, clock, 1);
 }
 
 int RunProgram(Session& s, Program& program) {
@@ -542,6 +547,56 @@ TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
     EXPECT_EQ(views[released].elTarget, std::round(ElevationToConverter(k, views[released].elevation)));
     EXPECT_TRUE(ElReaches(views, released));
     EXPECT_EQ(views.back().elState, kIdle);
+}
+
+TEST(AntennaSupervision, AMovementAcrossMidnightAndMovementsInTestModeAreNotOverdue) {
+    // QO-100 stands still in the south. The run starts at 23:58:00 UTC; the
+    // rotator, at rest, is pushed 40 units off at 23:59:55 and turns back
+    // over 00:00 UTC. In test mode (a step of 60 s a pass) the pass clock
+    // runs hours ahead while the rotator turns its first movement and one
+    // more after a push.
+    struct Case {
+        int testStep;
+        const char* push;
+    };
+    for (const Case& c : {Case{0, "az at 56 @115"}, Case{60, "az at 100 @60"}}) {
+        SCOPED_TRACE(c.testStep);
+        Session s;
+        WriteStation(s);
+        s.SimCard({c.push});
+        StartSatellite(s, "2026-11-26 01:58:00", 7, c.testStep);
+        s.RunFor(60 * 3);
+        Program program;
+        std::vector<PassView> views;
+        Watch(s, program, views);
+        ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+        ASSERT_FALSE(views.empty());
+        EXPECT_GT(views[0].elevation, 15);
+
+        const double pushedAt = c.testStep ? 60 : 115;
+        const std::size_t pushed =
+            FirstFrom(views, 0, [&](const PassView& v) { return v.seconds > pushedAt; });
+        ASSERT_LT(pushed, views.size());
+        EXPECT_EQ(views[pushed - 1].azText, kAzReady) << "at rest before the push";
+        const std::size_t arrived =
+            FirstFrom(views, pushed, [](const PassView& v) { return v.azText == kAzReady; });
+        ASSERT_LT(arrived, views.size());
+        EXPECT_EQ(views[pushed].azState, kMoving);
+        EXPECT_GT(views[arrived].seconds - views[pushed].seconds, 8);  // 40 units or more at 4 a second
+        if (!c.testStep) {
+            EXPECT_LT(views[pushed].seconds, 120);
+            EXPECT_GT(views[arrived].seconds, 120);
+            EXPECT_NEAR(program.supervision.AzMoveStart, 23 + 59.0 / 60 + 55.0 / 3600, 2.0 / 3600);
+        } else {
+            const TestOffset& offset = program.satellite.time.Test;
+            EXPECT_GE(offset.Hours, 1) << "the pass clock ran hours ahead";
+        }
+        for (std::size_t i = pushed; i < arrived; ++i)
+            EXPECT_EQ(views[i].azState, kMoving) << views[i].seconds;
+        EXPECT_EQ(views[arrived].azState, kIdle);
+        EXPECT_EQ(AzAlarms(s), 0);
+        EXPECT_EQ(ElAlarms(s), 0);
+    }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ public:
     // the directory; source files it names are relative to the directory.
     Session& Setup(const std::string& toml);
     // The simulated interface card on the port instead of no card, with the
-    // sim commands of the command line ("az stall@30"); the key script's sim
+    // sim commands of the command line ("az stall @30"); the key script's sim
     // lines reach it too.
     Session& SimCard(const std::vector<std::string>& commands = {});
     // Called at the end of every paced pass of the loop, before the clock moves on.
