@@ -359,6 +359,39 @@ bool ElReaches(const std::vector<PassView>& views, std::size_t i) {
     return false;
 }
 
+TEST(AntennaPass, AMovementCommandedAtTheHorizonEndsBelowIt) {
+    // At 0° while the ISS sets, F1 turns the azimuth 150° away: 25 s of
+    // turning, most of it after the satellite has gone below the control
+    // elevation, where nothing is steered but the movement still ends.
+    Session s;
+    WriteStation(s);
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    s.Until("El ↓   0 ").WaitMs(22000).Key("F1").Until("Suuntakorjaus (on   0) ? ").Type("150").Key("Enter");
+    s.Until("Korkeuskorjaus (on   0) ? ").Type("0").Key("Enter");
+    s.RunFor(60 * 14);
+    Program program;
+    std::vector<PassView> views;
+    Watch(s, program, views);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+
+    const std::size_t corrected =
+        FirstFrom(views, 0, [](const PassView& v) { return v.azCorrection == 150; });
+    ASSERT_LT(corrected, views.size());
+    EXPECT_EQ(views[corrected].elevation, 0);
+    const std::size_t below = FirstFrom(views, corrected, [](const PassView& v) { return v.elevation < 0; });
+    ASSERT_LT(below, views.size());
+    EXPECT_EQ(views[below].azState, kMoving) << "still turning when the satellite goes below";
+    const std::size_t ended = FirstFrom(views, below, [](const PassView& v) { return v.azState == kIdle; });
+    ASSERT_LT(ended, views.size());
+    EXPECT_LT(views[ended].elevation, 0);
+    EXPECT_NEAR(views[ended].azPosition, views[ended].azTarget, 0.5);
+    EXPECT_EQ(views[ended].azTarget, views[corrected].azTarget);
+    EXPECT_GT(views.back().seconds - views[ended].seconds, 100) << "long after, still no alarm";
+    EXPECT_EQ(views.back().azState, kIdle);
+    EXPECT_EQ(AzAlarms(s), 0);
+}
+
 TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSupervisionTime) {
     // 30 s after the rise: an azimuth correction of 150° (after an answer that
     // is not a number) takes the command past 360°; 10° of elevation.
