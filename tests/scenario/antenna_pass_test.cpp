@@ -193,6 +193,23 @@ TEST(AntennaDetection, BothAxesOneAxisOrNoneOnTheSimulatedCard) {
     }
 }
 
+TEST(AntennaDetection, TheScreenWhileOnlyTheElevationAnswers) {
+    // The azimuth in manual mode: the detection keeps measuring, its message
+    // rows in blinking white, yellow and light red.
+    Session s;
+    WriteStation(s);
+    s.SimCard({"az manual"}).Clock("2026-11-25 16:00:00");
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Key("e");
+    s.Until("PC-ohjaus").Key("Space");
+    s.RunFor(40);
+    Program program;
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    EXPECT_TRUE(program.antenna.StartupDetection);
+    EXPECT_TRUE(s.MatchesScreen("antenna-detection-elevation-only"));
+}
+
 TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossTheRangeEnd) {
     // The ISS rises at 14:27 UTC in the south-west and sets at 14:37 in the
     // south-east, crossing 180°, the end of the rotator's range.
