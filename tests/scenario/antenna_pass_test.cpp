@@ -566,6 +566,32 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
     }
 }
 
+TEST(AntennaSupervision, TheLockPutsBackTheConverterWhenTheMeasurementFindsNothing) {
+    // A comparator without a window answers only at the exact position: the
+    // azimuth stalls between two converter values on its first movement, and
+    // the stop's measurement runs to 255 without an answer.
+    Session s;
+    WriteStation(s);
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    s.Until(kAzMoving).Script("sim window 0").WaitMs(3030).Script("sim az stall");
+    s.RunFor(60 * 3);
+    Program program;
+    std::vector<PassView> views;
+    Watch(s, program, views);
+    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+
+    const std::size_t overdue = FirstFrom(views, 0, [](const PassView& v) { return v.azState == kOverdue; });
+    ASSERT_LT(overdue + 1, views.size());
+    const PassView& stop = views[overdue + 1];
+    EXPECT_NE(stop.azPosition, std::round(stop.azPosition)) << "stalled between two values";
+    EXPECT_EQ(stop.azText, " Suunta: ???                    ");
+    EXPECT_EQ(stop.azState, kIdle);
+    // The converter is back at the command, not at the end of the range.
+    EXPECT_EQ(stop.azTarget, views[overdue].azTarget);
+    EXPECT_LT(stop.azTarget, 200);
+}
+
 TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
     Session s;
     WriteStation(s, {{"el_lock = false", "el_lock = true"}});
