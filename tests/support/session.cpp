@@ -172,6 +172,11 @@ Session& Session::Setup(const std::string& toml) {
     return *this;
 }
 
+Session& Session::SimCard() {
+    simCard_ = true;
+    return *this;
+}
+
 int Session::Run() {
     return RunWith([this](Platform& platform) { outcome_ = RunKiertola(platform, parameters_); });
 }
@@ -183,10 +188,20 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
         return -1;
     }
     settings_.script = std::get<KeyScript>(parsed);
+    settings_.script.sim = [this](const std::string& command) {
+        if (sim_) sim_->Apply(command);
+    };
     screen_ = std::make_unique<Screen>();
     front_ = std::make_unique<HeadlessFrontEnd>(*screen_, settings_);
     screen_->SetBell(front_.get());
-    card_ = std::make_unique<NonePort>();
+    sim_ = nullptr;
+    if (simCard_) {
+        auto sim = std::make_unique<kiertola::SimCard>([this] { return front_->ElapsedMicros(); });
+        sim_ = sim.get();
+        card_ = std::move(sim);
+    } else {
+        card_ = std::make_unique<NonePort>();
+    }
     trace_ = std::make_unique<TracePort>(*card_, [this] { return front_->ElapsedMicros(); });
     Files files(dir_);
     Platform platform{*screen_, *front_, files, *trace_};

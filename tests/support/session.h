@@ -17,6 +17,7 @@
 #include "platform/key_script.h"
 #include "platform/port_io.h"
 #include "platform/screen.h"
+#include "platform/sim_card.h"
 #include "program/program.h"
 
 namespace kiertola::testing {
@@ -50,6 +51,9 @@ public:
     // Builds data files from a station set-up (the TOML of kiertola-data) into
     // the directory; source files it names are relative to the directory.
     Session& Setup(const std::string& toml);
+    // The simulated interface card (--port sim) on the port instead of no card;
+    // the key script's sim lines go to it.
+    Session& SimCard();
 
     // --- the run ---------------------------------------------------------------
     int Run();  // the exit code
@@ -72,6 +76,8 @@ public:
     int64_t ElapsedMicros() const { return front_->ElapsedMicros(); }  // virtual time of the run
     bool FileExists(const std::string& name) const;
     std::string ReadFile(const std::string& name) const;
+    // The simulated card after the run, or null without SimCard().
+    const kiertola::SimCard* Sim() const { return sim_; }
     bool Screenshot(const std::string& path) const { return WriteScreenPng(*screen_, path); }
     // The whole screen against tests/data/screens/NAME.txt: the text rows, then
     // the foreground colours and the backgrounds as one hex digit a cell (a
@@ -88,7 +94,9 @@ private:
     std::string adapter_ = "VGA";
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<HeadlessFrontEnd> front_;
-    std::unique_ptr<NonePort> card_;
+    bool simCard_ = false;
+    std::unique_ptr<PortIo> card_;
+    kiertola::SimCard* sim_ = nullptr;
     std::unique_ptr<TracePort> trace_;
     RunOutcome outcome_;
 };
