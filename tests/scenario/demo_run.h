@@ -47,11 +47,11 @@ inline void ChangeToSatellite(Session& s, int satellite) {
     s.Key("F5").Until("(tai kierratys 0) ? ").Type(std::to_string(satellite)).Key("Enter");
 }
 
-using AfterPass = std::function<void(const Program&, const Platform&)>;
+using AfterPass = std::function<void(const Program&, const Platform&, PassEnd)>;
 
 // The start-up and the tracking loop as the program runs them, with
-// afterPass called at the end of every paced pass, before the front end's
-// pause.
+// afterPass called at the end of every paced pass (before the front end's
+// pause) and of every pass search step.
 inline int RunDemo(Session& s, Program& program, const AfterPass& afterPass = {}) {
     return s.RunWith([&](Platform& p) {
         StartUp(program, p, {});
@@ -61,9 +61,9 @@ inline int RunDemo(Session& s, Program& program, const AfterPass& afterPass = {}
                 const PassEnd end = TrackingPass(program, p);
                 if (end == PassEnd::Select) break;
                 if (end == PassEnd::SetUp) SatelliteSetUp(program, p);
-                if (end != PassEnd::Paced) continue;
-                if (afterPass) afterPass(program, p);
-                p.EndOfPass();
+                if (afterPass && (end == PassEnd::Paced || end == PassEnd::SearchStep))
+                    afterPass(program, p, end);
+                if (end == PassEnd::Paced) p.EndOfPass();
             }
         }
     });

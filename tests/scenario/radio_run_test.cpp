@@ -39,7 +39,7 @@ TEST(RadioRun, TheReceiverLatchFollowsTheDopplerShiftThroughTheDemoIssPass) {
     std::vector<Update> updates;
     double sampled = 0;
     ASSERT_EQ(RunDemo(s, program,
-                      [&](const Program& pr, const Platform&) {
+                      [&](const Program& pr, const Platform&, PassEnd) {
                           const ReceiverControl& rx = pr.receiver;
                           if (sampled != 0 && rx.TimePrev != sampled)
                               updates.push_back({329 + (sampled + rx.TimePrev) / 48,
@@ -109,7 +109,8 @@ TEST(RadioRun, TheTransmitterConverterTakesEachNewSatellitesNumber) {
     };
     std::vector<Seen> seen;  // the card's transmitter value at each satellite's first pass
     ASSERT_EQ(RunDemo(s, program,
-                      [&](const Program& pr, const Platform&) {
+                      [&](const Program& pr, const Platform&, PassEnd end) {
+                          if (end != PassEnd::Paced) return;
                           if (seen.empty() || seen.back().name != pr.selection.CurrentName)
                               seen.push_back({pr.selection.CurrentName, s.Sim()->Card().TransmitterValue()});
                       }),
