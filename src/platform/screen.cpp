@@ -136,6 +136,19 @@ void Screen::Write(std::string_view text) {
     }
 }
 
+void Screen::WriteGlyphs(std::string_view text) {
+    for (char ch : text) {
+        PutCell(cursorColumn_, cursorRow_, static_cast<uint8_t>(ch));
+        if (++cursorColumn_ > kTextColumns) {
+            cursorColumn_ = 1;
+            if (cursorRow_ == kTextRows)
+                Scroll();
+            else
+                ++cursorRow_;
+        }
+    }
+}
+
 void Screen::WriteLn(std::string_view text) {
     Write(text);
     Write("\r\n");
