@@ -125,14 +125,7 @@ void Screen::Write(std::string_view text) {
             default:
                 break;
         }
-        PutCell(cursorColumn_, cursorRow_, b);
-        if (++cursorColumn_ > kTextColumns) {
-            cursorColumn_ = 1;
-            if (cursorRow_ == kTextRows)
-                Scroll();
-            else
-                ++cursorRow_;
-        }
+        WriteGlyphs(std::string_view(&ch, 1));
     }
 }
 
