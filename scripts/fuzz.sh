@@ -29,13 +29,16 @@ cmake --build build-fuzz --target fuzz_harnesses -j "${FUZZ_JOBS:-6}"
 
 run() {
     local name=$1 work=build-fuzz/fuzz-runs/$1
-    mkdir -p "$work/corpus" "$work/crashes" "$work/tmp"
+    # The set-up and dump harnesses write files for every input: in memory where there is room.
+    local tmp=$work/tmp
+    [ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm/kiertola-fuzz-$name-$$
+    mkdir -p "$work/corpus" "$work/crashes" "$tmp"
     echo "fuzzing $name for $minutes min (log: $work/log)"
     # The first folder takes the inputs the search finds; the seed corpus is only read.
-    TMPDIR=$work/tmp "build-fuzz/tests/fuzz/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+    TMPDIR=$tmp "build-fuzz/tests/fuzz/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
         -ignore_ooms=1 -timeout=10 -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
         -artifact_prefix="$work/crashes/" "$work/corpus" "tests/fuzz/corpus/$name" >"$work/log" 2>&1 || true
-    rm -rf "$work/tmp"
+    rm -rf "$tmp"
 }
 
 running=0
