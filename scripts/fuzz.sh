@@ -34,8 +34,10 @@ run() {
     [ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm/kiertola-fuzz-$name-$$
     mkdir -p "$work/corpus" "$work/crashes" "$tmp"
     echo "fuzzing $name for $minutes min (log: $work/log)"
+    local dict=()
+    [ -f "tests/fuzz/dictionaries/$name.dict" ] && dict=(-dict="tests/fuzz/dictionaries/$name.dict")
     # The first folder takes the inputs the search finds; the seed corpus is only read.
-    TMPDIR=$tmp "build-fuzz/tests/fuzz/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+    TMPDIR=$tmp "build-fuzz/tests/fuzz/fuzz_$name" "${dict[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
         -ignore_ooms=1 -timeout=10 -rss_limit_mb=2048 -max_total_time=$((minutes * 60)) \
         -artifact_prefix="$work/crashes/" "$work/corpus" "tests/fuzz/corpus/$name" >"$work/log" 2>&1 || true
     rm -rf "$tmp"

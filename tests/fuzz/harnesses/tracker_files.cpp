@@ -1,0 +1,51 @@
+// The tracker's own reading of its data files: the demo station's working
+// directory with one file replaced by the input (the first byte picks which),
+// and the program run headless through its start-up with the keys an
+// operator gives. Whatever the file holds, the program ends as it may: with
+// its report of a faulty or missing file, a run-time error report, or at the
+// end of the keys or of its virtual time; never with a sanitizer's report or
+// an exception it does not handle.
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "fuzz.h"
+#include "session.h"
+
+using namespace kiertola;
+
+namespace {
+const char* const kFiles[] = {"ASETUS.DTA",   "ZAD.DTA",      "LIIKENNE.DTA", "PARIVAL.DTA",
+                              "AALTOLUE.DTA", "SUUNTINA.DTA", "SUUNTINE.DTA", "ARVOT.TXT",
+                              "TXTAAJ.TXT",   "LOCSATS.DTA",  "RADAT.SAT",    "KARPISTE.DTA"};
+
+// The demo station the build makes, read once.
+const std::map<std::string, std::string>& DemoFiles() {
+    static const auto files = [] {
+        std::map<std::string, std::string> out;
+        for (const char* name : kFiles) {
+            std::ifstream in(std::filesystem::path(KIERTOLA_BINARY_DIR) / "demo" / name, std::ios::binary);
+            FUZZ_EXPECT(in.good(), std::string("the demo station has no ") + name + " (build the demo target)");
+            out[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return out;
+    }();
+    return files;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const auto input = fuzz::Select(data, size, std::size(kFiles));
+    testing::Session s;
+    for (const auto& [name, bytes] : DemoFiles()) s.WriteFile(name, bytes);
+    s.WriteFile(kFiles[input.which], std::string(fuzz::Text(input.rest.data(), input.rest.size())));
+    s.Clock("2026-11-25 14:00:00");
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Key("e");
+    s.Until("Up/Down ohjaus").Key("Space");
+    s.WaitMs(2000).Key("Enter").WaitMs(2000).Key("F10");
+    s.RunFor(120).MaxPasses(2000);
+    s.Run();
+    return 0;
+}
