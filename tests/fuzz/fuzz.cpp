@@ -1,7 +1,8 @@
 #include "fuzz.h"
 
-#include <system_error>
 #include <unistd.h>
+
+#include <system_error>
 
 namespace kiertola::fuzz {
 

@@ -47,7 +47,7 @@ std::filesystem::path ScratchDirectory();
 
 }  // namespace kiertola::fuzz
 
-#define FUZZ_EXPECT(condition, what) \
-    do {                             \
+#define FUZZ_EXPECT(condition, what)                                          \
+    do {                                                                      \
         if (!(condition)) ::kiertola::fuzz::Fail(__FILE__, __LINE__, (what)); \
     } while (0)

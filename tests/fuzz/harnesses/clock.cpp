@@ -2,11 +2,12 @@
 // of a real date and time, and the command line takes exactly what the
 // parser takes. A taken value writes back as itself and survives the civil
 // time arithmetic of the clocks.
+#include "platform/clock.h"
+
 #include <string>
 #include <variant>
 
 #include "fuzz.h"
-#include "platform/clock.h"
 #include "platform/options.h"
 
 using namespace kiertola;
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_EXPECT(t->hour >= 0 && t->hour <= 23 && t->minute >= 0 && t->minute <= 59 && t->second >= 0 &&
                     t->second <= 59 && t->month >= 1 && t->month <= 12 && t->day >= 1 && t->day <= 31,
                 "a time outside the clock's ranges is taken: \"" + text + "\"");
-    FUZZ_EXPECT(FormatDateTime(*t) == text, "\"" + text + "\" is taken but is not in the form YYYY-MM-DD HH:MM:SS");
-    FUZZ_EXPECT(FromMicros(ToMicros(*t)) == *t, "\"" + text + "\" does not survive the civil-time arithmetic");
+    FUZZ_EXPECT(FormatDateTime(*t) == text,
+                "\"" + text + "\" is taken but is not in the form YYYY-MM-DD HH:MM:SS");
+    FUZZ_EXPECT(FromMicros(ToMicros(*t)) == *t,
+                "\"" + text + "\" does not survive the civil-time arithmetic");
     return 0;
 }

@@ -1,11 +1,12 @@
 // Key scripts (--keys FILE): parsed, then played against a virtual clock as
 // the headless front end plays them, on a screen that shows nothing (so an
 // `until` holds for good and the play ends there).
+#include "platform/key_script.h"
+
 #include <variant>
 
 #include "fuzz.h"
 #include "platform/clock.h"
-#include "platform/key_script.h"
 #include "platform/screen.h"
 
 using namespace kiertola;

@@ -12,13 +12,13 @@
 #include "config/configuration_record.h"
 #include "config/station.h"
 #include "config/station_file.h"
-#include "core/pair_file.h"
 #include "fuzz.h"
 #include "map/map_file.h"
 #include "map/map_runs.h"
 #include "orbit/element_set.h"
 #include "orbit/elements_file.h"
 #include "orbit/transponder_file.h"
+#include "program/pair_file.h"
 #include "radio/frequency_list.h"
 #include "tables/table_index_file.h"
 
@@ -47,14 +47,12 @@ void Elements(std::span<const uint8_t> bytes) {
 
 void Station(std::span<const uint8_t> bytes) {
     const StationRecord r = RoundTrip("ZAD.DTA", bytes, DecodeStationRecord, EncodeStationRecord);
-    const kiertola::Station s = StationFromRecord(r);
-    // The tracker turns its map to a station on the globe; other stations are refused before.
-    if (std::fabs(s.LongitudeDeg) <= 180 && std::fabs(s.LatitudeDeg) <= 90) {
-        const int shift = MapShift(s.LongitudeDeg);
-        FUZZ_EXPECT(shift >= -288 && shift <= 288, "a map shift beyond half a turn");
-        const double x0 = LongitudeZeroColumn(shift);
-        FUZZ_EXPECT(x0 >= kMapFirstColumn && x0 <= kMapLastColumn, "longitude 0 off the map");
-    }
+    (void)StationFromRecord(r);
+    // The map turns to any longitude the file holds, round the circle.
+    const int shift = MapShift(r.Longitude);
+    FUZZ_EXPECT(shift >= -288 && shift <= 288, "a map shift beyond half a turn");
+    const double x0 = LongitudeZeroColumn(shift);
+    FUZZ_EXPECT(x0 >= kMapFirstColumn && x0 <= kMapLastColumn, "longitude 0 off the map");
 }
 
 void Map(std::span<const uint8_t> bytes) {
@@ -85,7 +83,8 @@ const Layout kLayouts[] = {
     {"KARPISTE.DTA", Map},
     {"ASETUS.DTA",
      [](auto b) { RoundTrip("ASETUS.DTA", b, DecodeConfigurationRecord, EncodeConfigurationRecord); }},
-    {"LIIKENNE.DTA", [](auto b) { RoundTrip("LIIKENNE.DTA", b, DecodeScheduleRecord, EncodeScheduleRecord); }},
+    {"LIIKENNE.DTA",
+     [](auto b) { RoundTrip("LIIKENNE.DTA", b, DecodeScheduleRecord, EncodeScheduleRecord); }},
     {"PARIVAL.DTA", [](auto b) { RoundTrip("PARIVAL.DTA", b, DecodePairRecord, EncodePairRecord); }},
     {"AALTOLUE.DTA",
      [](auto b) { RoundTrip("AALTOLUE.DTA", b, DecodeFrequencyRecord, EncodeFrequencyRecord); }},
@@ -94,7 +93,9 @@ const Layout kLayouts[] = {
     {"SUUNTINE.DTA",
      [](auto b) { RoundTrip("SUUNTINE.DTA", b, DecodeElevationCalibration, EncodeElevationCalibration); }},
     {"LOCSATS.DTA",
-     [](auto b) { (void)PageHeightOf(RoundTrip("LOCSATS.DTA", b, DecodeTableIndexRecord, EncodeTableIndexRecord)); }},
+     [](auto b) {
+         (void)PageHeightOf(RoundTrip("LOCSATS.DTA", b, DecodeTableIndexRecord, EncodeTableIndexRecord));
+     }},
 };
 
 }  // namespace

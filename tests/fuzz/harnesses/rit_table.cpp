@@ -1,11 +1,12 @@
 // ARVOT.TXT as the tracker reads it: lines cut at CR LF / LF / Ctrl-Z, rows
 // read from their columns, the table and its converter scale made from them.
 // A row written by FormatRitRow must read back as the same numbers.
+#include "radio/rit_table.h"
+
 #include <cmath>
 
 #include "fuzz.h"
 #include "platform/files.h"
-#include "radio/rit_table.h"
 #include "radio/rit_table_file.h"
 
 using namespace kiertola;

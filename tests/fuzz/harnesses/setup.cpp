@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const data::DumpResult dumped = data::DumpDirectory(out);
     const data::BuildResult again = fuzz::BuildIn(scratch / "again", dumped.setup, dumped.sideFiles);
-    FUZZ_EXPECT(again.ok(), "the dump of built files does not build:" + fuzz::Describe(again) + "\n" + dumped.setup);
+    FUZZ_EXPECT(again.ok(),
+                "the dump of built files does not build:" + fuzz::Describe(again) + "\n" + dumped.setup);
     for (const auto& [name, bytes] : built.files) {
         const auto it = again.files.find(name);
         FUZZ_EXPECT(it != again.files.end() && it->second == bytes,

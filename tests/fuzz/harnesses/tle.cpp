@@ -1,8 +1,9 @@
 // TLE files as import-tle and the [elements] set-up read them. Every set the
 // parser accepts must store as an elements slot, and the lines written from
 // its fields must read back as a set that writes the same lines again.
-#include "fuzz.h"
 #include "orbit/tle.h"
+
+#include "fuzz.h"
 
 using namespace kiertola;
 

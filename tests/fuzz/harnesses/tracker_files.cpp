@@ -25,7 +25,8 @@ const std::map<std::string, std::string>& DemoFiles() {
         std::map<std::string, std::string> out;
         for (const char* name : kFiles) {
             std::ifstream in(std::filesystem::path(KIERTOLA_BINARY_DIR) / "demo" / name, std::ios::binary);
-            FUZZ_EXPECT(in.good(), std::string("the demo station has no ") + name + " (build the demo target)");
+            FUZZ_EXPECT(in.good(),
+                        std::string("the demo station has no ") + name + " (build the demo target)");
             out[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         return out;
@@ -36,16 +37,19 @@ const std::map<std::string, std::string>& DemoFiles() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto input = fuzz::Select(data, size, std::size(kFiles));
-    testing::Session s;
+    kiertola::testing::Session s;
     for (const auto& [name, bytes] : DemoFiles()) s.WriteFile(name, bytes);
     s.WriteFile(kFiles[input.which], std::string(fuzz::Text(input.rest.data(), input.rest.size())));
     s.Clock("2026-11-25 14:00:00");
     s.Until("Valinta ? ").Type("1").Key("Enter");
     s.Until("Jatkan k/e ?").Key("k");
     s.Until("Ohjelman testaus k/e ? ").Key("e");
-    s.Until("Up/Down ohjaus").Key("Space");
-    s.WaitMs(2000).Key("Enter").WaitMs(2000).Key("F10");
-    s.RunFor(120).MaxPasses(2000);
+    s.Until("PC-ohjaus").Key("Space");
+    s.Until("vuorottelu seurannassa k/e ? ").Key("e");
+    s.Until("Valitaan satelliitti").Type("3").Key("Enter");  // AO-10, on its long ellipse
+    s.Until("asentotiedot (ohjelmaselostus) annetaan k/e ?").Key("e");
+    s.WaitMs(30000).Key("F10");
+    s.RunFor(60).MaxPasses(1200);
     s.Run();
     return 0;
 }
