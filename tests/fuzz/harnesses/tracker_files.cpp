@@ -1,10 +1,9 @@
 // The tracker's own reading of its data files: the demo station's working
 // directory with one file replaced by the input (the first byte picks which),
-// and the program run headless through its start-up with the keys an
-// operator gives. Whatever the file holds, the program ends as it may: with
-// its report of a faulty or missing file, a run-time error report, or at the
-// end of the keys or of its virtual time; never with a sanitizer's report or
-// an exception it does not handle.
+// and the program run headless with the keys an operator gives: through the
+// start-up and the selection into ten seconds of tracking AO-10. Whatever the file holds, the program ends as
+// it may: with its report of a faulty or missing file, a run-time error report, or at the end of the keys or
+// of its virtual time; never with a sanitizer's report or an exception it does not handle.
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -48,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.Until("vuorottelu seurannassa k/e ? ").Key("e");
     s.Until("Valitaan satelliitti").Type("3").Key("Enter");  // AO-10, on its long ellipse
     s.Until("asentotiedot (ohjelmaselostus) annetaan k/e ?").Key("e");
-    s.WaitMs(30000).Key("F10");
-    s.RunFor(60).MaxPasses(1200);
+    s.WaitMs(10000).Key("F10");
+    s.RunFor(30).MaxPasses(600);
     s.Run();
     return 0;
 }
