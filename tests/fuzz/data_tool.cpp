@@ -53,7 +53,7 @@ SetupInput SplitSetupInput(std::string_view input) {
 
 std::string Describe(const data::BuildResult& result) {
     std::string s;
-    for (const auto& d : result.errors) s += "\n  " + data::FormatDiagnostic(d);
+    for (const auto& d : result.errors) s += "\n  " + FormatFault(d);
     return s;
 }
 

@@ -30,9 +30,10 @@ template <class Decode, class Encode>
 auto RoundTrip(const char* layout, std::span<const uint8_t> bytes, Decode decode, Encode encode) {
     const auto record = decode(bytes);
     const EncodedRecord once = encode(record);
-    FUZZ_EXPECT(once.ok, std::string(layout) + ": a decoded record does not encode: " + once.error);
-    const EncodedRecord twice = encode(decode(std::span<const uint8_t>(once.bytes)));
-    FUZZ_EXPECT(twice.ok && twice.bytes == once.bytes,
+    FUZZ_EXPECT(once.ok(),
+                std::string(layout) + ": a decoded record does not encode: " + once.fault().message);
+    const EncodedRecord twice = encode(decode(std::span<const uint8_t>(*once)));
+    FUZZ_EXPECT(twice.ok() && *twice == *once,
                 std::string(layout) + ": decode -> encode does not give the same bytes twice");
     return record;
 }

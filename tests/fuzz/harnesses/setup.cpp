@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFiles(out, built.files);
     for (const auto& problem : data::CheckDirectory(out).problems)
         FUZZ_EXPECT(!built.files.count(problem.file),
-                    "check finds fault with a file build wrote: " + data::FormatProblem(problem));
+                    "check finds fault with a file build wrote: " + FormatFault(problem));
 
     const data::DumpResult dumped = data::DumpDirectory(out);
     const data::BuildResult again = fuzz::BuildIn(scratch / "again", dumped.setup, dumped.sideFiles);

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TleParse parse = ParseTle(fuzz::Text(data, size), "fuzz.tle");
     for (const TwoLineElements& set : parse.sets) {
         const EncodedRecord stored = EncodeElementsRecord(ToElementsRecord(set));
-        FUZZ_EXPECT(stored.ok, "an accepted set does not store: " + stored.error);
+        FUZZ_EXPECT(stored.ok(), "an accepted set does not store: " + stored.fault().message);
         const auto lines = FormatTleLines(set);
         if (!lines) continue;
         const TleParse again = ParseTle("SET\n" + lines->line1 + "\n" + lines->line2 + "\n", "again.tle");
