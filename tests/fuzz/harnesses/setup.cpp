@@ -1,7 +1,9 @@
 // The TOML set-up through kiertola-data's builders, with the source files it
 // names (see SplitSetupInput). Whatever the set-up, build returns; when it
-// builds, check finds nothing wrong with what it wrote, and the dump of those
-// files builds the same bytes again.
+// builds, check finds nothing wrong with what it wrote that build did not warn
+// of, and the dump of those files builds the same bytes again.
+#include <algorithm>
+
 #include "data_tool.h"
 #include "fuzz.h"
 
@@ -15,9 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const auto out = scratch / "out";
     fuzz::WriteFiles(out, built.files);
-    for (const auto& problem : data::CheckDirectory(out).problems)
-        FUZZ_EXPECT(!built.files.count(problem.file),
-                    "check finds fault with a file build wrote: " + FormatFault(problem));
+    // Build and check hold one rule per field: what check finds in a built
+    // file, build refused or (for what the tracker handles) warned of, at the
+    // same key ("frequency[2].name: ...") or in the same words.
+    for (const auto& problem : data::CheckDirectory(out).problems) {
+        if (!built.files.count(problem.file)) continue;
+        const std::string key = "." + problem.field + ":";
+        const bool warned =
+            std::any_of(built.warnings.begin(), built.warnings.end(), [&](const SourceFault& w) {
+                return w.message.find(problem.message) != std::string::npos ||
+                       (!problem.field.empty() && w.message.find(key) != std::string::npos);
+            });
+        FUZZ_EXPECT(warned,
+                    "check finds fault with a file build wrote without a warning: " + FormatFault(problem));
+    }
 
     const data::DumpResult dumped = data::DumpDirectory(out);
     const data::BuildResult again = fuzz::BuildIn(scratch / "again", dumped.setup, dumped.sideFiles);
