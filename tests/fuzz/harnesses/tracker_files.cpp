@@ -35,20 +35,27 @@ const std::map<std::string, std::string>& DemoFiles() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The one byte 0xFF replaces nothing: the demo itself, which must get through to tracking.
+    const bool demoItself = size == 1 && data[0] == 0xFF;
     const auto input = fuzz::Select(data, size, std::size(kFiles));
     kiertola::testing::Session s;
     for (const auto& [name, bytes] : DemoFiles()) s.WriteFile(name, bytes);
-    s.WriteFile(kFiles[input.which], std::string(fuzz::Text(input.rest.data(), input.rest.size())));
+    if (!demoItself)
+        s.WriteFile(kFiles[input.which], std::string(fuzz::Text(input.rest.data(), input.rest.size())));
     s.Clock("2026-11-25 14:00:00");
     s.Until("Valinta ? ").Type("1").Key("Enter");
     s.Until("Jatkan k/e ?").Key("k");
     s.Until("Ohjelman testaus k/e ? ").Key("e");
     s.Until("PC-ohjaus").Key("Space");
+    s.Until("Ei antennien ohjausta <F2>").Key("F2");
     s.Until("vuorottelu seurannassa k/e ? ").Key("e");
     s.Until("Valitaan satelliitti").Type("3").Key("Enter");  // AO-10, on its long ellipse
     s.Until("asentotiedot (ohjelmaselostus) annetaan k/e ?").Key("e");
     s.WaitMs(10000).Key("F10");
     s.RunFor(30).MaxPasses(600);
-    s.Run();
+    const int code = s.Run();
+    FUZZ_EXPECT(
+        !demoItself || (code == 0 && s.Passes() >= 150),
+        "the demo station does not reach ten seconds of tracking: the keys above need updating\n" + s.Dump());
     return 0;
 }
