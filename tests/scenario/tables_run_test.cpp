@@ -17,7 +17,8 @@ namespace {
 
 // A table to list, so that the browser asks for a number.
 void WriteTable(Session& s) {
-    s.WriteTextFile("ISS.LOC", {" UTC    Az    El   Range", "-- * 25.11 --", " 1430   180    10    1500"});
+    s.WriteTextFile("ISS.LOC",
+                    {" UTC    Az    El   Range", "----- *25.11. -----", " 1430   180    10    1500"});
 }
 
 const std::string kChoose = "Anna luettavan tiedoston No tai 0 ";
@@ -55,7 +56,9 @@ TEST(TablesRun, AfterF9TheMapAreaIsWhatTrackingWithoutF9Shows) {
         WriteTable(s);
         StartDemoAt(s, "2026-11-25 16:29:00", 1, Antennas::None, 1);
         s.WaitMs(20000);
-        if (f9) s.Key("F9").Until(kChoose).Type("0").Key("Enter");
+        // F9: the table read from today's marker, Esc, no new reading.
+        if (f9) s.Key("F9").Until(kChoose).Type("1").Key("Enter").Until(" 1430   180").Key("Esc");
+        if (f9) s.Until("Uusi lukeminen k/e ? ").Key("e");
         s.WaitMs(5000).Key("F10");
         Program program;
         EXPECT_EQ(RunDemo(s, program,
@@ -70,7 +73,7 @@ TEST(TablesRun, AfterF9TheMapAreaIsWhatTrackingWithoutF9Shows) {
     };
     std::vector<Picture> without, with;
     run(false, without);
-    run(true, with);  // exit 0: the browser asked for its number, and tracking went on to F10
+    run(true, with);  // exit 0: the browser showed the table, and tracking went on to F10
     ASSERT_EQ(with.size(), without.size());
     ASSERT_GT(with.size(), 400u);
     // Every pass alike, the frequency lines of rows 11 and 12 over the map too.
