@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,43 +113,69 @@ TEST(RadioRun, TheReceiverLatchFollowsTheDopplerShiftThroughTheDemoIssPass) {
     }
 }
 
-TEST(RadioRun, TheTransmitterConverterTakesEachNewSatellitesNumber) {
-    // The demo's TXTAAJ.TXT: SO-50 128, RS-44 96, FO-29 40, no line for the ISS.
+// The card's transmitter value at each satellite's first pass.
+struct Seen {
+    std::string name;
+    int value;
+    bool operator==(const Seen&) const = default;
+};
+
+struct ChangesRun {
+    std::vector<Seen> seen;
+    int latches = 0;        // on the card
+    std::vector<int> pins;  // the transmitter latches the port's pins made
+    std::size_t beeps = 0;  // the beeps of the whole run
+    int dataNumber = 0;     // the program's number at the end
+};
+
+// SO-50, then F5 to the ISS, RS-44 and FO-29, three seconds each.
+ChangesRun ThroughFourSatellites(bool transmitterFile) {
     Session s;
     s.SimCard();
     WriteDemoFiles(s);
+    if (!transmitterFile) std::filesystem::remove(s.Dir() / "TXTAAJ.TXT");
     StartDemoAt(s, "2026-11-25 16:00:00", 9, Antennas::Card);
-    s.WaitMs(3000);
-    ChangeToSatellite(s, 1);
-    s.WaitMs(3000);
-    ChangeToSatellite(s, 8);
-    s.WaitMs(3000);
-    ChangeToSatellite(s, 4);
+    for (const int satellite : {1, 8, 4}) {
+        s.WaitMs(3000);
+        ChangeToSatellite(s, satellite);
+    }
     s.WaitMs(3000).Key("F10");
     Program program;
-    struct Seen {
-        std::string name;
-        int value;
-    };
-    std::vector<Seen> seen;  // the card's transmitter value at each satellite's first pass
-    ASSERT_EQ(RunDemo(s, program,
-                      [&](const Program& pr, const Platform&, PassEnd end) {
-                          if (end != PassEnd::Paced) return;
-                          if (seen.empty() || seen.back().name != pr.selection.CurrentName)
-                              seen.push_back({pr.selection.CurrentName, s.Sim()->Card().TransmitterValue()});
-                      }),
-              0)
+    ChangesRun r;
+    EXPECT_EQ(
+        RunDemo(s, program,
+                [&](const Program& pr, const Platform&, PassEnd end) {
+                    if (end != PassEnd::Paced) return;
+                    if (r.seen.empty() || r.seen.back().name != pr.selection.CurrentName)
+                        r.seen.push_back({pr.selection.CurrentName, s.Sim()->Card().TransmitterValue()});
+                }),
+        0)
         << s.Dump();
-    ASSERT_EQ(seen.size(), 4u);
-    const Seen expected[] = {{"SO-50", 128}, {"ISS", 128}, {"RS-44", 96}, {"FO-29", 40}};
-    for (std::size_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(seen[k].name, expected[k].name);
-        EXPECT_EQ(seen[k].value, expected[k].value) << seen[k].name;
-    }
+    r.latches = s.Sim()->Card().TransmitterLatches();
+    r.pins = LatchesOf(s.PortTrace()).transmitter;
+    for (const ToneRecord& tone : s.Tones()) r.beeps += tone.hertz == kBeepHertz ? 1 : 0;
+    r.dataNumber = program.transmitter.DataNumber;
+    return r;
+}
+
+TEST(RadioRun, TheTransmitterConverterTakesEachNewSatellitesNumber) {
+    // The demo's TXTAAJ.TXT: SO-50 128, RS-44 96, FO-29 40, no line for the ISS.
+    const ChangesRun r = ThroughFourSatellites(true);
+    EXPECT_EQ(r.seen, (std::vector<Seen>{{"SO-50", 128}, {"ISS", 128}, {"RS-44", 96}, {"FO-29", 40}}));
     // One latch a satellite with a line, none for the ISS; the pins agree.
-    EXPECT_EQ(s.Sim()->Card().TransmitterLatches(), 3);
-    EXPECT_EQ(LatchesOf(s.PortTrace()).transmitter, (std::vector<int>{128, 96, 40}));
-    EXPECT_EQ(program.transmitter.DataNumber, 40);
+    EXPECT_EQ(r.latches, 3);
+    EXPECT_EQ(r.pins, (std::vector<int>{128, 96, 40}));
+    EXPECT_EQ(r.dataNumber, 40);
+}
+
+TEST(RadioRun, AMissingTransmitterFileIsToldOnceAndTheConverterIsLeftAlone) {
+    const ChangesRun with = ThroughFourSatellites(true), without = ThroughFourSatellites(false);
+    EXPECT_EQ(without.seen, (std::vector<Seen>{{"SO-50", -1}, {"ISS", -1}, {"RS-44", -1}, {"FO-29", -1}}));
+    EXPECT_EQ(without.latches, 0);
+    EXPECT_TRUE(without.pins.empty());
+    EXPECT_EQ(without.dataNumber, 0);
+    // The message's two bells, at the first satellite only.
+    EXPECT_EQ(without.beeps, with.beeps + 2);
 }
 
 }  // namespace
