@@ -1,10 +1,12 @@
-# Installs the Debian packages kiertola needs, or says how. Sourced by run.sh and test.sh.
-# Usage: kiertola_deps [test]
+# Installs the Debian packages kiertola needs, or says how. Sourced by run.sh, test.sh and scripts/fuzz.sh.
+# Usage: kiertola_deps [test|fuzz]
 kiertola_deps() {
     local packages="cmake ninja-build g++ pkg-config libsdl2-dev libtomlplusplus-dev libcli11-dev
         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev console-setup-linux"
     if [ "${1:-}" = test ]; then
         packages="$packages xvfb xauth clang-format"
+    elif [ "${1:-}" = fuzz ]; then
+        packages="$packages clang libclang-rt-14-dev"
     fi
     local missing=""
     for p in $packages; do

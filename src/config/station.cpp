@@ -85,7 +85,7 @@ int ChooseSlot(Platform& p, TypedFile& file) {
         const StationRecord rec = DecodeStationRecord(bytes);
         if (IsEmptySlot(rec)) continue;
         s.Write(std::to_string(r + 1) + " ");
-        WriteIn(s, 11, rec.Name);
+        WriteNameIn(s, 11, rec.Name);
         s.Write("   ");
         s.TextColor(14);
         listed.push_back(r + 1);
@@ -125,7 +125,7 @@ Station LoadStation(Platform& p, const StationChoice& choice, const FileDateText
     s.ClrScr();
     if (choice.startMode.empty()) {
         WriteAt(s, 20, 6, 14, cp437("Asemapaikka: "));
-        WriteIn(s, 11, station.StationName);
+        WriteNameIn(s, 11, station.StationName);
         s.WriteLn();
         s.WriteLn();
         s.TextColor(14);

@@ -23,6 +23,16 @@ inline void WriteIn(Screen& s, int colour, std::string_view cp437) {
     s.Write(cp437);
 }
 
+// A name read from a data file (or a line holding one): text, never a control sequence.
+inline void WriteNameAt(Screen& s, int column, int row, std::string_view cp437Text) {
+    s.GotoXY(column, row);
+    s.WriteGlyphs(cp437Text);
+}
+inline void WriteNameIn(Screen& s, int colour, std::string_view cp437Name) {
+    s.TextColor(colour);
+    s.WriteGlyphs(cp437Name);
+}
+
 // Any key; an extended key's scan code is taken too.
 inline void WaitForAnyKey(Keyboard& k) {
     if (k.ReadKey() == 0) k.ReadKey();

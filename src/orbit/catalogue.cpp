@@ -74,7 +74,7 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
 
 void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set) {
     Screen& s = p.screen;
-    WriteAt(s, 3, rows.row1, EpochLineText(name, set));
+    WriteNameAt(s, 3, rows.row1, EpochLineText(name, set));
     p.Wait(2000);
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);

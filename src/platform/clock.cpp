@@ -76,19 +76,25 @@ LocalDateTime FromMicros(int64_t micros) {
 }
 
 std::optional<LocalDateTime> ParseDateTime(std::string_view text) {
-    if (text.size() != 19) return std::nullopt;
-    const std::string s(text);
+    // Exactly "YYYY-MM-DD HH:MM:SS": every other place a digit, so no sign and no blank pass as a number.
+    constexpr std::string_view kForm = "0000-00-00 00:00:00";
+    if (text.size() != kForm.size()) return std::nullopt;
+    for (std::size_t i = 0; i < kForm.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kForm[i] == '0' ? !digit : text[i] != kForm[i]) return std::nullopt;
+    }
+    const auto number = [text](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
     LocalDateTime t;
-    char sep[5] = {};
-    int consumed = 0;
-    if (std::sscanf(s.c_str(), "%4d%c%2d%c%2d%c%2d%c%2d%c%2d%n", &t.year, &sep[0], &t.month, &sep[1], &t.day,
-                    &sep[2], &t.hour, &sep[3], &t.minute, &sep[4], &t.second, &consumed) != 11 ||
-        consumed != 19)
-        return std::nullopt;
-    for (char c : s)
-        if (!(c == '-' || c == ':' || c == ' ' || (c >= '0' && c <= '9'))) return std::nullopt;
-    if (sep[0] != '-' || sep[1] != '-' || sep[2] != ' ' || sep[3] != ':' || sep[4] != ':')
-        return std::nullopt;
+    t.year = number(0, 4);
+    t.month = number(5, 2);
+    t.day = number(8, 2);
+    t.hour = number(11, 2);
+    t.minute = number(14, 2);
+    t.second = number(17, 2);
     if (t.year < 1980 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 ||
         t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
         return std::nullopt;

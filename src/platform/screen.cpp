@@ -125,7 +125,13 @@ void Screen::Write(std::string_view text) {
             default:
                 break;
         }
-        PutCell(cursorColumn_, cursorRow_, b);
+        WriteGlyphs(std::string_view(&ch, 1));
+    }
+}
+
+void Screen::WriteGlyphs(std::string_view text) {
+    for (char ch : text) {
+        PutCell(cursorColumn_, cursorRow_, static_cast<uint8_t>(ch));
         if (++cursorColumn_ > kTextColumns) {
             cursorColumn_ = 1;
             if (cursorRow_ == kTextRows)

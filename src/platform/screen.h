@@ -61,6 +61,9 @@ public:
     void ClrEol();                     // clear from the cursor to the end of its row
     void GotoXY(int column, int row);  // 1-based; ignored outside the grid
     void Write(std::string_view cp437);
+    // Text as glyphs only: a byte 7, 8, 10 or 13 in a name (bell, backspace,
+    // line feed, carriage return) shows its CP437 glyph instead of acting.
+    void WriteGlyphs(std::string_view text);
     void WriteLn(std::string_view cp437 = {});
     void TextColor(int colour);       // above 15: low four bits, blinking
     void TextBackground(int colour);  // 0..7

@@ -237,7 +237,7 @@ void SatelliteList(Program& program, Platform& p) {
                 s.GotoXY(1, rows.row2);
             }
         }
-        WriteIn(s, 11, PaddedName(catalogue.entries[static_cast<std::size_t>(n - 1)].name, 14));
+        WriteNameIn(s, 11, PaddedName(catalogue.entries[static_cast<std::size_t>(n - 1)].name, 14));
         WriteIn(s, 14, " * " + FormatWhole(n, 2));
     }
     if (beforeMap) {
@@ -307,8 +307,8 @@ void PairBrowser(Program& program, Platform& p) {
         }
         passedBy = 0;
         ClearMessageRow(s, rows.row2);
-        s.Write("Pari no " + FormatWhole(pair->PairNumber, 2) + "  Sat 1 = " +
-                PaddedName(pair->FirstName, 13) + "     Sat 2 = " + PaddedName(pair->SecondName, 13));
+        s.WriteGlyphs("Pari no " + FormatWhole(pair->PairNumber, 2) + "  Sat 1 = " +
+                      PaddedName(pair->FirstName, 13) + "     Sat 2 = " + PaddedName(pair->SecondName, 13));
         char key = 0;
         do {
             WriteAt(s, 1, 3, cp437("Valitaan <v> muu pari <m> muu satelliitti <s>"));

@@ -45,7 +45,7 @@ void UpdateOtherSatelliteTexts(Program& program, double currentDay) {
 void WriteFixedLines(Program& program, Screen& s) {
     const SelectionState& sel = program.selection;
     if (sel.TwoSatelliteMode) UpdateOtherSatelliteTexts(program, program.satellite.time.CurrentDay);
-    WriteAt(s, 5, 13, SlotPrefix(CurrentSlotIndex(sel)) + sel.CurrentName + " ");
+    WriteNameAt(s, 5, 13, SlotPrefix(CurrentSlotIndex(sel)) + sel.CurrentName + " ");
     WriteAt(s, 1, 3, kHeaderText);
     if (program.satellite.attitude.AttitudeMode) WriteAt(s, 53, 2, kAttitudeLabel);
     program.tracking.RedrawStatus = false;
@@ -65,7 +65,7 @@ void WritePassLines(const Program& program, Screen& s, const PassSearchTexts& se
                     const std::function<void()>& transponderModeLine) {
     const SatelliteState& st = program.satellite.state;
     const TimeBase& time = program.satellite.time;
-    WriteAt(s, 5, 11, program.status.OtherNameText);
+    WriteNameAt(s, 5, 11, program.status.OtherNameText);
     WriteAt(s, 5, 12, program.status.OtherAosText);
     WriteAt(s, 18, 3,
             QsoRemainingText(program.passes, CurrentSlotIndex(program.selection),

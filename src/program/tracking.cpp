@@ -39,6 +39,7 @@ void TrackingTables(Program& program, Platform& p) {
     RestoreMapArea(program.map, s, MapArea::WholeMap);
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
     BannerLine(s, program.start.TestStep);
+    RewriteFrequencyLines(program.receiver, s);
     program.tracking.RedrawStatus = true;
 }
 

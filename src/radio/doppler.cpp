@@ -15,6 +15,12 @@ namespace {
 constexpr int kColumn = 53;
 constexpr int kShiftRow = 11, kFrequencyRow = 12;
 
+// A line at column 53 of row 11 or 12, yellow, kept for RewriteFrequencyLines.
+void WriteLine(ReceiverControl& rx, Screen& s, int row, const std::string& text) {
+    WriteAt(s, kColumn, row, 14, text);
+    (row == kShiftRow ? rx.ShiftLine : rx.FrequencyLine) = text;
+}
+
 // Rows 17 to 22 in test mode: the RIT result, the table's range, the
 // correction and the transmitter number; rows 21 and 22 stay once written.
 void TestModeLines(Screen& s, const RitTable& rit, const ReceiverInputs& in, double x) {
@@ -42,18 +48,19 @@ void TestModeLines(Screen& s, const RitTable& rit, const ReceiverInputs& in, dou
 
 // The forms of an update at E <= -89, which show the range rate or the last
 // receive frequency and leave the figures and the converter as they were.
-void FarSideLine(const ReceiverControl& rx, Screen& s, const MapState& map, const ReceiverInputs& in,
+void FarSideLine(ReceiverControl& rx, Screen& s, const MapState& map, const ReceiverInputs& in,
                  double elapsedHours) {
     if (FrequencyControlOn(in.InitialTuning)) {
-        WriteAt(s, kColumn, kFrequencyRow, 14,
-                cp437("Frx = ").str() + FormatFixed(rx.Frx, 8, 4) + cp437(" MHz   ").str());
+        WriteLine(rx, s, kFrequencyRow,
+                  cp437("Frx = ").str() + FormatFixed(rx.Frx, 8, 4) + cp437(" MHz   ").str());
         return;
     }
     RestoreMapArea(map, s, MapArea::Doppler);
+    rx.ShiftLine.clear();
     const double v = std::trunc((in.Range - rx.RangePrev) / -elapsedHours / 10);
-    WriteAt(s, kColumn, kFrequencyRow, 14,
-            (v >= 0 ? cp437(" Lähestyi ").str() : cp437(" Loittoni ").str()) +
-                FormatWhole(std::fabs(10 * v), 6) + cp437(" km/h   ").str());
+    WriteLine(rx, s, kFrequencyRow,
+              (v >= 0 ? cp437(" Lähestyi ").str() : cp437(" Loittoni ").str()) +
+                  FormatWhole(std::fabs(10 * v), 6) + cp437(" km/h   ").str());
 }
 
 }  // namespace
@@ -94,33 +101,33 @@ void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
     const std::string frxLine = cp437(" Frx = ").str() + FormatFixed(f.Frx, 8, 4) + cp437(" MHz     ").str();
     if (!FrequencyControlOn(in.InitialTuning)) {
         if (in.Downlink > 0)
-            WriteAt(s, kColumn, kFrequencyRow, 14, frxLine);
+            WriteLine(rx, s, kFrequencyRow, frxLine);
         else
-            WriteAt(s, kColumn, kFrequencyRow, 14,
-                    cp437(" Doppler ").str() +
-                        (f.D >= 0 ? cp437(" +").str() + FormatWhole(f.D, 3)
-                                  : cp437("-").str() + FormatWhole(-f.D, 3)) +
-                        cp437(" Hz/MHz    ").str());
+            WriteLine(rx, s, kFrequencyRow,
+                      cp437(" Doppler ").str() +
+                          (f.D >= 0 ? cp437(" +").str() + FormatWhole(f.D, 3)
+                                    : cp437("-").str() + FormatWhole(-f.D, 3)) +
+                          cp437(" Hz/MHz    ").str());
         return;
     }
-    WriteAt(s, kColumn, kFrequencyRow, 14,
-            in.TestMode
-                ? frxLine
-                : cp437(" Fset= ").str() + FormatFixed(DialFrequency(in.InitialTuning, rit.Fmax), 8, 4) +
-                      cp437(" MHz     ").str());
+    WriteLine(rx, s, kFrequencyRow,
+              in.TestMode
+                  ? frxLine
+                  : cp437(" Fset= ").str() + FormatFixed(DialFrequency(in.InitialTuning, rit.Fmax), 8, 4) +
+                        cp437(" MHz     ").str());
     const double x = RitShiftFor(f.Frx, in.InitialTuning, rit.Fmax);
     rx.RitShift = x;
     if (rit.Fmin <= x && x <= rit.Fmax) {
         SetRit(rit, card, p, x);
-        WriteAt(s, kColumn, kShiftRow,
-                cp437(" Frit= ").str() + FormatFixed(x, 5, 1) + cp437("    kHz     ").str());
+        WriteLine(rx, s, kShiftRow,
+                  cp437(" Frit= ").str() + FormatFixed(x, 5, 1) + cp437("    kHz     ").str());
         if (rit.lastData != rx.LastByte) {
             if (in.TestMode || in.BeepOnRitChange) s.Write(cp437("\a"));
             rx.LastByte = rit.lastData;
         }
     }
-    if (x > rit.Fmax) WriteAt(s, kColumn, kShiftRow, cp437(" Maks Frit ylitetty "));
-    if (x < rit.Fmin) WriteAt(s, kColumn, kShiftRow, cp437(" Min  Frit alitettu "));
+    if (x > rit.Fmax) WriteLine(rx, s, kShiftRow, cp437(" Maks Frit ylitetty ").str());
+    if (x < rit.Fmin) WriteLine(rx, s, kShiftRow, cp437(" Min  Frit alitettu ").str());
     if (in.TestMode) TestModeLines(s, rit, in, x);
 }
 
@@ -133,6 +140,11 @@ void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
     }
     rx.RangePrev = in.Range;
     rx.TimePrev = in.UtcHours;
+}
+
+void RewriteFrequencyLines(const ReceiverControl& rx, Screen& s) {
+    if (!rx.ShiftLine.empty()) WriteAt(s, kColumn, kShiftRow, 14, rx.ShiftLine);
+    if (!rx.FrequencyLine.empty()) WriteAt(s, kColumn, kFrequencyRow, 14, rx.FrequencyLine);
 }
 
 void ResetReceiverControl(ReceiverControl& rx, PortCard& card, Platform& p) {

@@ -7,6 +7,8 @@
 // or the shift in Hz per MHz when the down-link is not known.
 #pragma once
 
+#include <string>
+
 #include "antenna/port_card.h"
 #include "map/base_map.h"
 #include "platform/platform.h"
@@ -26,6 +28,9 @@ struct ReceiverControl {
     double Doppler = 0;    // Hz per MHz
     double RitShift = 0;   // the RIT shift x the last update asked for, kHz
     int LastByte = 0;      // the byte last sent to the receiver converter, for the beep
+    // The texts last written at column 53 of rows 11 (the shift) and 12 (the
+    // frequency), CP437; empty when the row holds none.
+    std::string ShiftLine, FrequencyLine;
 };
 
 // What one pass gives the control: the satellite now, its frequencies (from
@@ -75,6 +80,10 @@ void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
 // The update itself, for the sample `in` taken elapsedHours after rx's.
 void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
                     const ReceiverInputs& in, double elapsedHours);
+
+// The two lines of the last update written again, over a map area restored
+// from its saved image (the return from the tracking tables).
+void RewriteFrequencyLines(const ReceiverControl& rx, Screen& s);
 
 // At every satellite start: the sample and the figures forgotten, and 0 written
 // to the receiver converter.

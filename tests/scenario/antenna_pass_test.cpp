@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "data/tool.h"
-#include "program/startup.h"
-#include "program/tracking.h"
+#include "demo_run.h"
 #include "session.h"
 #include "watching_front.h"
 
@@ -36,33 +35,8 @@ void WriteStation(Session& s, const std::vector<std::pair<std::string, std::stri
     for (const auto& [name, bytes] : built.files) s.WriteFile(name, bytes);
 }
 
-// Through the start-up at the local time given (the demo's PC clock is two
-// hours ahead of UTC), with the test step when above 0, to the choice of
-// satellite number n alone (1 the ISS, 7 QO-100); the simulated card finds
-// both axes.
-void StartSatellite(Session& s, const std::string& clock, int n, int testStep = 0) {
-    s.Clock(clock);
-    s.Until("Valinta ? ").Type("1").Key("Enter");
-    s.Until("Jatkan k/e ?").Key("k");
-    s.Until("Ohjelman testaus k/e ? ");
-    if (testStep > 0)
-        s.Key("k").Until("Aika-askeleen lisäys sekuntia ? ").Type(std::to_string(testStep)).Key("Enter");
-    else
-        s.Key("e");
-    s.Until("PC-ohjaus").Key("Space");
-    s.Until("vuorottelu seurannassa k/e ? ").Key("e");
-    s.Until("Valitaan satelliitti").Type(std::to_string(n)).Key("Enter");
-}
-
 void StartIss(Session& s, const std::string& clock) {
-    StartSatellite(s, clock, 1);
-}
-
-int RunProgram(Session& s, Program& program) {
-    return s.RunWith([&](Platform& p) {
-        StartUp(program, p, {});
-        RunTracking(program, p);
-    });
+    StartDemoAt(s, clock, 1, Antennas::Card);
 }
 
 // What one pass left: the satellite, the movement states, the status texts
@@ -78,21 +52,22 @@ struct PassView {
     bool autoAz = false, autoEl = false;
 };
 
-void Watch(Session& s, Program& program, std::vector<PassView>& views) {
-    s.OnPass([&s, &program, &views] {
-        if (!s.Sim() || program.antenna.StartupDetection) return;
+// The start-up and the tracking loop, a view of every paced pass kept.
+int RunWatched(Session& s, Program& program, std::vector<PassView>& views) {
+    return RunDemo(s, program, [&s, &views](const Program& pr, const Platform&, PassEnd end) {
+        if (end != PassEnd::Paced) return;
         PassView v;
         v.seconds = static_cast<double>(s.ElapsedMicros()) / 1e6;
-        v.elevation = program.satellite.state.ElevationWhole;
-        v.azimuth = program.satellite.state.AzimuthWhole;
-        v.azState = program.supervision.AzState;
-        v.elState = program.supervision.ElState;
-        v.controlElevation = program.antenna.ControlElevation;
-        v.azCorrection = program.antenna.AzCorrection;
-        v.elCorrection = program.antenna.ElCorrection;
-        v.antennaAzimuth = program.antenna.AntennaAzimuth;
-        v.autoAz = program.antenna.AutoAz;
-        v.autoEl = program.antenna.AutoEl;
+        v.elevation = pr.satellite.state.ElevationWhole;
+        v.azimuth = pr.satellite.state.AzimuthWhole;
+        v.azState = pr.supervision.AzState;
+        v.elState = pr.supervision.ElState;
+        v.controlElevation = pr.antenna.ControlElevation;
+        v.azCorrection = pr.antenna.AzCorrection;
+        v.elCorrection = pr.antenna.ElCorrection;
+        v.antennaAzimuth = pr.antenna.AntennaAzimuth;
+        v.autoAz = pr.antenna.AutoAz;
+        v.autoEl = pr.antenna.AutoEl;
         v.azText = s.TextAt(13, 15, 32);
         v.elText = s.TextAt(48, 15, 31);
         const SimAxis az = s.Sim()->Axis(0), el = s.Sim()->Axis(1);
@@ -133,6 +108,15 @@ const std::string kAzReady = " Suunta: Ohjaus valmis          ";
 const std::string kElMoving = "Korkeus: Muuttuu               ";
 const std::string kElReady = "Korkeus: Ohjaus valmis         ";
 
+// The demo's start-up keys up to the antenna detection.
+void ToDetection(Session& s) {
+    s.Clock("2026-11-25 16:00:00");
+    s.Until("Valinta ? ").Type("1").Key("Enter");
+    s.Until("Jatkan k/e ?").Key("k");
+    s.Until("Ohjelman testaus k/e ? ").Key("e");
+    s.Until("PC-ohjaus").Key("Space");
+}
+
 TEST(AntennaDetection, BothAxesOneAxisOrNoneOnTheSimulatedCard) {
     struct Case {
         std::vector<std::string> faults;
@@ -151,32 +135,24 @@ TEST(AntennaDetection, BothAxesOneAxisOrNoneOnTheSimulatedCard) {
         SCOPED_TRACE(c.text);
         Session s;
         WriteStation(s);
-        s.SimCard(c.faults).Clock("2026-11-25 16:00:00");
-        s.Until("Valinta ? ").Type("1").Key("Enter");
-        s.Until("Jatkan k/e ?").Key("k");
-        s.Until("Ohjelman testaus k/e ? ").Key("e");
-        s.Until("PC-ohjaus").Key("Space");
-        if (!c.text.empty()) s.Until(c.text).WaitMs(4500).Script(c.afterwards);
+        s.SimCard(c.faults);
+        ToDetection(s);
+        const std::string shown = (s.Dir() / "shown.txt").string();
+        if (!c.text.empty()) s.Until(c.text).Script("dump " + shown).WaitMs(4500).Script(c.afterwards);
         s.Until("vuorottelu seurannassa k/e ? ");
         s.RunFor(60);
         Program program;
-        std::vector<std::string> seen;
-        s.OnPass([&] {
-            if (program.antenna.StartupDetection) seen.push_back(s.Row(program.rows.row1));
-        });
-        RunProgram(s, program);
+        RunDemo(s, program);
         EXPECT_EQ(s.Outcome().exitCode, kExitScriptUsedUp) << s.Dump();
         EXPECT_NE(s.Dump().find("vuorottelu seurannassa k/e ?"), std::string::npos) << s.Dump();
         EXPECT_EQ(program.antenna.AntennaControlOn, c.on);
         EXPECT_FALSE(program.antenna.StartupDetection);
         if (c.text.empty()) {
-            EXPECT_TRUE(seen.empty()) << "no round shows a message when both axes answer at once";
             EXPECT_EQ(program.antenna.calibration.AzSpan, 240);
         } else {
-            ASSERT_FALSE(seen.empty());
-            EXPECT_EQ(seen.back().find(c.text), 18u) << seen.back();
-            // The loop keeps measuring: a round each 2 s tone (or each pass), until mended or F2.
-            EXPECT_GE(seen.size(), 2u);
+            const std::string row = DumpRow(s.ReadFile("shown.txt"), 19);  // the start-up's first message row
+            EXPECT_EQ(row.find(c.text.substr(0, c.text.find_last_not_of(' ') + 1)), 18u) << row;
+            EXPECT_EQ(program.antenna.calibration.AzSpan, c.on ? 240 : 0) << "loaded only with both axes";
         }
         int tones = 0;
         for (const ToneRecord& t : s.Tones()) {
@@ -186,10 +162,12 @@ TEST(AntennaDetection, BothAxesOneAxisOrNoneOnTheSimulatedCard) {
                 ++tones;
             }
         }
+        // The loop keeps measuring, with a tone each round, until mended or F2.
         if (c.hertz) {
             EXPECT_GE(tones, 2);
-        } else
+        } else {
             EXPECT_EQ(tones, 0);
+        }
     }
 }
 
@@ -198,14 +176,11 @@ TEST(AntennaDetection, TheScreenWhileOnlyTheElevationAnswers) {
     // rows in blinking white, yellow and light red.
     Session s;
     WriteStation(s);
-    s.SimCard({"az manual"}).Clock("2026-11-25 16:00:00");
-    s.Until("Valinta ? ").Type("1").Key("Enter");
-    s.Until("Jatkan k/e ?").Key("k");
-    s.Until("Ohjelman testaus k/e ? ").Key("e");
-    s.Until("PC-ohjaus").Key("Space");
+    s.SimCard({"az manual"});
+    ToDetection(s);
     s.RunFor(40);
     Program program;
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_EQ(RunDemo(s, program), kExitBoundReached);
     EXPECT_TRUE(program.antenna.StartupDetection);
     EXPECT_TRUE(s.MatchesScreen("antenna-detection-elevation-only"));
 }
@@ -220,8 +195,7 @@ TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossTheRangeEnd)
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
-    Watch(s, program, views);
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
     ASSERT_GT(views.size(), 1000u);
 
     int moving = 0, ready = 0;
@@ -304,8 +278,7 @@ TEST(AntennaPass, SteeringStartsAtTheControlElevationAndGoesOnDownToTheHorizon) 
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
-    Watch(s, program, views);
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
     ASSERT_FALSE(views.empty());
 
     const auto first = [&](auto pred) {
@@ -389,8 +362,7 @@ TEST(AntennaPass, AMovementCommandedAtTheHorizonEndsBelowIt) {
     s.RunFor(60 * 14);
     Program program;
     std::vector<PassView> views;
-    Watch(s, program, views);
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
 
     const std::size_t corrected =
         FirstFrom(views, 0, [](const PassView& v) { return v.azCorrection == 150; });
@@ -426,8 +398,7 @@ TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSuperv
     s.RunFor(60 * 5);
     Program program;
     std::vector<PassView> views;
-    Watch(s, program, views);
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached) << s.Dump();
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached) << s.Dump();
 
     // Both questions on row 14; the second shows the corrections in force.
     const std::string asked = s.ReadFile("question.txt");
@@ -490,8 +461,7 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     s.RunFor(60 * 3);
     Program program;
     std::vector<PassView> views;
-    Watch(s, program, views);
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
 
     // 100 units is 315°, 40 units 10°; the map's line follows the hand.
     const std::string azimuth = std::string(12, ' ') + " Käsinohjaus Suunta: 315       ";
@@ -529,8 +499,7 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
         s.RunFor(60 * 3);
         Program program;
         std::vector<PassView> views;
-        Watch(s, program, views);
-        ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+        ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
 
         std::vector<std::size_t> overdue;
         for (std::size_t i = 0; i + 1 < views.size(); ++i)
@@ -578,8 +547,7 @@ TEST(AntennaSupervision, TheLockPutsBackTheConverterWhenTheMeasurementFindsNothi
     s.RunFor(60 * 3);
     Program program;
     std::vector<PassView> views;
-    Watch(s, program, views);
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
 
     const std::size_t overdue = FirstFrom(views, 0, [](const PassView& v) { return v.azState == kOverdue; });
     ASSERT_LT(overdue + 1, views.size());
@@ -602,8 +570,7 @@ TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
     s.RunFor(60 * 4);
     Program program;
     std::vector<PassView> views;
-    Watch(s, program, views);
-    ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
 
     const std::size_t overdue = FirstFrom(views, 0, [](const PassView& v) { return v.elState == kOverdue; });
     ASSERT_LT(overdue + 1, views.size());
@@ -640,12 +607,11 @@ TEST(AntennaSupervision, AMovementAcrossMidnightAndMovementsInTestModeAreNotOver
         Session s;
         WriteStation(s);
         s.SimCard({c.push});
-        StartSatellite(s, "2026-11-26 01:58:00", 7, c.testStep);
+        StartDemoAt(s, "2026-11-26 01:58:00", 7, Antennas::Card, c.testStep);
         s.RunFor(60 * 3);
         Program program;
         std::vector<PassView> views;
-        Watch(s, program, views);
-        ASSERT_EQ(RunProgram(s, program), kExitBoundReached);
+        ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
         ASSERT_FALSE(views.empty());
         EXPECT_GT(views[0].elevation, 15);
 

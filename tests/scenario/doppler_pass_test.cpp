@@ -17,6 +17,7 @@
 #include "card_latches.h"
 #include "core/number_format.h"
 #include "data/tool.h"
+#include "doppler_reference.h"
 #include "orbit/element_set.h"
 #include "orbit/geometry.h"
 #include "orbit/propagation.h"
@@ -29,29 +30,6 @@ namespace kiertola {
 namespace {
 
 const std::string kReferenceDir = std::string(KIERTOLA_SOURCE_DIR) + "/tests/data/reference/";
-
-struct RateRow {
-    double day = 0;        // on the epoch year's scale
-    double range = 0;      // km
-    double rangeRate = 0;  // km/s
-};
-
-std::vector<RateRow> ReadRates() {
-    std::ifstream in(kReferenceDir + "doppler_iss_pass.csv");
-    EXPECT_TRUE(in.good());
-    std::vector<RateRow> rows;
-    std::string line;
-    std::getline(in, line);  // the header
-    while (std::getline(in, line)) {
-        std::stringstream fields(line);
-        RateRow r;
-        double hours = 0, elevation = 0;
-        char comma = 0;
-        fields >> r.day >> comma >> hours >> comma >> elevation >> comma >> r.range >> comma >> r.rangeRate;
-        rows.push_back(r);
-    }
-    return rows;
-}
 
 ElementSet ReferenceSatellite(const std::string& name) {
     std::ifstream in(kReferenceDir + "reference.tle", std::ios::binary);
@@ -89,17 +67,6 @@ TEST(DopplerReference, OurSampledRangeRateFollowsSgp4ThroughTheDemoIssPass) {
     EXPECT_GT(reference.back().rangeRate, 6);
     std::cout << "ISS pass range rate: worst miss " << worst << " km/s over " << reference.size()
               << " instants\n";
-}
-
-// The range rate of the reference at any instant of the pass, linear between its rows.
-double ReferenceRate(const std::vector<RateRow>& rows, double day) {
-    const auto next =
-        std::lower_bound(rows.begin(), rows.end(), day, [](const RateRow& r, double d) { return r.day < d; });
-    if (next == rows.begin()) return rows.front().rangeRate;
-    if (next == rows.end()) return rows.back().rangeRate;
-    const RateRow& a = *(next - 1);
-    const RateRow& b = *next;
-    return a.rangeRate + (day - a.day) / (b.day - a.day) * (b.rangeRate - a.rangeRate);
 }
 
 // The first record of a typed file whose name is `name`.

@@ -189,3 +189,23 @@ TEST_F(StationFixture, TheHeightIsShownFromTheStoredMetres) {
 
 }  // namespace
 }  // namespace kiertola::testing
+
+namespace kiertola::testing {
+namespace {
+
+TEST_F(StationFixture, ControlBytesInANameShowAsGlyphs) {
+    // A bell, a carriage return and a line feed in a stored name do not ring,
+    // move the cursor or break the list: they stand as their CP437 glyphs.
+    slots[0] = {std::string("Al\a\r\nfa"), 60, 25, 10};
+    slots[1] = {"Beta", 61, 25, 10};
+    s.Until("Valinta ? ");
+    Dump("list.txt");
+    s.Type("2").Key("Enter").Until("Jatkan k/e ?").Key("k");
+    EXPECT_EQ(Load(""), 0);
+    const std::string list = s.ReadFile("list.txt");
+    EXPECT_NE(list.find("1 Al•♪◙fa   2 Beta"), std::string::npos) << list;
+    EXPECT_TRUE(s.Tones().empty());
+}
+
+}  // namespace
+}  // namespace kiertola::testing

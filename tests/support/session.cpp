@@ -24,17 +24,6 @@ std::string Quote(const std::string& s) {
     }
     return out + "\"";
 }
-
-// The headless front end with a watcher of the passes.
-struct WatchedFront : HeadlessFrontEnd {
-    WatchedFront(Screen& screen, const HeadlessSettings& settings, std::function<void()> watch)
-        : HeadlessFrontEnd(screen, settings), watch_(std::move(watch)) {}
-    void EndOfPass() override {
-        if (watch_) watch_();
-        HeadlessFrontEnd::EndOfPass();
-    }
-    std::function<void()> watch_;
-};
 }  // namespace
 
 std::string ScreenLayers(const Screen& screen) {
@@ -195,11 +184,6 @@ Session& Session::SimCard(const std::vector<std::string>& commands) {
     return *this;
 }
 
-Session& Session::OnPass(std::function<void()> watch) {
-    onPass_ = std::move(watch);
-    return *this;
-}
-
 int Session::Run() {
     return RunWith([this](Platform& platform) { outcome_ = RunKiertola(platform, parameters_); });
 }
@@ -211,14 +195,13 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
         return -1;
     }
     settings_.script = std::get<KeyScript>(parsed);
-    sim_ = nullptr;
-    if (simCommands_)
-        settings_.script.sim = [this](const std::string& command) {
-            if (sim_) sim_->Apply(command);
-        };
+    settings_.script.sim = [this](const std::string& command) {
+        if (sim_) sim_->Apply(command);
+    };
     screen_ = std::make_unique<Screen>();
-    front_ = std::make_unique<WatchedFront>(*screen_, settings_, onPass_);
+    front_ = std::make_unique<HeadlessFrontEnd>(*screen_, settings_);
     screen_->SetBell(front_.get());
+    sim_ = nullptr;
     if (simCommands_) {
         auto sim =
             std::make_unique<kiertola::SimCard>([this] { return front_->ElapsedMicros(); }, *simCommands_);

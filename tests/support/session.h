@@ -51,12 +51,10 @@ public:
     // Builds data files from a station set-up (the TOML of kiertola-data) into
     // the directory; source files it names are relative to the directory.
     Session& Setup(const std::string& toml);
-    // The simulated interface card on the port instead of no card, with the
-    // sim commands of the command line ("az stall @30"); the key script's sim
-    // lines reach it too.
+    // The simulated interface card (--port sim) on the port instead of no card,
+    // with the sim commands of the command line ("az stall @30"); the key
+    // script's sim lines go to it.
     Session& SimCard(const std::vector<std::string>& commands = {});
-    // Called at the end of every paced pass of the loop, before the clock moves on.
-    Session& OnPass(std::function<void()> watch);
 
     // --- the run ---------------------------------------------------------------
     int Run();  // the exit code
@@ -76,10 +74,11 @@ public:
     const std::vector<ToneRecord>& Tones() const { return front_->Tones(); }
     const std::vector<PortAccess>& PortTrace() const { return trace_->Accesses(); }
     int64_t Passes() const { return front_->Passes(); }
-    kiertola::SimCard* Sim() const { return sim_; }  // the simulated card of the run, if any
     int64_t ElapsedMicros() const { return front_->ElapsedMicros(); }  // virtual time of the run
     bool FileExists(const std::string& name) const;
     std::string ReadFile(const std::string& name) const;
+    // The simulated card during and after the run, or null without SimCard().
+    kiertola::SimCard* Sim() const { return sim_; }
     bool Screenshot(const std::string& path) const { return WriteScreenPng(*screen_, path); }
     // The whole screen against tests/data/screens/NAME.txt: the text rows, then
     // the foreground colours and the backgrounds as one hex digit a cell (a
@@ -96,8 +95,7 @@ private:
     std::string adapter_ = "VGA";
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<HeadlessFrontEnd> front_;
-    std::function<void()> onPass_;
-    std::optional<std::vector<SimCommand>> simCommands_;
+    std::optional<std::vector<SimCommand>> simCommands_;  // with SimCard()
     std::unique_ptr<PortIo> card_;
     kiertola::SimCard* sim_ = nullptr;
     std::unique_ptr<TracePort> trace_;

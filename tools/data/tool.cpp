@@ -130,12 +130,13 @@ BuildResult BuildFromSetupText(std::string_view text, const fs::path& setupPath)
         return result;
     }
     for (const auto& [key, node] : setup) {
+        const std::string_view name = key.str();  // clang 14 cannot capture a structured binding
         if (std::none_of(AllKinds().begin(), AllKinds().end(),
-                         [&](const FileKind& k) { return key.str() == k.section; })) {
+                         [name](const FileKind& k) { return name == k.section; })) {
             SourceFault f;
             f.file = setupPath.string();
             f.line = static_cast<int>(node.source().begin.line);
-            f.message = "unknown section " + Quoted(key.str());
+            f.message = "unknown section " + Quoted(name);
             result.errors.push_back(std::move(f));
         }
     }
