@@ -201,7 +201,7 @@ TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossTheRangeEnd)
     int moving = 0, ready = 0;
     for (std::size_t i = 1; i < views.size(); ++i) {
         // Moving shows "Muuttuu"; "Ohjaus valmis" stands only in position,
-        // but in the pass that writes a new command, which shows no text.
+        // except in the pass that writes a new command, which writes no text.
         const PassView& v = views[i];
         EXPECT_TRUE(v.azState != kMoving || v.azText == kAzMoving) << v.seconds;
         EXPECT_TRUE(v.elState != kMoving || v.elText == kElMoving) << v.seconds;
