@@ -1,0 +1,137 @@
+// The pass search as the tracking loop runs it on the demo station: the
+// steps through future times, the texts it leaves, the instant it gives
+// back, the keys during a search and the satellites that never rise or set.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/number_format.h"
+#include "map/base_map.h"
+#include "orbit/pass_prediction.h"
+#include "pass_scenarios.h"
+
+namespace kiertola::testing {
+namespace {
+
+// "hhmm dd.mm." of a day number of 2026 (1 January 00:00 UTC = 1.0), the
+// minutes rounded as the display clock rounds them.
+std::string ClockTextsOfDay(double day) {
+    static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    double minutesOfDay = std::floor((day - std::floor(day)) * 1440 + 0.51);
+    int dayOfYear = static_cast<int>(std::floor(day));
+    if (minutesOfDay >= 1440) {
+        minutesOfDay -= 1440;
+        ++dayOfYear;
+    }
+    int month = 0;
+    while (dayOfYear > kMonthDays[month]) dayOfYear -= kMonthDays[month++];
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d%02d %02d.%02d.", static_cast<int>(minutesOfDay) / 60,
+                  static_cast<int>(minutesOfDay) % 60, dayOfYear, month + 1);
+    return text;
+}
+
+// The base map's pixel under (x, y), from the whole-map image saved after drawing.
+int BaseMapPixel(const MapState& map, int x, int y) {
+    const MapRect r = MapAreaRect(MapArea::WholeMap);
+    const Image& image = map.areas[static_cast<std::size_t>(MapArea::WholeMap)];
+    return image.pixels[static_cast<std::size_t>((y - r.y1) * image.width + (x - r.x1))];
+}
+
+// One step of a search as the loop saw it: the elevation the step computed
+// and the search instant it moved on to.
+struct SeenStep {
+    double elevation = 0, nextDay = 0, realDay = 0;
+    SearchPhase phase = SearchPhase::Idle;
+    std::string row1;
+};
+
+TEST(PassSearchScenario, BelowTheHorizonTheSearchStepsCoarseThenFineDrawsTheTrackAndGivesTheInstantBack) {
+    // The ISS at 14:00 UTC on 25 November is far below the horizon of Helsinki.
+    Session s;
+    WriteDemoFiles(s);
+    AnswerStartUp(s, {{1}});
+    Program program;
+    std::vector<SeenStep> steps;
+    double searchStart = 0;
+    bool searched = false;
+    std::string row1AfterSearch;
+    RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        const PassPrediction& pp = pr.passes;
+        if (end == PassEnd::SearchStep) {
+            if (steps.empty()) searchStart = pp.SearchStart;
+            steps.push_back({pp.searchSatellite.Elevation, pp.searchTime.CurrentDay,
+                             pr.satellite.time.CurrentDay, PhaseOf(pp), s.Row(1)});
+            searched = true;
+        } else if (searched && pp.SearchIdle) {
+            row1AfterSearch = s.Row(1);
+            throw StopRun{};
+        }
+    });
+    ASSERT_GT(steps.size(), 50u);
+    const PassPrediction& pp = program.passes;
+    const PassSlot& slot = pp.slots[0];
+    const double period = 1 / program.satellite.elements.set.MeanMotion;
+
+    // Each step in the rise phase is 1 % of the period while the satellite is
+    // below -3 degrees and 0.2 % above; the peak step moves nothing.
+    int coarse = 0, fine = 0;
+    double before = searchStart;
+    for (const SeenStep& step : steps) {
+        // The real instant stands still while the search runs, and "QRX !"
+        // shows until the set clears it.
+        EXPECT_EQ(step.realDay, searchStart);
+        EXPECT_EQ(step.row1.substr(37, 5), step.phase == SearchPhase::Complete ? "     " : "QRX !");
+        const double taken = (step.nextDay - before) / period;
+        before = step.nextDay;
+        if (taken == 0) continue;
+        if (step.phase == SearchPhase::AosPhase && step.elevation < -3) {
+            EXPECT_NEAR(taken, 0.01, 1e-9) << step.elevation;
+            ++coarse;
+            EXPECT_EQ(fine, 0) << "a coarse step after the fine ones";
+        } else {
+            EXPECT_NEAR(taken, 0.002, 1e-9) << step.elevation;
+            ++fine;
+        }
+    }
+    EXPECT_GT(coarse, 10);
+    EXPECT_GT(fine, 10);
+
+    // The rise, peak and set it found, in order, with their clock and date.
+    EXPECT_GT(slot.AosDay, searchStart);
+    EXPECT_LT(slot.AosDay, searchStart + 1);
+    EXPECT_GT(slot.LosDay, slot.AosDay);
+    EXPECT_GT(slot.AosClock, 0);
+    EXPECT_GE(slot.PassPeak, 0);
+    EXPECT_EQ(pp.AosText, "AOS: UTC " + ClockTextsOfDay(slot.AosDay));
+    EXPECT_EQ(pp.LosText, "LOS: UTC " + ClockTextsOfDay(slot.LosDay));
+    EXPECT_EQ(pp.PeakText.substr(0, 6), "El--> ");
+    EXPECT_EQ(slot.QsoMinutesText, FormatWhole((slot.LosDay - slot.AosDay) * 1440, 3));
+    EXPECT_EQ(row1AfterSearch.substr(0, pp.AosText.size()), pp.AosText);
+    EXPECT_EQ(row1AfterSearch.substr(26, pp.PeakText.size()), pp.PeakText);
+    EXPECT_EQ(row1AfterSearch.substr(58, pp.LosText.size()), pp.LosText);
+
+    // Back at the real instant: the clock of the pass after the search is
+    // the start's, a pass later.
+    const TimeBase& t = program.satellite.time;
+    EXPECT_NEAR(t.CurrentDay, searchStart, 1.0 / 86400);
+    EXPECT_EQ(s.TextAt(36, 12, 7), " 14.00.");
+    EXPECT_EQ(t.ClockDateText, "25.11.");
+
+    // The track: one point per step that lay on the map, drawn in the
+    // opposite colour of the base map under it (but where the close fine
+    // steps fall on a pixel twice).
+    const OverlayState& o = program.overlay;
+    EXPECT_GT(o.lastTrackIndex, kTrackBase + 50);
+    int drawn = 0;
+    for (int k = kTrackBase + 1; k <= o.lastTrackIndex; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        drawn += s.screen().GetPixel(o.pointX[i], o.pointY[i]) !=
+                 BaseMapPixel(program.map, o.pointX[i], o.pointY[i]);
+    }
+    EXPECT_GT(drawn, (o.lastTrackIndex - kTrackBase) * 3 / 4);
+}
+
+}  // namespace
+}  // namespace kiertola::testing
