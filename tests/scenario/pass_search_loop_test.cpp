@@ -133,5 +133,52 @@ TEST(PassSearchScenario, BelowTheHorizonTheSearchStepsCoarseThenFineDrawsTheTrac
     EXPECT_GT(drawn, (o.lastTrackIndex - kTrackBase) * 3 / 4);
 }
 
+// The footprint points that show on the screen: the pixel is no longer the base map's.
+int FootprintPointsShown(const Session& s, const Program& program) {
+    const OverlayState& o = program.overlay;
+    int shown = 0;
+    for (int k = 1; k <= o.footprintCount; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        shown += s.screen().GetPixel(o.footprintX[i], o.footprintY[i]) !=
+                 BaseMapPixel(program.map, o.footprintX[i], o.footprintY[i]);
+    }
+    return shown;
+}
+
+TEST(PassSearchScenario, ThePassTheSearchFoundIsFollowedWithItsFootprintTrackAndTexts) {
+    // The search at the start runs below the horizon; at the rise that it
+    // predicted the loop follows the pass: no second search, the footprint
+    // circle drawn round the marker on every pass, the predicted track and
+    // rise text kept.
+    Session s;
+    WriteDemoFiles(s);
+    AnswerStartUp(s, {{1}});
+    Program program;
+    int upPasses = 0, searchStepsWhileUp = 0, passesWithoutFootprint = 0, trackAtRise = 0;
+    std::string aosTextAtRise;
+    RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        if (pr.satellite.state.ElevationWhole < 0 && upPasses == 0) return;
+        if (end == PassEnd::SearchStep) {
+            ++searchStepsWhileUp;
+            return;
+        }
+        if (upPasses++ == 0) {
+            trackAtRise = pr.overlay.lastTrackIndex;
+            aosTextAtRise = pr.passes.AosText;
+        }
+        const int count = pr.overlay.footprintCount;
+        if (count < 60 || FootprintPointsShown(s, pr) < count * 9 / 10) ++passesWithoutFootprint;
+        if (upPasses == 1200) throw StopRun{};
+    });
+    ASSERT_EQ(upPasses, 1200);
+    EXPECT_EQ(searchStepsWhileUp, 0);
+    EXPECT_EQ(passesWithoutFootprint, 0);
+    EXPECT_GT(trackAtRise, kTrackBase + 50);
+    EXPECT_EQ(program.overlay.lastTrackIndex, trackAtRise);
+    EXPECT_EQ(program.passes.AosText, aosTextAtRise);
+    EXPECT_TRUE(program.passes.LosFound);
+    EXPECT_EQ(s.TextAt(18, 3, 4), "QSO ");
+}
+
 }  // namespace
 }  // namespace kiertola::testing
