@@ -180,5 +180,65 @@ TEST(PassSearchScenario, ThePassTheSearchFoundIsFollowedWithItsFootprintTrackAnd
     EXPECT_EQ(s.TextAt(18, 3, 4), "QSO ");
 }
 
+TEST(PassSearchScenario, AChangeWhileTheSatelliteIsUpStartsTheSearchAtOnce) {
+    // 14:29 UTC: the ISS is in its pass over Helsinki (rise 14:27, set 14:37).
+    Session s;
+    WriteDemoFiles(s);
+    AnswerStartUp(s, {{1}, 0, "2026-11-25 16:29:00"});
+    Program program;
+    double searchStart = 0, elevationAtStart = 0;
+    int paced = 0;
+    RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        if (end == PassEnd::SearchStep && searchStart == 0) {
+            searchStart = pr.passes.SearchStart;
+            elevationAtStart = pr.satellite.state.Elevation;
+        }
+        if (end == PassEnd::Paced && searchStart > 0 && ++paced == 40) throw StopRun{};
+    });
+    ASSERT_GT(searchStart, 0);
+    EXPECT_GT(elevationAtStart, 0.5);
+    const PassSlot& slot = program.passes.slots[0];
+    // The rise is the instant of the change; the peak and set follow the pass.
+    EXPECT_EQ(slot.AosDay, searchStart);
+    EXPECT_EQ(program.passes.AosText, "AOS: UTC " + ClockTextsOfDay(searchStart));
+    EXPECT_EQ(program.passes.AosText.substr(0, 13), "AOS: UTC 1429");
+    EXPECT_GT(slot.LosDay, searchStart + 5.0 / 1440);
+    EXPECT_LT(slot.LosDay, searchStart + 12.0 / 1440);
+    EXPECT_GT(slot.PassPeak, program.satellite.state.Elevation);
+    EXPECT_FALSE(program.passes.ForcedStart);
+    // The pass is followed: the minutes to the set, the next search asked
+    // for after it, the next-satellite file written.
+    const double now = program.satellite.time.CurrentDay;
+    EXPECT_EQ(s.TextAt(18, 3, 12), "QSO " + FormatWhole((slot.LosDay - now) * 1440, 4) + " min");
+    EXPECT_TRUE(program.passes.PassLinesShown);
+    EXPECT_TRUE(program.passes.SearchRequested);
+    EXPECT_TRUE(s.FileExists("ISS.NXT"));
+}
+
+TEST(PassSearchScenario, F10DuringASearchIsLostAndASecondOneAfterItEnds) {
+    Session s;
+    WriteDemoFiles(s);
+    AnswerStartUp(s, {{1}});
+    s.Until("QRX !").Key("F10").Until("AOS: UTC").Key("F10");
+    Program program;
+    int searchSteps = 0, pacedAfterSearch = 0;
+    const int code = RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        if (end == PassEnd::SearchStep) ++searchSteps;
+        if (end == PassEnd::Paced && pr.passes.LosFound) ++pacedAfterSearch;
+    });
+    EXPECT_EQ(code, 0);
+    // The first F10 came while the search ran, which went on to its end.
+    EXPECT_GT(searchSteps, 50);
+    EXPECT_TRUE(program.passes.LosFound);
+    EXPECT_GT(program.passes.slots[0].LosDay, program.passes.slots[0].AosDay);
+    // The first pass after it shows the rise text; the second F10, read on
+    // the pass after that, ends the program within that pass (a first F10
+    // kept for after the search would have ended the first one).
+    EXPECT_EQ(pacedAfterSearch, 1);
+    // The second one ended the program as F10 does.
+    EXPECT_EQ(s.screen().mode(), Screen::Mode::Text);
+    EXPECT_EQ(s.RowTrimmed(1), "");
+}
+
 }  // namespace
 }  // namespace kiertola::testing
