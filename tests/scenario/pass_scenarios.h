@@ -5,7 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,11 +18,26 @@
 
 namespace kiertola::testing {
 
+inline std::filesystem::path DemoSetupPath() {
+    return std::filesystem::path(KIERTOLA_SOURCE_DIR) / "demo" / "station.toml";
+}
+
 inline void WriteDemoFiles(Session& s) {
-    static const data::BuildResult demo =
-        data::BuildFromSetupFile(std::filesystem::path(KIERTOLA_SOURCE_DIR) / "demo" / "station.toml");
+    static const data::BuildResult demo = data::BuildFromSetupFile(DemoSetupPath());
     ASSERT_TRUE(demo.ok());
     for (const auto& [name, bytes] : demo.files) s.WriteFile(name, bytes);
+}
+
+// The demo with one text of its set-up replaced (which must be there).
+inline void WriteDemoFilesWith(Session& s, const std::string& from, const std::string& to) {
+    std::ifstream in(DemoSetupPath(), std::ios::binary);
+    std::string toml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = toml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    toml.replace(at, from.size(), to);
+    const data::BuildResult built = data::BuildFromSetupText(toml, DemoSetupPath());
+    ASSERT_TRUE(built.ok());
+    for (const auto& [name, bytes] : built.files) s.WriteFile(name, bytes);
 }
 
 struct DemoChoice {

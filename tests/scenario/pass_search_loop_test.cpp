@@ -240,5 +240,73 @@ TEST(PassSearchScenario, F10DuringASearchIsLostAndASecondOneAfterItEnds) {
     EXPECT_EQ(s.RowTrimmed(1), "");
 }
 
+// The demo's geostationary satellite (number 7) followed until its first
+// search has ended and a few passes after.
+struct LimitedRun {
+    int searchSteps = 0;
+    double searchStart = 0;
+};
+LimitedRun RunGeostationary(Session& s, Program& program) {
+    AnswerStartUp(s, {{7}});
+    LimitedRun run;
+    int paced = 0;
+    RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        if (end == PassEnd::SearchStep && run.searchSteps++ == 0) run.searchStart = pr.passes.SearchStart;
+        if (end == PassEnd::Paced && run.searchSteps > 0 && ++paced == 20) throw StopRun{};
+    });
+    return run;
+}
+
+TEST(PassSearchScenario, TheSearchLimitEndsASearchForASatelliteThatNeverSets) {
+    // QO-100 stands 22 degrees above Helsinki: the forced start records the
+    // rise at once and the set phase runs to the ten-day limit.
+    Session s;
+    WriteDemoFiles(s);
+    Program program;
+    const LimitedRun run = RunGeostationary(s, program);
+    const PassPrediction& pp = program.passes;
+    const PassSlot& slot = pp.slots[0];
+    EXPECT_GT(program.satellite.state.ElevationWhole, 10);
+    EXPECT_EQ(slot.AosDay, run.searchStart);
+    EXPECT_NE(slot.AosClock, kClockCutShort);
+    EXPECT_NEAR(slot.LosDay, run.searchStart + kSearchLimitDays, 1e-9);
+    EXPECT_EQ(pp.LosText.substr(0, 15), "LOS: yli 10 vrk");
+    EXPECT_EQ(slot.QsoMinutesText, "----");
+    // Back at the real instant, tracking with the minutes left to the limit.
+    EXPECT_NEAR(program.satellite.time.CurrentDay, run.searchStart, 2.0 / 86400);
+    EXPECT_EQ(s.TextAt(36, 12, 7), " 14.00.");
+    EXPECT_TRUE(s.FileExists("QO-100.NXT"));
+    EXPECT_EQ(s.TextAt(18, 3, 4), "QSO ");
+    // One search only: the pass lines of the rise asked for the next one,
+    // which waits for a set.
+    EXPECT_LT(run.searchSteps, 6000);
+    EXPECT_TRUE(pp.SearchIdle);
+}
+
+TEST(PassSearchScenario, TheSearchLimitEndsASearchForASatelliteThatNeverRises) {
+    // From a station at 35 S, 155 W, QO-100 (26 E) lies far below the horizon.
+    Session s;
+    WriteDemoFilesWith(s, "latitude = 60.1699\nlongitude = 24.9384", "latitude = -35\nlongitude = -155");
+    Program program;
+    const LimitedRun run = RunGeostationary(s, program);
+    const PassPrediction& pp = program.passes;
+    const PassSlot& slot = pp.slots[0];
+    EXPECT_LT(program.satellite.state.ElevationWhole, -30);
+    EXPECT_EQ(slot.AosClock, kClockCutShort);
+    EXPECT_NEAR(slot.AosDay, run.searchStart + kSearchLimitDays, 1e-9);
+    EXPECT_EQ(pp.AosText.substr(0, 15), "AOS: yli 10 vrk");
+    EXPECT_EQ(pp.PeakText.substr(0, 16), "El--> yli 10 vrk");
+    EXPECT_EQ(pp.LosText.substr(0, 15), "LOS: yli 10 vrk");
+    EXPECT_EQ(s.Row(1).substr(0, 15), "AOS: yli 10 vrk");
+    // The countdown reads to the limit with " El < 0 ", at the real instant.
+    EXPECT_NEAR(program.satellite.time.CurrentDay, run.searchStart, 2.0 / 86400);
+    EXPECT_EQ(s.TextAt(5, 9, 4), " 1. ");
+    EXPECT_EQ(s.TextAt(9, 9, 12), "240.00 hh.mm");
+    EXPECT_EQ(s.TextAt(22, 9, 8), " El < 0 ");
+    // Coarse steps of 1 % of its period all the way: it never comes near -3 degrees.
+    EXPECT_NEAR(run.searchSteps, kSearchLimitDays * program.satellite.elements.set.MeanMotion / 0.01, 3);
+    EXPECT_TRUE(pp.SearchIdle);
+}
+
 }  // namespace
 }  // namespace kiertola::testing
