@@ -3,6 +3,7 @@
 // back, the keys during a search and the satellites that never rise or set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -306,6 +307,62 @@ TEST(PassSearchScenario, TheSearchLimitEndsASearchForASatelliteThatNeverRises) {
     // Coarse steps of 1 % of its period all the way: it never comes near -3 degrees.
     EXPECT_NEAR(run.searchSteps, kSearchLimitDays * program.satellite.elements.set.MeanMotion / 0.01, 3);
     EXPECT_TRUE(pp.SearchIdle);
+}
+
+// The demo's local clock on 25 November 2026, `seconds` after 16:00:00.
+std::string ClockAfterFour(int seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "2026-11-25 %02d:%02d:%02d", 16 + seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+// SO-50 (number 9) from `clock`: after its first search, each pass's row 9
+// and the rise ahead of the instant the pass wrote it with, until `until`
+// passes have run.
+struct CountdownSeen {
+    double ahead = 0;  // days from the instant of the pass to the rise
+    std::string row9;
+};
+std::vector<CountdownSeen> WatchCountdown(const std::string& clock, int passes) {
+    Session s;
+    WriteDemoFiles(s);
+    AnswerStartUp(s, {{9}, 0, clock});
+    Program program;
+    std::vector<CountdownSeen> seen;
+    double dayOfPass = 0;  // the instant the status of the next pass is written for
+    RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        if (end == PassEnd::Paced && pr.passes.LosFound) {
+            seen.push_back({pr.passes.slots[0].AosDay - dayOfPass, s.Row(9)});
+            if (static_cast<int>(seen.size()) == passes) throw StopRun{};
+        }
+        dayOfPass = pr.satellite.time.CurrentDay;
+    });
+    return seen;
+}
+
+TEST(PassSearchScenario, TheCountdownForARiseTwoHoursFiftyNineMinutesFiftySecondsAheadReadsThreeHours) {
+    // A first run finds how far SO-50's rise lies after the search; a second
+    // starts the clock so that it lies about three hours and half a minute
+    // ahead, and its passes count down through 2 h 59 min 50 s.
+    const std::vector<CountdownSeen> first = WatchCountdown(ClockAfterFour(0), 1);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_GT(first[0].ahead, 3.1 / 24);
+    const int shift = static_cast<int>(std::lround(first[0].ahead * 86400 - (3 * 3600 + 30)));
+    const std::vector<CountdownSeen> seen = WatchCountdown(ClockAfterFour(shift), 1400);
+    ASSERT_GT(seen.front().ahead * 86400, 10790 + 5);
+    const double target = (2 * 3600 + 59 * 60 + 50) / 86400.0;
+    const auto at =
+        std::find_if(seen.begin(), seen.end(), [&](const CountdownSeen& c) { return c.ahead <= target; });
+    ASSERT_NE(at, seen.end());
+    EXPECT_NEAR(at->ahead * 86400, 10790, 1.0);  // the clock is read in whole seconds
+    // Rounded up by half a minute's 0.0083 h: 3.00, not 2.59.
+    EXPECT_EQ(at->row9.substr(4, 16), " 1.  3.00 hh.mm ");
+    // Half a minute earlier in the count it is 2.59.
+    const auto later = std::find_if(seen.begin(), seen.end(),
+                                    [&](const CountdownSeen& c) { return c.ahead * 86400 <= 10790 - 21; });
+    ASSERT_NE(later, seen.end());
+    EXPECT_EQ(later->row9.substr(4, 16), " 1.  2.59 hh.mm ");
 }
 
 }  // namespace
