@@ -81,7 +81,8 @@ SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
     // went by: the guard allows for that step, or rule 6 would hand the
     // satellite straight back to slot 2 and rule 3 take it again, back and
     // forth until the margin is passed.
-    const double riseStep = kFineStep / program.satellite.elements.set.MeanMotion;
+    const double meanMotion = program.satellite.elements.set.MeanMotion;
+    const double riseStep = meanMotion > 0 ? kFineStep / meanMotion : 0;
     if (slots[0].AosDay - kRiseMarginDays - riseStep < now && sel.CurrentName == sel.slots.first && below)
         alt.RiseGuard = false;
     if (below && sel.TwoSatelliteMode && alt.RiseSwitchArmed && alt.RiseGuard) {
