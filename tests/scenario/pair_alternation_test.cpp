@@ -32,44 +32,52 @@ struct Change {
     std::string from, to;
     bool switched = false;  // by rules 3 and 6, which keep RiseSwitchArmed
     double aos1 = 0, aos2 = 0, elevationBefore = 0;
+    double clock1 = 0, clock2 = 0;
+    std::string slot1, slot2;
 };
 
 struct PairRun {
     std::vector<Change> changes;
     Program program;
+    Session s;
 };
 
 // The demo's files with RADAT.SAT holding `sets`; sets 1 and 2 chosen as a
 // pair at `clock`, followed for `days` of virtual time at `passRate`.
 void RunPair(PairRun& run, const std::vector<ElementsRecord>& sets, const std::string& clock, double days,
-             std::vector<std::string> parameters = {}, std::vector<int> choice = {1, 2}) {
-    Session s;
+             const std::vector<std::string>& parameters = {}, std::vector<int> choice = {1, 2}) {
+    Session& s = run.s;
     WriteDemoFiles(s);
-    s.WriteFile("RADAT.SAT", ElementsFileOf(sets));
-    s.Parameters(std::move(parameters));
+    if (!sets.empty()) s.WriteFile("RADAT.SAT", ElementsFileOf(sets));
     s.PassRate(1);
     AnswerStartUp(s, {choice, 0, clock});
     std::string current;
-    double end = 0, elevation = 0;
-    RunWatched(s, run.program, [&](const Program& pr, PassEnd end_) {
-        const double now = pr.satellite.time.CurrentDay;
-        if (end == 0) end = now + days;
-        if (end_ == PassEnd::SetUp)
-            run.changes.push_back({now, current, pr.selection.CurrentName,
-                                   pr.tracking.switchState == SwitchState::Switched,
-                                   pr.passes.slots[0].AosDay, pr.passes.slots[1].AosDay, elevation});
-        current = pr.selection.CurrentName;
-        elevation = pr.satellite.state.Elevation;
-        if (now > end) throw StopRun{};
-    });
+    double until = 0, elevation = 0;
+    RunWatched(
+        s, run.program,
+        [&](const Program& pr, PassEnd end) {
+            const double now = pr.satellite.time.CurrentDay;
+            if (until == 0) until = now + days;
+            const auto& [first, second] = pr.passes.slots;
+            if (end == PassEnd::SetUp)
+                run.changes.push_back({now, current, pr.selection.CurrentName,
+                                       pr.tracking.switchState == SwitchState::Switched, first.AosDay,
+                                       second.AosDay, elevation, first.AosClock, second.AosClock,
+                                       pr.selection.slots.first, pr.selection.slots.second});
+            current = pr.selection.CurrentName;
+            elevation = pr.satellite.state.Elevation;
+            if (now > until) throw StopRun{};
+        },
+        parameters);
 }
 
 std::string Describe(const std::vector<Change>& changes) {
     std::string out;
     char line[160];
     for (const Change& c : changes) {
-        std::snprintf(line, sizeof line, "%.5f %s -> %s %s aos %.5f %.5f el %.1f\n", c.day, c.from.c_str(),
-                      c.to.c_str(), c.switched ? "switched" : "", c.aos1, c.aos2, c.elevationBefore);
+        std::snprintf(line, sizeof line, "%.5f %s -> %s %s aos %.5f %.5f clock %.0f %.0f el %.1f [%s|%s]\n",
+                      c.day, c.from.c_str(), c.to.c_str(), c.switched ? "switched" : "", c.aos1, c.aos2,
+                      c.clock1, c.clock2, c.elevationBefore, c.slot1.c_str(), c.slot2.c_str());
         out += line;
     }
     return out;
@@ -114,6 +122,71 @@ TEST(PairScenario, TheEarlierRiserIsFollowedSlot1TakenBeforeItsRiseAndTheOtherAt
         EXPECT_LT(again.aos2, again.aos1);
         EXPECT_GT(again.aos2, again.day);
     }
+}
+
+TEST(PairScenario, TheROptionGivesUpOnEachSideThenSwitchesItselfOff) {
+    // At 18:10 UTC neither copy of the ISS rises for Helsinki within a
+    // revolution (the next passes come the next morning).
+    PairRun run;
+    RunPair(run, {IssLater("SAT-A", 0), IssLater("SAT-B", -5)}, "2026-11-25 20:10:00", 0.01, {"a", "r"});
+    const std::vector<Change>& c = run.changes;
+    SCOPED_TRACE(Describe(c));
+    ASSERT_GE(c.size(), 3u);
+    const double period = 1 / run.program.satellite.elements.set.MeanMotion;
+    // A's search gives up after a revolution and B is taken, not switched,
+    // so that rule 6 stays armed.
+    EXPECT_TRUE(c[0].from == "SAT-A" && c[0].to == "SAT-B" && !c[0].switched);
+    EXPECT_EQ(c[0].clock1, kClockCutShort);
+    EXPECT_NEAR(c[0].aos1, c[0].day + period, 1e-9);
+    // B's search gives up the same way and gives A back.
+    EXPECT_TRUE(c[1].from == "SAT-B" && c[1].to == "SAT-A" && !c[1].switched);
+    EXPECT_EQ(c[1].clock2, kClockCutShort);
+    EXPECT_NEAR(c[1].aos2, c[1].day + period, 1e-9);
+    // Both cut short: the r option is off, and A's next search runs to the
+    // rise of the next morning; rule 6 takes A, B counting only from its
+    // give-up instant, and is disarmed.
+    EXPECT_EQ(run.program.start.StartOption, "");
+    EXPECT_EQ(run.program.start.SavedStartOption, "r");
+    EXPECT_TRUE(c[2].from == "SAT-A" && c[2].to == "SAT-A" && c[2].switched);
+    EXPECT_NE(c[2].clock1, kClockCutShort);
+    EXPECT_GT(c[2].aos1, 330.4);
+    EXPECT_EQ(c.size(), 3u);
+    EXPECT_FALSE(run.program.alternation.RiseSwitchArmed);
+    // A's line counts down to the morning; B's to its give-up instant with " El < 0 ".
+    EXPECT_EQ(run.s.TextAt(5, 9, 4), " 1. ");
+    EXPECT_EQ(run.s.TextAt(14, 9, 7), " hh.mm ");
+    EXPECT_EQ(run.s.TextAt(5, 10, 4), " 2. ");
+    EXPECT_EQ(run.s.TextAt(21, 10, 8), " El < 0 ");
+}
+
+TEST(PairScenario, APairOfOneSatelliteTakesTheNamesOneAndTwo) {
+    // The ISS chosen twice at 14:00 UTC, below the horizon until 14:27.
+    PairRun run;
+    RunPair(run, {}, "2026-11-25 16:00:00", 0.03, {}, {1, 1});
+    const std::vector<Change>& c = run.changes;
+    SCOPED_TRACE(Describe(c));
+    const std::string name = run.program.catalogue.entries[0].name;
+    ASSERT_GE(c.size(), 2u);
+    // The slots take the prefixes on the first pass; the current name keeps
+    // its text, which is neither slot's, so its search fills slot 2 and rule
+    // 6 changes to slot 1, whose rise is still unknown.
+    EXPECT_EQ(c[0].slot1, ("1-" + name).substr(0, 13));
+    EXPECT_EQ(c[0].slot2, ("2-" + name).substr(0, 13));
+    EXPECT_EQ(c[0].from, name);
+    EXPECT_EQ(c[0].to, c[0].slot1);
+    EXPECT_TRUE(c[0].switched);
+    EXPECT_EQ(c[0].aos1, kAosNotYetKnown);
+    EXPECT_GT(c[0].aos2, c[0].day);
+    EXPECT_EQ(c[0].clock2, 1427);
+    // Followed as slot 1 through its pass; at the set slot 2, whose rise has
+    // passed, is taken.
+    EXPECT_EQ(c[1].from, c[0].slot1);
+    EXPECT_EQ(c[1].to, c[0].slot2);
+    EXPECT_LT(c[1].elevationBefore, 0);
+    EXPECT_GT(c[1].aos1, c[1].day);
+    EXPECT_LT(c[1].aos2, c[1].day);
+    // The element set under both names is the same satellite's.
+    EXPECT_NEAR(run.program.satellite.elements.set.MeanMotion, DemoRecord("ISS (ZARYA)").MeanMotion, 1e-6);
 }
 
 }  // namespace

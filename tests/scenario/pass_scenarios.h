@@ -68,9 +68,10 @@ struct StopRun {};
 using PassWatcher = std::function<void(const Program&, PassEnd)>;
 
 // The start-up and the tracking loop of RunTracking, pass by pass.
-inline int RunWatched(Session& s, Program& program, const PassWatcher& watch) {
+inline int RunWatched(Session& s, Program& program, const PassWatcher& watch,
+                      const std::vector<std::string>& parameters = {}) {
     return s.RunWith([&](Platform& p) {
-        StartUp(program, p, {});
+        StartUp(program, p, parameters);
         try {
             for (;;) {
                 StartTracking(program, p);
