@@ -3,6 +3,7 @@
 // and without the r option, and a pair of one satellite under two names.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "orbit/pass_prediction.h"
@@ -34,6 +35,8 @@ struct Change {
     double aos1 = 0, aos2 = 0, elevationBefore = 0;
     double clock1 = 0, clock2 = 0;
     std::string slot1, slot2;
+    std::string row9;     // slot 1's countdown line on the pass before
+    std::string aosText;  // of the last search
 };
 
 struct PairRun {
@@ -53,6 +56,7 @@ void RunPair(PairRun& run, const std::vector<ElementsRecord>& sets, const std::s
     AnswerStartUp(s, {choice, 0, clock});
     std::string current;
     double until = 0, elevation = 0;
+    std::string row9;
     RunWatched(
         s, run.program,
         [&](const Program& pr, PassEnd end) {
@@ -60,10 +64,11 @@ void RunPair(PairRun& run, const std::vector<ElementsRecord>& sets, const std::s
             if (until == 0) until = now + days;
             const auto& [first, second] = pr.passes.slots;
             if (end == PassEnd::SetUp)
-                run.changes.push_back({now, current, pr.selection.CurrentName,
-                                       pr.tracking.switchState == SwitchState::Switched, first.AosDay,
-                                       second.AosDay, elevation, first.AosClock, second.AosClock,
-                                       pr.selection.slots.first, pr.selection.slots.second});
+                run.changes.push_back(
+                    {now, current, pr.selection.CurrentName, pr.tracking.switchState == SwitchState::Switched,
+                     first.AosDay, second.AosDay, elevation, first.AosClock, second.AosClock,
+                     pr.selection.slots.first, pr.selection.slots.second, row9, pr.passes.AosText});
+            if (end == PassEnd::Paced) row9 = s.Row(9);
             current = pr.selection.CurrentName;
             elevation = pr.satellite.state.Elevation;
             if (now > until) throw StopRun{};
@@ -187,6 +192,28 @@ TEST(PairScenario, APairOfOneSatelliteTakesTheNamesOneAndTwo) {
     EXPECT_LT(c[1].aos2, c[1].day);
     // The element set under both names is the same satellite's.
     EXPECT_NEAR(run.program.satellite.elements.set.MeanMotion, DemoRecord("ISS (ZARYA)").MeanMotion, 1e-6);
+}
+
+TEST(PairScenario, ARiseAt0000UtcCountsForRule3AndShowsItsPassLength) {
+    // The 14:27 pass of the ISS moved to just after midnight for A, B five
+    // minutes before it; the clock starts at 23:00 UTC.
+    const double minutes = (24 * 60 + 10.0 / 60) - (329.60197 - 329) * 1440;
+    PairRun run;
+    RunPair(run, {IssLater("SAT-A", minutes), IssLater("SAT-B", minutes - 5)}, "2026-11-26 01:00:00", 0.05);
+    const std::vector<Change>& c = run.changes;
+    SCOPED_TRACE(Describe(c));
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_EQ(c[0].to, "SAT-B");
+    EXPECT_EQ(c[0].aosText, "AOS: UTC 0000 26.11.");
+    EXPECT_EQ(c[1].to, "SAT-B");
+    // A's rise reads 00:00 and counts: rule 3 takes A two minutes before it.
+    const Change& take = c[2];
+    EXPECT_TRUE(take.from == "SAT-B" && take.to == "SAT-A" && take.switched);
+    EXPECT_EQ(take.clock1, 0);
+    EXPECT_NEAR((take.aos1 - take.day) * 86400, 0.0014 * 86400, 2);
+    // Slot 1's line on the pass before: two minutes to go, and the pass length.
+    EXPECT_EQ(take.row9.substr(4, 24), " 1.  0.02 hh.mm  10 min ");
+    EXPECT_EQ(std::floor(take.aos1), 330);  // 00:00 on 26 November
 }
 
 }  // namespace
