@@ -9,8 +9,11 @@
 
 #include "core/number_format.h"
 #include "map/base_map.h"
+#include "orbit/element_set.h"
 #include "orbit/pass_prediction.h"
+#include "orbit/propagation.h"
 #include "pass_scenarios.h"
+#include "tracking_rig.h"
 
 namespace kiertola::testing {
 namespace {
@@ -363,6 +366,67 @@ TEST(PassSearchScenario, TheCountdownForARiseTwoHoursFiftyNineMinutesFiftySecond
                                     [&](const CountdownSeen& c) { return c.ahead * 86400 <= 10790 - 21; });
     ASSERT_NE(later, seen.end());
     EXPECT_EQ(later->row9.substr(4, 16), " 1.  2.59 hh.mm ");
+}
+
+// The highest elevation of a set between two day numbers, at 1 s steps, from
+// a station at Helsinki's latitude.
+double HighestElevation(const ElementsRecord& record, double longitude, double from, double to) {
+    const ElementSet set = ElementSetFromRecord(record);
+    const StationGeometry station = MakeStationGeometry(60.1699, longitude, 0.030);
+    const SatelliteConstants constants = PrepareSatellite(set, from, station, AttitudeState{});
+    OrbitOrientation orientation;
+    ResetOrbitNumber(orientation);
+    double highest = -90;
+    for (double day = from; day <= to; day += 1.0 / 86400)
+        highest = std::max(highest, SatelliteAt(set, constants, orientation, station, day).Elevation);
+    return highest;
+}
+
+TEST(PassSearchScenario, AGrazingPassKeepsNoRiseThePassThatReachesTheHorizonGivesAll) {
+    // The station moved along Helsinki's parallel until SO-50's 17:14 UTC
+    // pass (3 degrees high at Helsinki) only grazes its horizon, peaking at
+    // -0.15 degrees; its other passes still rise.
+    const double from = 329.705, to = 329.725;
+    const ElementsRecord so50 = DemoRecord("SAUDISAT 1C (SO-50)");
+    const double helsinki = 24.9384;
+    const double away =
+        HighestElevation(so50, helsinki + 1, from, to) < HighestElevation(so50, helsinki, from, to) ? 1 : -1;
+    double low = helsinki, high = helsinki + 15 * away;
+    while (std::fabs(high - low) > 1e-5) {
+        const double mid = (low + high) / 2;
+        (HighestElevation(so50, mid, from, to) > -0.15 ? low : high) = mid;
+    }
+    char longitude[40];
+    std::snprintf(longitude, sizeof longitude, "longitude = %.5f", low);
+    const double peak = HighestElevation(so50, low, from, to);
+    ASSERT_GT(peak, -0.2);
+    ASSERT_LT(peak, -0.1);
+
+    Session s;
+    WriteDemoFilesWith(s, "longitude = 24.9384", longitude);
+    AnswerStartUp(s, {{9}});
+    Program program;
+    bool riseInGrazingPass = false, searched = false;
+    RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        const double aos = pr.passes.slots[0].AosDay;
+        if (end == PassEnd::SearchStep) {
+            searched = true;
+            riseInGrazingPass = riseInGrazingPass || (aos > from && aos < to);
+        } else if (searched && pr.passes.SearchIdle) {
+            throw StopRun{};
+        }
+    });
+    const PassSlot& slot = program.passes.slots[0];
+    // The grazing pass's rise was recorded, then dropped when it sank back.
+    EXPECT_TRUE(riseInGrazingPass);
+    // Rise, peak, set and length are all the next pass's, a revolution later.
+    EXPECT_GT(slot.AosDay, to + 0.05);
+    EXPECT_GE(slot.PassPeak, 0);
+    EXPECT_GT(slot.LosDay, slot.AosDay);
+    EXPECT_LT((slot.LosDay - slot.AosDay) * 1440, 15);
+    EXPECT_EQ(slot.QsoMinutesText, FormatWhole((slot.LosDay - slot.AosDay) * 1440, 3));
+    EXPECT_EQ(program.passes.AosText, "AOS: UTC " + ClockTextsOfDay(slot.AosDay));
+    EXPECT_NEAR(slot.PassPeak, HighestElevation(so50, low, slot.AosDay, slot.LosDay), 0.3);
 }
 
 }  // namespace
