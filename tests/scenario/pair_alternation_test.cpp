@@ -89,10 +89,10 @@ std::string Describe(const std::vector<Change>& changes) {
 }
 
 TEST(PairScenario, TheEarlierRiserIsFollowedSlot1TakenBeforeItsRiseAndTheOtherAtTheSet) {
-    // A (slot 1) rises at 14:27 UTC, B five minutes earlier, and so on each
-    // revolution; both are far below the horizon at 14:00.
+    // A (slot 1) rises at 14:27 UTC, B five minutes earlier, and so on at
+    // each pass over the day; both are far below the horizon at 14:00.
     PairRun run;
-    RunPair(run, {IssLater("SAT-A", 0), IssLater("SAT-B", -5)}, "2026-11-25 16:00:00", 0.17);
+    RunPair(run, {IssLater("SAT-A", 0), IssLater("SAT-B", -5)}, "2026-11-25 16:00:00", 1.0);
     const std::vector<Change>& c = run.changes;
     SCOPED_TRACE(Describe(c));
     ASSERT_GE(c.size(), 8u);
@@ -107,7 +107,9 @@ TEST(PairScenario, TheEarlierRiserIsFollowedSlot1TakenBeforeItsRiseAndTheOtherAt
     // while B is in its pass; at A's set rule 6 gives B back (its rise has
     // passed), whose search makes rule 6 follow it again, rising first.
     const std::size_t rounds = (c.size() - 2) / 3;
-    EXPECT_GE(rounds, 2u);
+    // Six passes of the pair over Helsinki in the day, and no other change.
+    EXPECT_EQ(rounds, 6u);
+    EXPECT_EQ(c.size(), 2 + 3 * rounds);
     for (std::size_t k = 0; k < rounds; ++k) {
         const Change& take = c[2 + 3 * k];
         const Change& set = c[3 + 3 * k];
