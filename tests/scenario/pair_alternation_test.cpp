@@ -3,6 +3,7 @@
 // and without the r option, and a pair of one satellite under two names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -216,6 +217,51 @@ TEST(PairScenario, ARiseAt0000UtcCountsForRule3AndShowsItsPassLength) {
     // Slot 1's line on the pass before: two minutes to go, and the pass length.
     EXPECT_EQ(take.row9.substr(4, 24), " 1.  0.02 hh.mm  10 min ");
     EXPECT_EQ(std::floor(take.aos1), 330);  // 00:00 on 26 November
+}
+
+// IssLater with the epoch carried into 2027 when it passes the end of 2026.
+ElementsRecord IssLaterAcrossTheYear(const std::string& name, double minutes) {
+    ElementsRecord r = IssLater(name, minutes);
+    if (r.EpochDay >= 366) {
+        r.EpochDay -= 365;
+        r.EpochYear = 27;
+    }
+    return r;
+}
+
+TEST(PairScenario, SetsOfTwoEpochYearsKeepTheirRisesOnOneDayScale) {
+    // On 5 January 2027, A's set is of 25 December 2026 and B's of
+    // 3 January 2027: each change to the other set moves the day numbers by
+    // the year's 365 days, and every rise and countdown stays within the
+    // days ahead.
+    PairRun run;
+    const std::vector<ElementsRecord> sets = {IssLaterAcrossTheYear("SAT-A", 30 * 1440.0),
+                                              IssLaterAcrossTheYear("SAT-B", 39 * 1440.0 - 5)};
+    ASSERT_EQ(sets[0].EpochYear, 26);
+    ASSERT_EQ(sets[1].EpochYear, 27);
+    RunPair(run, sets, "2027-01-05 12:00:00", 0.5);
+    const std::vector<Change>& c = run.changes;
+    SCOPED_TRACE(Describe(c));
+    ASSERT_GE(c.size(), 4u);
+    for (const Change& change : c) {
+        // The day scale is the epoch year of the set current at the change.
+        for (double aos : {change.aos1, change.aos2}) {
+            if (aos == kAosInPass || aos == kAosNotYetKnown) continue;
+            EXPECT_GT(aos, change.day - 0.5) << change.day;
+            EXPECT_LT(aos, change.day + 1.5) << change.day;
+        }
+        // No countdown to a rise a year away.
+        EXPECT_EQ(change.row9.find("87"), std::string::npos) << change.row9;
+    }
+    // Both sets were followed, and the changes did not run back and forth.
+    const auto followed = [&](const char* name) {
+        return std::count_if(c.begin(), c.end(), [&](const Change& x) { return x.to == name; });
+    };
+    EXPECT_GT(followed("SAT-A"), 0);
+    EXPECT_GT(followed("SAT-B"), 0);
+    for (std::size_t k = 2; k < c.size(); ++k)
+        EXPECT_FALSE(c[k].to == c[k - 2].to && c[k].to != c[k - 1].to && c[k].day - c[k - 2].day < 0.001)
+            << "back and forth at " << c[k].day;
 }
 
 }  // namespace
