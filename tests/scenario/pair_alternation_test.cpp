@@ -46,12 +46,18 @@ struct PairRun {
     Session s;
 };
 
-// The demo's files with RADAT.SAT holding `sets`; sets 1 and 2 chosen as a
-// pair at `clock`, followed for `days` of virtual time at `passRate`.
+// The demo's files with RADAT.SAT holding `sets` (the demo's own when
+// empty) and the station's latitude and longitude lines replaced by
+// `stationLines` when given; satellites `choice` chosen as a pair at
+// `clock`, followed for `days` of virtual time at a pass a second.
 void RunPair(PairRun& run, const std::vector<ElementsRecord>& sets, const std::string& clock, double days,
-             const std::vector<std::string>& parameters = {}, std::vector<int> choice = {1, 2}) {
+             const std::vector<std::string>& parameters = {}, std::vector<int> choice = {1, 2},
+             const std::string& stationLines = {}) {
     Session& s = run.s;
-    WriteDemoFiles(s);
+    if (stationLines.empty())
+        WriteDemoFiles(s);
+    else
+        WriteDemoFilesWith(s, "latitude = 60.1699\nlongitude = 24.9384", stationLines);
     if (!sets.empty()) s.WriteFile("RADAT.SAT", ElementsFileOf(sets));
     s.PassRate(1);
     AnswerStartUp(s, {choice, 0, clock});
@@ -262,6 +268,29 @@ TEST(PairScenario, SetsOfTwoEpochYearsKeepTheirRisesOnOneDayScale) {
     for (std::size_t k = 2; k < c.size(); ++k)
         EXPECT_FALSE(c[k].to == c[k - 2].to && c[k].to != c[k - 1].to && c[k].day - c[k - 2].day < 0.001)
             << "back and forth at " << c[k].day;
+}
+
+TEST(PairScenario, ASecondSatelliteThatNeverRisesIsSearchedOnceAndTheFirstFollowed) {
+    // From 35 S, 155 W the demo's geostationary QO-100 (slot 2) never rises;
+    // the ISS (slot 1) passes now and then.
+    PairRun run;
+    RunPair(run, {}, "2026-11-25 16:00:00", 0.3, {}, {1, 7}, "latitude = -35\nlongitude = -155");
+    const std::vector<Change>& c = run.changes;
+    SCOPED_TRACE(Describe(c));
+    ASSERT_GE(c.size(), 2u);
+    // Its first search reaches the ten-day limit and leaves a day, not 1.0,
+    // so rule 2 does not restart it; rule 6 follows the ISS.
+    EXPECT_EQ(c[0].to, "QO-100");
+    EXPECT_EQ(c[1].to, "ISS");
+    EXPECT_EQ(c[1].clock2, kClockCutShort);
+    EXPECT_NEAR(c[1].aos2, c[0].day + kSearchLimitDays, 0.01);
+    // Only the ISS from then on, through its passes of the next hours.
+    for (std::size_t k = 2; k < c.size(); ++k) {
+        EXPECT_EQ(c[k].to, "ISS") << c[k].day;
+        EXPECT_EQ(c[k].aos2, c[1].aos2) << c[k].day;
+    }
+    EXPECT_GT(c.size(), 3u);
+    EXPECT_EQ(run.program.selection.CurrentName, "ISS");
 }
 
 }  // namespace
