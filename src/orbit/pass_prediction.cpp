@@ -100,7 +100,10 @@ bool SearchStarts(const PassPrediction& pp, double elevationWhole) {
 void StartSearch(PassPrediction& pp, const TimeBase& time, const OrbitOrientation& orientation, Screen& s,
                  const MessageRows& rows) {
     ClearMessageRow(s, rows.row1);
-    pp.SearchIdle = pp.AosFound = pp.LosFound = pp.SearchRequested = false;
+    // A search started below the horizon also answers a forced start: kept,
+    // the flag would start the same pass's search again at its rise, wiping
+    // the footprint and the track of the pass being followed.
+    pp.SearchIdle = pp.AosFound = pp.LosFound = pp.SearchRequested = pp.ForcedStart = false;
     pp.AosMarker = kNoAosMarker;
     pp.SearchStart = time.CurrentDay;
     pp.searchTime = time;

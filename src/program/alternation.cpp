@@ -76,7 +76,15 @@ SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
             slots[1].AosDay = kAosInPass;
         alt.RiseSwitchArmed = true;
     }
-    if (slot1Soon && sel.CurrentName == sel.slots.first && below) alt.RiseGuard = false;
+    // The search that follows rule 3's change finds slot 1's rise again on
+    // its own grid of steps, up to one fine step later than the rise rule 3
+    // went by: the guard allows for that step, or rule 6 would hand the
+    // satellite straight back to slot 2 and rule 3 take it again, back and
+    // forth until the margin is passed.
+    const double meanMotion = program.satellite.elements.set.MeanMotion;
+    const double riseStep = meanMotion > 0 ? kFineStep / meanMotion : 0;
+    if (slots[0].AosDay - kRiseMarginDays - riseStep < now && sel.CurrentName == sel.slots.first && below)
+        alt.RiseGuard = false;
     if (below && sel.TwoSatelliteMode && alt.RiseSwitchArmed && alt.RiseGuard) {
         program.tracking.switchState = SwitchState::Switched;
         const int slot = RiseDayForRules(slots[0], now) < RiseDayForRules(slots[1], now) ? 0 : 1;
