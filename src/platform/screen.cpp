@@ -35,6 +35,7 @@ void Screen::TextMode() {
     background_ = 0;
     blink_ = false;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    ForgetAllCellsDrawn();
     TouchAllBands();
     ClrScr();
 }
@@ -44,6 +45,7 @@ void Screen::ClrScr() {
     cells_.fill(blank);
     if (mode_ == Mode::Graphics) {
         std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+        ForgetAllCellsDrawn();
         TouchAllBands();
     }
     cursorColumn_ = 1;
@@ -73,7 +75,10 @@ void Screen::TextBackground(int colour) {
 
 void Screen::PutCell(int column, int row, uint8_t ch) {
     TextCell& cell = cells_[CellIndex(column, row)];
-    cell = TextCell{ch, Colour(foreground_), static_cast<uint8_t>(background_), blink_};
+    const TextCell written{ch, Colour(foreground_), static_cast<uint8_t>(background_), blink_};
+    // Over graphics, the same cell on its own unchanged pixels: nothing to show anew.
+    if (mode_ == Mode::Graphics && cell == written && cellDrawn_[CellIndex(column, row)]) return;
+    cell = written;
     if (mode_ == Mode::Graphics) DrawCellPixels(column, row);
     ++version_;
 }
@@ -87,6 +92,7 @@ void Screen::DrawCellPixels(int column, int row) {
         uint8_t* line = &frame_[static_cast<std::size_t>((y0 + y) * kGraphicsWidth + x0)];
         for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? cell.fg : uint8_t{0};
     }
+    cellDrawn_[CellIndex(column, row)] = true;
 }
 
 void Screen::Scroll() {
@@ -98,6 +104,7 @@ void Screen::Scroll() {
                   frame_.begin());
         std::fill(frame_.begin() + (kTextModeHeight - 16) * kGraphicsWidth,
                   frame_.begin() + kTextModeHeight * kGraphicsWidth, uint8_t{0});
+        ForgetAllCellsDrawn();
         TouchAllBands();
     }
     ++version_;
@@ -146,6 +153,7 @@ void Screen::WriteLn(std::string_view text) {
 void Screen::EnterGraphics() {
     mode_ = Mode::Graphics;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    ForgetAllCellsDrawn();
     TouchAllBands();
     const TextCell blank{' ', Colour(foreground_), 0, false};
     cells_.fill(blank);
@@ -169,9 +177,20 @@ void Screen::SetFillColor(int colour) {
 
 void Screen::ClearDevice() {
     std::fill(frame_.begin(), frame_.end(), Colour(backColour_));
+    ForgetAllCellsDrawn();
     TouchAllBands();
     penX_ = penY_ = 0;
     ++version_;
+}
+
+void Screen::ForgetCellsDrawn(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, kGraphicsWidth - 1);
+    bottom = std::min(bottom, kTextModeHeight - 1);
+    for (int row = top / 16; row <= bottom / 16 && left <= right; ++row)
+        std::fill_n(&cellDrawn_[static_cast<std::size_t>(row * kTextColumns + left / 8)], right / 8 - left / 8 + 1,
+                    false);
 }
 
 void Screen::TouchRows(int top, int bottom) {
@@ -258,8 +277,8 @@ void Screen::DrawText8(int x, int y, std::string_view text) {
     for (char ch : text) {
         const auto& glyph = kFont8x8[static_cast<uint8_t>(ch)];
         for (int gy = 0; gy < 8; ++gy)
-            for (int gx = 0; gx < 8; ++gx)
-                if (glyph[gy] & (0x80 >> gx)) Plot(x + gx, y + gy, c);
+            for (uint8_t bits = glyph[gy], gx = 0; bits != 0; bits = static_cast<uint8_t>(bits << 1), ++gx)
+                if (bits & 0x80) Plot(x + gx, y + gy, c);
         x += 8;
     }
     ++version_;
@@ -290,19 +309,28 @@ Image Screen::GetImage(int x1, int y1, int x2, int y2) const {
     image.width = std::abs(x2 - x1) + 1;
     image.height = std::abs(y2 - y1) + 1;
     const int left = std::min(x1, x2), top = std::min(y1, y2);
-    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels[static_cast<std::size_t>(y * image.width + x)] =
-                static_cast<uint8_t>(GetPixel(left + x, top + y));
+    // Outside the screen the pixels read 0: only the part on it is copied.
+    image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    const int from = std::max(left, 0), to = std::min(left + image.width, kGraphicsWidth);
+    for (int y = std::max(top, 0); y < std::min(top + image.height, kGraphicsHeight) && from < to; ++y)
+        std::copy(&frame_[static_cast<std::size_t>(y * kGraphicsWidth + from)],
+                  &frame_[static_cast<std::size_t>(y * kGraphicsWidth + to)],
+                  &image.pixels[static_cast<std::size_t>((y - top) * image.width + (from - left))]);
     return image;
 }
 
 void Screen::PutImage(int x, int y, const Image& image) {
     TouchRows(y, y + image.height - 1);
-    for (int iy = 0; iy < image.height; ++iy)
-        for (int ix = 0; ix < image.width; ++ix)
-            Plot(x + ix, y + iy, image.pixels[static_cast<std::size_t>(iy * image.width + ix)]);
+    // Row by row, the part on the screen; a row that is already there changes nothing.
+    const int from = std::max(x, 0), to = std::min(x + image.width, kGraphicsWidth);
+    for (int iy = std::max(-y, 0); iy < image.height && y + iy < kGraphicsHeight && from < to; ++iy) {
+        const uint8_t* source = &image.pixels[static_cast<std::size_t>(iy * image.width + (from - x))];
+        uint8_t* target = &frame_[static_cast<std::size_t>((y + iy) * kGraphicsWidth + from)];
+        const auto count = static_cast<std::size_t>(to - from);
+        if (std::equal(source, source + count, target)) continue;
+        std::copy_n(source, count, target);
+        ForgetCellsDrawn(from, y + iy, to - 1, y + iy);
+    }
     ++version_;
 }
 

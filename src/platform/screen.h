@@ -118,10 +118,17 @@ private:
     void PutCell(int column, int row, uint8_t ch);
     void DrawCellPixels(int column, int row);
     void Scroll();
+    // A pixel that takes a new colour leaves its text cell's rendering behind.
     void Plot(int x, int y, uint8_t colour) {
-        if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight)
-            frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)] = colour;
+        if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return;
+        uint8_t& pixel = frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)];
+        if (pixel == colour) return;
+        pixel = colour;
+        if (y < kTextModeHeight) cellDrawn_[static_cast<std::size_t>(y / 16 * kTextColumns + x / 8)] = false;
     }
+    // The cells over a rectangle of pixels (clipped) no longer show their rendering.
+    void ForgetCellsDrawn(int left, int top, int right, int bottom);
+    void ForgetAllCellsDrawn() { cellDrawn_.fill(false); }
     // Every change ends with ++version_: the bands of the pixel rows it may
     // draw on (clipped to the screen) carry that version.
     void TouchRows(int top, int bottom);
@@ -131,6 +138,9 @@ private:
     Sound* bell_;
     Mode mode_ = Mode::Text;
     std::array<TextCell, kTextColumns * kTextRows> cells_{};
+    // Graphics mode: the cell's pixels are its character as last rendered, and
+    // no drawing has changed them since; writing the same cell again draws nothing.
+    std::array<bool, kTextColumns * kTextRows> cellDrawn_{};
     std::vector<uint8_t> frame_;
     std::array<uint64_t, kGraphicsHeight / 16> bandVersion_{};
     int cursorColumn_ = 1, cursorRow_ = 1;
