@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # What the tracker costs in its window: runs build/kiertola on the demo
-# station in an SDL window on a virtual X server (Xvfb), lets the key script
-# bring it to its screen, then measures for SECONDS the CPU it uses (as a
-# share of one core) and its peak resident memory.
+# station (with the simulated card, as ./run.sh has it) in an SDL window on
+# a virtual X server (Xvfb), lets the key script bring it to its screen,
+# then measures for SECONDS the CPU it uses (as a share of one core) and its
+# peak resident memory.
 #
 #   bench/measure_window.sh [SECONDS [KEYS]]
 #
 # SECONDS defaults to 60. KEYS defaults to demo/demo.keys without its last
-# key, which would end the demo. Build first (./run.sh does).
+# key, which would end the demo. Build first (./run.sh does); KIERTOLA=PATH
+# measures another build, on the demo folder beside it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 kiertola=${KIERTOLA:-$root/build/kiertola}
-settle=3  # seconds for the start-up and the key script before measuring
+settle=8  # seconds for the start-up and the key script before measuring
 
 if [[ ! -x $kiertola ]]; then
     echo "no $kiertola: build it first (./run.sh)" >&2
@@ -49,8 +51,8 @@ done
 display=$(tr -d '[:space:]' <"$work/display")
 [[ -n $display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-env -u WAYLAND_DISPLAY DISPLAY=":$display" "$kiertola" --frontend sdl --dir "$root/build/demo" \
-    --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+env -u WAYLAND_DISPLAY DISPLAY=":$display" "$kiertola" --frontend sdl --dir "$(dirname "$kiertola")/demo" \
+    --port sim --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 kiertola_pid=$!
 
 ticks() {  # user + system CPU time of the tracker, in clock ticks

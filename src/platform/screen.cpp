@@ -1,7 +1,9 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/font.h"
@@ -21,6 +23,17 @@ std::size_t CellIndex(int column, int row) {
 uint8_t Colour(int c) {
     return static_cast<uint8_t>(c & 15);
 }
+// A glyph row's eight bits as eight bytes, 0xFF where the bit is set, in the
+// order of the pixels in memory.
+constexpr std::array<uint64_t, 256> kBitsToBytes = [] {
+    std::array<uint64_t, 256> table{};
+    for (int bits = 0; bits < 256; ++bits) {
+        std::array<uint8_t, 8> bytes{};
+        for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = (bits & (0x80 >> i)) ? 0xFF : 0;
+        table[static_cast<std::size_t>(bits)] = std::bit_cast<uint64_t>(bytes);
+    }
+    return table;
+}();
 }  // namespace
 
 Screen::Screen(Sound* bell) : bell_(bell), frame_(kGraphicsWidth * kGraphicsHeight, 0) {
@@ -189,8 +202,8 @@ void Screen::ForgetCellsDrawn(int left, int top, int right, int bottom) {
     right = std::min(right, kGraphicsWidth - 1);
     bottom = std::min(bottom, kTextModeHeight - 1);
     for (int row = top / 16; row <= bottom / 16 && left <= right; ++row)
-        std::fill_n(&cellDrawn_[static_cast<std::size_t>(row * kTextColumns + left / 8)], right / 8 - left / 8 + 1,
-                    false);
+        std::fill_n(&cellDrawn_[static_cast<std::size_t>(row * kTextColumns + left / 8)],
+                    right / 8 - left / 8 + 1, false);
 }
 
 void Screen::TouchRows(int top, int bottom) {
@@ -272,15 +285,39 @@ void Screen::FillDisc(int cx, int cy, int radius) {
 }
 
 void Screen::DrawText8(int x, int y, std::string_view text) {
-    TouchRows(y, y + 7);
     const uint8_t c = Colour(drawColour_);
+    const uint64_t colourBytes = 0x0101010101010101ULL * c;
+    bool changed = false;
     for (char ch : text) {
         const auto& glyph = kFont8x8[static_cast<uint8_t>(ch)];
-        for (int gy = 0; gy < 8; ++gy)
-            for (uint8_t bits = glyph[gy], gx = 0; bits != 0; bits = static_cast<uint8_t>(bits << 1), ++gx)
-                if (bits & 0x80) Plot(x + gx, y + gy, c);
+        for (int gy = 0; gy < 8; ++gy) {
+            const int py = y + gy;
+            if (py < 0 || py >= kGraphicsHeight || glyph[gy] == 0) continue;
+            if (x < 0 || x > kGraphicsWidth - 8) {  // at an edge: pixel by pixel
+                for (int gx = 0; gx < 8; ++gx)
+                    if (glyph[gy] & (0x80 >> gx) && x + gx >= 0 && x + gx < kGraphicsWidth &&
+                        frame_[static_cast<std::size_t>(py * kGraphicsWidth + x + gx)] != c) {
+                        Plot(x + gx, py, c);
+                        changed = true;
+                    }
+                continue;
+            }
+            // The eight pixels at once: the set bits take the colour, the rest stay.
+            uint8_t* at = &frame_[static_cast<std::size_t>(py * kGraphicsWidth + x)];
+            const uint64_t mask = kBitsToBytes[glyph[gy]];
+            uint64_t was;
+            std::memcpy(&was, at, 8);
+            const uint64_t now = (was & ~mask) | (colourBytes & mask);
+            if (now == was) continue;
+            std::memcpy(at, &now, 8);
+            ForgetCellsDrawn(x, py, x + 7, py);
+            changed = true;
+        }
         x += 8;
     }
+    // Text drawn over itself shows nothing new.
+    if (!changed) return;
+    TouchRows(y, y + 7);
     ++version_;
 }
 
