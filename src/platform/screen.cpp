@@ -218,14 +218,14 @@ void Screen::Line(int x1, int y1, int x2, int y2) {
     if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kGraphicsWidth && x2 >= kGraphicsWidth) ||
         (y1 >= kGraphicsHeight && y2 >= kGraphicsHeight))
         return;
-    TouchRows(y1, y2);
     const uint8_t c = Colour(drawColour_);
+    bool changed = false;
     const long dx = std::labs(long{x2} - x1), dy = -std::labs(long{y2} - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     long err = dx + dy;
     long x = x1, y = y1;
     for (;;) {
-        Plot(static_cast<int>(x), static_cast<int>(y), c);
+        changed |= Plot(static_cast<int>(x), static_cast<int>(y), c);
         if (x == x2 && y == y2) break;
         const long e2 = 2 * err;
         if (e2 >= dy) {
@@ -237,6 +237,8 @@ void Screen::Line(int x1, int y1, int x2, int y2) {
             y += sy;
         }
     }
+    if (!changed) return;
+    TouchRows(y1, y2);
     ++version_;
 }
 
@@ -246,8 +248,8 @@ int Screen::GetPixel(int x, int y) const {
 }
 
 void Screen::PutPixel(int x, int y, int colour) {
-    if (x >= 0 && x < kGraphicsWidth) TouchRows(y, y);
-    Plot(x, y, Colour(colour));
+    if (!Plot(x, y, Colour(colour))) return;
+    TouchRows(y, y);
     ++version_;
 }
 
@@ -269,18 +271,20 @@ void Screen::FillDisc(int cx, int cy, int radius) {
             err += 2 * (y - x) + 1;
         }
     }
-    TouchRows(cy - radius, cy + radius);
     const uint8_t fill = Colour(fillColour_), edge = Colour(drawColour_);
+    bool changed = false;
     for (int dy = -radius; dy <= radius; ++dy) {
         const int w = halfWidth[static_cast<std::size_t>(std::abs(dy))];
-        for (int dx = -w; dx <= w; ++dx) Plot(cx + dx, cy + dy, fill);
+        for (int dx = -w; dx <= w; ++dx) changed |= Plot(cx + dx, cy + dy, fill);
     }
     for (auto [rx, ry] : rim) {
-        Plot(cx + rx, cy + ry, edge);
-        Plot(cx - rx, cy + ry, edge);
-        Plot(cx + rx, cy - ry, edge);
-        Plot(cx - rx, cy - ry, edge);
+        changed |= Plot(cx + rx, cy + ry, edge);
+        changed |= Plot(cx - rx, cy + ry, edge);
+        changed |= Plot(cx + rx, cy - ry, edge);
+        changed |= Plot(cx - rx, cy - ry, edge);
     }
+    if (!changed) return;
+    TouchRows(cy - radius, cy + radius);
     ++version_;
 }
 
@@ -295,11 +299,7 @@ void Screen::DrawText8(int x, int y, std::string_view text) {
             if (py < 0 || py >= kGraphicsHeight || glyph[gy] == 0) continue;
             if (x < 0 || x > kGraphicsWidth - 8) {  // at an edge: pixel by pixel
                 for (int gx = 0; gx < 8; ++gx)
-                    if (glyph[gy] & (0x80 >> gx) && x + gx >= 0 && x + gx < kGraphicsWidth &&
-                        frame_[static_cast<std::size_t>(py * kGraphicsWidth + x + gx)] != c) {
-                        Plot(x + gx, py, c);
-                        changed = true;
-                    }
+                    if (glyph[gy] & (0x80 >> gx)) changed |= Plot(x + gx, py, c);
                 continue;
             }
             // The eight pixels at once: the set bits take the colour, the rest stay.
@@ -357,7 +357,7 @@ Image Screen::GetImage(int x1, int y1, int x2, int y2) const {
 }
 
 void Screen::PutImage(int x, int y, const Image& image) {
-    TouchRows(y, y + image.height - 1);
+    bool changed = false;
     // Row by row, the part on the screen; a row that is already there changes nothing.
     const int from = std::max(x, 0), to = std::min(x + image.width, kGraphicsWidth);
     for (int iy = std::max(-y, 0); iy < image.height && y + iy < kGraphicsHeight && from < to; ++iy) {
@@ -367,7 +367,10 @@ void Screen::PutImage(int x, int y, const Image& image) {
         if (std::equal(source, source + count, target)) continue;
         std::copy_n(source, count, target);
         ForgetCellsDrawn(from, y + iy, to - 1, y + iy);
+        changed = true;
     }
+    if (!changed) return;
+    TouchRows(y, y + image.height - 1);
     ++version_;
 }
 

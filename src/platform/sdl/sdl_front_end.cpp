@@ -32,6 +32,9 @@ constexpr int64_t kBlinkHalfMicros = 266'667;
 constexpr int64_t kCursorHalfMicros = 133'333;
 // Even with nothing to wait for, a blocked key read looks round this often.
 constexpr int64_t kIdleWakeMicros = 250'000;
+// A pass asks the keyboard many times; the window's events are fetched from
+// the X server again only after this long (a wait fetches them anyway).
+constexpr int64_t kPumpMicros = 5'000;
 // The BIOS keyboard buffer holds 15 keys; keys beyond that are lost, as on a PC.
 constexpr std::size_t kKeyBufferSize = 15;
 
@@ -271,6 +274,7 @@ struct SdlFrontEnd::Impl {
     std::vector<uint8_t> line;
 
     int64_t lastSlotEnd = 0;
+    std::optional<int64_t> lastPump;
 };
 
 SdlFrontEnd::Impl::~Impl() {
@@ -343,8 +347,14 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
 // --- events and keys ---------------------------------------------------------
 
 void SdlFrontEnd::Impl::Pump() {
+    // Asking the X server costs system calls: the events it gave a moment
+    // ago (a wait fetches them too) are only taken from SDL's queue.
+    if (const int64_t now = Elapsed(); !lastPump || now - *lastPump >= kPumpMicros) {
+        SDL_PumpEvents();
+        lastPump = now;
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
     if (closed) return;
     PresentIfDue();
     StopIdleAudio();
@@ -412,6 +422,7 @@ void SdlFrontEnd::Impl::WaitForEvent(int64_t micros) {
     const int ms = static_cast<int>(std::min<int64_t>((micros + 999) / 1000, 1000));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms)) Handle(event);
+    lastPump = Elapsed();
 }
 
 // --- frames --------------------------------------------------------------------
@@ -469,13 +480,14 @@ void SdlFrontEnd::Impl::CollectChanges(bool blinkOn, bool cursorOn) {
             for (int y = top; y < top + 16; ++y) {
                 const auto row = static_cast<std::size_t>(y * kGraphicsWidth);
                 const uint8_t* now = &frame[row];
-                const uint8_t* was = &shownFrame[row];
+                uint8_t* was = &shownFrame[row];
                 if (std::memcmp(now, was, kGraphicsWidth) == 0) continue;
                 int a = 0, b = kGraphicsWidth - 1;
                 while (now[a] == was[a]) ++a;
                 while (now[b] == was[b]) --b;
                 left = std::min(left, a);
                 right = std::max(right, b);
+                std::memcpy(was + a, now + a, static_cast<std::size_t>(b - a + 1));  // shown from now on
             }
             if (right >= 0) changed.push_back({left, top, right - left + 1, 16});
         }
@@ -550,16 +562,8 @@ void SdlFrontEnd::Impl::Blit(PixelRect area, bool blinkOn, bool cursorOn) {
 void SdlFrontEnd::Impl::KeepShown(bool blinkOn, bool cursorOn, bool all) {
     if (screen.mode() == Screen::Mode::Graphics) {
         const std::vector<uint8_t>& frame = screen.Framebuffer();
-        if (all || shownFrame.size() != frame.size()) {
-            shownFrame = frame;
-        } else {
-            for (int band = 0; band < kGraphicsHeight / 16; ++band)
-                if (screen.BandVersion(band) > presentedVersion) {
-                    const auto first = static_cast<std::ptrdiff_t>(band * 16 * kGraphicsWidth);
-                    std::copy(frame.begin() + first, frame.begin() + first + 16 * kGraphicsWidth,
-                              shownFrame.begin() + first);
-                }
-        }
+        // Otherwise CollectChanges has taken the rows that changed.
+        if (all || shownFrame.size() != frame.size()) shownFrame = frame;
     }
     presented = true;
     presentedVersion = screen.Version();
