@@ -257,10 +257,12 @@ void Screen::FillDisc(int cx, int cy, int radius) {
     if (radius < 0) return;
     // Midpoint circle: the widest rim x for each row offset gives the span to fill.
     std::vector<int> halfWidth(static_cast<std::size_t>(radius) + 1, 0);
-    std::vector<std::pair<int, int>> rim;
+    std::vector<std::vector<int>> rimAt(static_cast<std::size_t>(radius) +
+                                        1);  // rim x offsets per row offset
     int x = radius, y = 0, err = 1 - radius;
     while (x >= y) {
-        rim.insert(rim.end(), {{x, y}, {y, x}});
+        rimAt[static_cast<std::size_t>(y)].push_back(x);
+        rimAt[static_cast<std::size_t>(x)].push_back(y);
         halfWidth[static_cast<std::size_t>(y)] = std::max(halfWidth[static_cast<std::size_t>(y)], x);
         halfWidth[static_cast<std::size_t>(x)] = std::max(halfWidth[static_cast<std::size_t>(x)], y);
         ++y;
@@ -272,16 +274,16 @@ void Screen::FillDisc(int cx, int cy, int radius) {
         }
     }
     const uint8_t fill = Colour(fillColour_), edge = Colour(drawColour_);
+    // Each pixel straight in its final colour (the rim lies within the spans),
+    // so that a disc drawn over itself changes nothing.
     bool changed = false;
     for (int dy = -radius; dy <= radius; ++dy) {
-        const int w = halfWidth[static_cast<std::size_t>(std::abs(dy))];
-        for (int dx = -w; dx <= w; ++dx) changed |= Plot(cx + dx, cy + dy, fill);
-    }
-    for (auto [rx, ry] : rim) {
-        changed |= Plot(cx + rx, cy + ry, edge);
-        changed |= Plot(cx - rx, cy + ry, edge);
-        changed |= Plot(cx + rx, cy - ry, edge);
-        changed |= Plot(cx - rx, cy - ry, edge);
+        const auto row = static_cast<std::size_t>(std::abs(dy));
+        const std::vector<int>& rim = rimAt[row];
+        for (int dx = -halfWidth[row]; dx <= halfWidth[row]; ++dx) {
+            const bool onRim = std::find(rim.begin(), rim.end(), std::abs(dx)) != rim.end();
+            changed |= Plot(cx + dx, cy + dy, onRim ? edge : fill);
+        }
     }
     if (!changed) return;
     TouchRows(cy - radius, cy + radius);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <deque>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -32,9 +33,11 @@ constexpr int64_t kBlinkHalfMicros = 266'667;
 constexpr int64_t kCursorHalfMicros = 133'333;
 // Even with nothing to wait for, a blocked key read looks round this often.
 constexpr int64_t kIdleWakeMicros = 250'000;
-// A pass asks the keyboard many times; the window's events are fetched from
-// the X server again only after this long (a wait fetches them anyway).
-constexpr int64_t kPumpMicros = 5'000;
+// Asking the X server for the window's events costs system calls: between
+// two waits for an event (which fetch them) they are fetched at most this
+// often. A pass asks the keyboard many times; while tracking, a key waits at
+// most two passes.
+constexpr int64_t kPumpMicros = 100'000;
 // The BIOS keyboard buffer holds 15 keys; keys beyond that are lost, as on a PC.
 constexpr std::size_t kKeyBufferSize = 15;
 
@@ -797,7 +800,17 @@ void SdlFrontEnd::EndOfPass() {
     // More than a slot behind (a long wait, a slow pass): start the slots
     // afresh from now rather than racing through passes to catch up.
     if (now - target > slot) target = now;
-    SleepUntil(target);
+    // No key is read until the next pass: a plain sleep costs less than
+    // waiting on the window's events, which are fetched after it (and, at a
+    // low pass rate, between sleeps of kPumpMicros).
+    for (;;) {
+        Pump();
+        const int64_t at = impl_->Elapsed();
+        if (at >= target) break;
+        int64_t wake = std::min(target, at + kPumpMicros);
+        if (auto due = impl_->NextPresentDue(at)) wake = std::min(wake, std::max(*due, at));
+        if (wake > at) std::this_thread::sleep_for(std::chrono::microseconds(wake - at));
+    }
     impl_->lastSlotEnd = target;
 }
 
