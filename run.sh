@@ -34,11 +34,18 @@ fi
 
 out="$root/build/demo-run"
 mkdir -p "$out"
-given --dump || args+=(--dump "$out/screen.txt")
-given --screenshot || args+=(--screenshot "$out/screen.png")
+rm -f "$out/screen.txt" "$out/screen.png"  # not the last run's
+# The script ends the demo with its last key, F10, which clears the screen:
+# the text grid and the picture are written just before that key.
+at_end=""
+given --dump || at_end+="dump $out/screen.txt"$'\n'
+given --screenshot || at_end+="screenshot $out/screen.png"$'\n'
+AT_END=$at_end awk '{ line[NR] = $0 } /^[[:space:]]*key / { last = NR }
+    END { for (i = 1; i <= NR; i++) { if (i == last) printf "%s", ENVIRON["AT_END"]; print line[i] } }' \
+    "$root/demo/demo.keys" >"$out/demo.keys"
 echo "No display: the demo runs headless through demo/demo.keys."
 status=0
-"$root/build/kiertola" --headless --keys "$root/demo/demo.keys" "${args[@]}" "$@" || status=$?
+"$root/build/kiertola" --headless --keys "$out/demo.keys" "${args[@]}" "$@" || status=$?
 if ! given --dump && [[ -f $out/screen.txt ]]; then
     echo "The last screen:"
     # Without trailing blanks and the empty rows above and below the text.

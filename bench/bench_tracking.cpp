@@ -42,6 +42,8 @@ until "Ohjelman testaus k/e ? "
 key e
 until "PC-ohjaus"
 key Space
+until "Ei antennien ohjausta <F2>"
+key F2
 until "vuorottelu seurannassa k/e ? "
 key e
 until "Valitaan satelliitti"

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # What the tracker costs in its window: runs build/kiertola on the demo
-# station in an SDL window on a virtual X server (Xvfb), lets the key script
-# bring it to its screen, then measures for SECONDS the CPU it uses (as a
-# share of one core) and its peak resident memory.
+# station (with the simulated card, as ./run.sh has it) in an SDL window on
+# a virtual X server (Xvfb), lets the key script bring it to its screen,
+# then measures for SECONDS the CPU it uses (as a share of one core) and its
+# peak resident memory.
 #
 #   bench/measure_window.sh [SECONDS [KEYS]]
 #
 # SECONDS defaults to 60. KEYS defaults to demo/demo.keys without its last
-# key, which would end the demo. Build first (./run.sh does).
+# key, which would end the demo. Build first (./run.sh does); KIERTOLA=PATH
+# measures another build, on the demo folder beside it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 kiertola=${KIERTOLA:-$root/build/kiertola}
-settle=3  # seconds for the start-up and the key script before measuring
+settle=8  # seconds for the start-up and the key script before measuring
 
 if [[ ! -x $kiertola ]]; then
     echo "no $kiertola: build it first (./run.sh)" >&2
@@ -49,27 +51,26 @@ done
 display=$(tr -d '[:space:]' <"$work/display")
 [[ -n $display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-env -u WAYLAND_DISPLAY DISPLAY=":$display" "$kiertola" --frontend sdl --dir "$root/build/demo" \
-    --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+env -u WAYLAND_DISPLAY DISPLAY=":$display" "$kiertola" --frontend sdl --dir "$(dirname "$kiertola")/demo" \
+    --port sim --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 kiertola_pid=$!
 
-ticks() {  # user + system CPU time of the tracker, in clock ticks
-    awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$kiertola_pid/stat"
+cpu_ns() {  # the CPU time of the tracker's threads, in nanoseconds (clock ticks are too coarse)
+    cat /proc/"$kiertola_pid"/task/*/schedstat | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
 }
 sleep "$settle"
 kill -0 "$kiertola_pid" 2>/dev/null || { echo "the tracker ended early:" >&2; cat "$work/stderr.txt" >&2; exit 1; }
-start_ticks=$(ticks)
+start_ns=$(cpu_ns)
 start_time=$(date +%s.%N)
 sleep "$seconds"
 kill -0 "$kiertola_pid" 2>/dev/null || { echo "the tracker ended early:" >&2; cat "$work/stderr.txt" >&2; exit 1; }
-end_ticks=$(ticks)
+end_ns=$(cpu_ns)
 end_time=$(date +%s.%N)
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$kiertola_pid/status")
 now_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$kiertola_pid/status")
-hz=$(getconf CLK_TCK)
 
-awk -v t="$((end_ticks - start_ticks))" -v hz="$hz" -v s0="$start_time" -v s1="$end_time" \
+awk -v t="$((end_ns - start_ns))" -v s0="$start_time" -v s1="$end_time" \
     -v peak="$peak_kb" -v now="$now_kb" 'BEGIN {
     wall = s1 - s0
-    printf "window, %.0f s measured: CPU %.2f%% of one core (%.2f s), peak resident %.1f MB, now %.1f MB\n",
-           wall, 100 * t / hz / wall, t / hz, peak / 1024, now / 1024 }'
+    printf "window, %.0f s measured: CPU %.2f%% of one core (%.3f s), peak resident %.1f MB, now %.1f MB\n",
+           wall, 100 * t / 1e9 / wall, t / 1e9, peak / 1024, now / 1024 }'

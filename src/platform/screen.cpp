@@ -1,7 +1,9 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/font.h"
@@ -21,6 +23,17 @@ std::size_t CellIndex(int column, int row) {
 uint8_t Colour(int c) {
     return static_cast<uint8_t>(c & 15);
 }
+// A glyph row's eight bits as eight bytes, 0xFF where the bit is set, in the
+// order of the pixels in memory.
+constexpr std::array<uint64_t, 256> kBitsToBytes = [] {
+    std::array<uint64_t, 256> table{};
+    for (int bits = 0; bits < 256; ++bits) {
+        std::array<uint8_t, 8> bytes{};
+        for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = (bits & (0x80 >> i)) ? 0xFF : 0;
+        table[static_cast<std::size_t>(bits)] = std::bit_cast<uint64_t>(bytes);
+    }
+    return table;
+}();
 }  // namespace
 
 Screen::Screen(Sound* bell) : bell_(bell), frame_(kGraphicsWidth * kGraphicsHeight, 0) {
@@ -35,6 +48,7 @@ void Screen::TextMode() {
     background_ = 0;
     blink_ = false;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    ForgetAllCellsDrawn();
     TouchAllBands();
     ClrScr();
 }
@@ -44,6 +58,7 @@ void Screen::ClrScr() {
     cells_.fill(blank);
     if (mode_ == Mode::Graphics) {
         std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+        ForgetAllCellsDrawn();
         TouchAllBands();
     }
     cursorColumn_ = 1;
@@ -73,7 +88,10 @@ void Screen::TextBackground(int colour) {
 
 void Screen::PutCell(int column, int row, uint8_t ch) {
     TextCell& cell = cells_[CellIndex(column, row)];
-    cell = TextCell{ch, Colour(foreground_), static_cast<uint8_t>(background_), blink_};
+    const TextCell written{ch, Colour(foreground_), static_cast<uint8_t>(background_), blink_};
+    // Over graphics, the same cell on its own unchanged pixels: nothing to show anew.
+    if (mode_ == Mode::Graphics && cell == written && cellDrawn_[CellIndex(column, row)]) return;
+    cell = written;
     if (mode_ == Mode::Graphics) DrawCellPixels(column, row);
     ++version_;
 }
@@ -87,6 +105,7 @@ void Screen::DrawCellPixels(int column, int row) {
         uint8_t* line = &frame_[static_cast<std::size_t>((y0 + y) * kGraphicsWidth + x0)];
         for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? cell.fg : uint8_t{0};
     }
+    cellDrawn_[CellIndex(column, row)] = true;
 }
 
 void Screen::Scroll() {
@@ -98,6 +117,7 @@ void Screen::Scroll() {
                   frame_.begin());
         std::fill(frame_.begin() + (kTextModeHeight - 16) * kGraphicsWidth,
                   frame_.begin() + kTextModeHeight * kGraphicsWidth, uint8_t{0});
+        ForgetAllCellsDrawn();
         TouchAllBands();
     }
     ++version_;
@@ -152,6 +172,7 @@ void Screen::WriteLn(std::string_view text) {
 void Screen::EnterGraphics() {
     mode_ = Mode::Graphics;
     std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    ForgetAllCellsDrawn();
     TouchAllBands();
     const TextCell blank{' ', Colour(foreground_), 0, false};
     cells_.fill(blank);
@@ -175,9 +196,20 @@ void Screen::SetFillColor(int colour) {
 
 void Screen::ClearDevice() {
     std::fill(frame_.begin(), frame_.end(), Colour(backColour_));
+    ForgetAllCellsDrawn();
     TouchAllBands();
     penX_ = penY_ = 0;
     ++version_;
+}
+
+void Screen::ForgetCellsDrawn(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, kGraphicsWidth - 1);
+    bottom = std::min(bottom, kTextModeHeight - 1);
+    for (int row = top / 16; row <= bottom / 16 && left <= right; ++row)
+        std::fill_n(&cellDrawn_[static_cast<std::size_t>(row * kTextColumns + left / 8)],
+                    right / 8 - left / 8 + 1, false);
 }
 
 void Screen::TouchRows(int top, int bottom) {
@@ -192,14 +224,14 @@ void Screen::Line(int x1, int y1, int x2, int y2) {
     if ((x1 < 0 && x2 < 0) || (y1 < 0 && y2 < 0) || (x1 >= kGraphicsWidth && x2 >= kGraphicsWidth) ||
         (y1 >= kGraphicsHeight && y2 >= kGraphicsHeight))
         return;
-    TouchRows(y1, y2);
     const uint8_t c = Colour(drawColour_);
+    bool changed = false;
     const long dx = std::labs(long{x2} - x1), dy = -std::labs(long{y2} - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     long err = dx + dy;
     long x = x1, y = y1;
     for (;;) {
-        Plot(static_cast<int>(x), static_cast<int>(y), c);
+        changed |= Plot(static_cast<int>(x), static_cast<int>(y), c);
         if (x == x2 && y == y2) break;
         const long e2 = 2 * err;
         if (e2 >= dy) {
@@ -211,6 +243,8 @@ void Screen::Line(int x1, int y1, int x2, int y2) {
             y += sy;
         }
     }
+    if (!changed) return;
+    TouchRows(y1, y2);
     ++version_;
 }
 
@@ -220,8 +254,8 @@ int Screen::GetPixel(int x, int y) const {
 }
 
 void Screen::PutPixel(int x, int y, int colour) {
-    if (x >= 0 && x < kGraphicsWidth) TouchRows(y, y);
-    Plot(x, y, Colour(colour));
+    if (!Plot(x, y, Colour(colour))) return;
+    TouchRows(y, y);
     ++version_;
 }
 
@@ -229,10 +263,12 @@ void Screen::FillDisc(int cx, int cy, int radius) {
     if (radius < 0) return;
     // Midpoint circle: the widest rim x for each row offset gives the span to fill.
     std::vector<int> halfWidth(static_cast<std::size_t>(radius) + 1, 0);
-    std::vector<std::pair<int, int>> rim;
+    std::vector<std::vector<int>> rimAt(static_cast<std::size_t>(radius) +
+                                        1);  // rim x offsets per row offset
     int x = radius, y = 0, err = 1 - radius;
     while (x >= y) {
-        rim.insert(rim.end(), {{x, y}, {y, x}});
+        rimAt[static_cast<std::size_t>(y)].push_back(x);
+        rimAt[static_cast<std::size_t>(x)].push_back(y);
         halfWidth[static_cast<std::size_t>(y)] = std::max(halfWidth[static_cast<std::size_t>(y)], x);
         halfWidth[static_cast<std::size_t>(x)] = std::max(halfWidth[static_cast<std::size_t>(x)], y);
         ++y;
@@ -243,31 +279,53 @@ void Screen::FillDisc(int cx, int cy, int radius) {
             err += 2 * (y - x) + 1;
         }
     }
-    TouchRows(cy - radius, cy + radius);
     const uint8_t fill = Colour(fillColour_), edge = Colour(drawColour_);
+    // Each pixel straight in its final colour (the rim lies within the spans),
+    // so that a disc drawn over itself changes nothing.
+    bool changed = false;
     for (int dy = -radius; dy <= radius; ++dy) {
-        const int w = halfWidth[static_cast<std::size_t>(std::abs(dy))];
-        for (int dx = -w; dx <= w; ++dx) Plot(cx + dx, cy + dy, fill);
+        const auto row = static_cast<std::size_t>(std::abs(dy));
+        const std::vector<int>& rim = rimAt[row];
+        for (int dx = -halfWidth[row]; dx <= halfWidth[row]; ++dx) {
+            const bool onRim = std::find(rim.begin(), rim.end(), std::abs(dx)) != rim.end();
+            changed |= Plot(cx + dx, cy + dy, onRim ? edge : fill);
+        }
     }
-    for (auto [rx, ry] : rim) {
-        Plot(cx + rx, cy + ry, edge);
-        Plot(cx - rx, cy + ry, edge);
-        Plot(cx + rx, cy - ry, edge);
-        Plot(cx - rx, cy - ry, edge);
-    }
+    if (!changed) return;
+    TouchRows(cy - radius, cy + radius);
     ++version_;
 }
 
 void Screen::DrawText8(int x, int y, std::string_view text) {
-    TouchRows(y, y + 7);
     const uint8_t c = Colour(drawColour_);
+    const uint64_t colourBytes = 0x0101010101010101ULL * c;
+    bool changed = false;
     for (char ch : text) {
         const auto& glyph = kFont8x8[static_cast<uint8_t>(ch)];
-        for (int gy = 0; gy < 8; ++gy)
-            for (int gx = 0; gx < 8; ++gx)
-                if (glyph[gy] & (0x80 >> gx)) Plot(x + gx, y + gy, c);
+        for (int gy = 0; gy < 8; ++gy) {
+            const int py = y + gy;
+            if (py < 0 || py >= kGraphicsHeight || glyph[gy] == 0) continue;
+            if (x < 0 || x > kGraphicsWidth - 8) {  // at an edge: pixel by pixel
+                for (int gx = 0; gx < 8; ++gx)
+                    if (glyph[gy] & (0x80 >> gx)) changed |= Plot(x + gx, py, c);
+                continue;
+            }
+            // The eight pixels at once: the set bits take the colour, the rest stay.
+            uint8_t* at = &frame_[static_cast<std::size_t>(py * kGraphicsWidth + x)];
+            const uint64_t mask = kBitsToBytes[glyph[gy]];
+            uint64_t was;
+            std::memcpy(&was, at, 8);
+            const uint64_t now = (was & ~mask) | (colourBytes & mask);
+            if (now == was) continue;
+            std::memcpy(at, &now, 8);
+            ForgetCellsDrawn(x, py, x + 7, py);
+            changed = true;
+        }
         x += 8;
     }
+    // Text drawn over itself shows nothing new.
+    if (!changed) return;
+    TouchRows(y, y + 7);
     ++version_;
 }
 
@@ -296,19 +354,31 @@ Image Screen::GetImage(int x1, int y1, int x2, int y2) const {
     image.width = std::abs(x2 - x1) + 1;
     image.height = std::abs(y2 - y1) + 1;
     const int left = std::min(x1, x2), top = std::min(y1, y2);
-    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels[static_cast<std::size_t>(y * image.width + x)] =
-                static_cast<uint8_t>(GetPixel(left + x, top + y));
+    // Outside the screen the pixels read 0: only the part on it is copied.
+    image.pixels.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    const int from = std::max(left, 0), to = std::min(left + image.width, kGraphicsWidth);
+    for (int y = std::max(top, 0); y < std::min(top + image.height, kGraphicsHeight) && from < to; ++y)
+        std::copy(&frame_[static_cast<std::size_t>(y * kGraphicsWidth + from)],
+                  &frame_[static_cast<std::size_t>(y * kGraphicsWidth + to)],
+                  &image.pixels[static_cast<std::size_t>((y - top) * image.width + (from - left))]);
     return image;
 }
 
 void Screen::PutImage(int x, int y, const Image& image) {
+    bool changed = false;
+    // Row by row, the part on the screen; a row that is already there changes nothing.
+    const int from = std::max(x, 0), to = std::min(x + image.width, kGraphicsWidth);
+    for (int iy = std::max(-y, 0); iy < image.height && y + iy < kGraphicsHeight && from < to; ++iy) {
+        const uint8_t* source = &image.pixels[static_cast<std::size_t>(iy * image.width + (from - x))];
+        uint8_t* target = &frame_[static_cast<std::size_t>((y + iy) * kGraphicsWidth + from)];
+        const auto count = static_cast<std::size_t>(to - from);
+        if (std::equal(source, source + count, target)) continue;
+        std::copy_n(source, count, target);
+        ForgetCellsDrawn(from, y + iy, to - 1, y + iy);
+        changed = true;
+    }
+    if (!changed) return;
     TouchRows(y, y + image.height - 1);
-    for (int iy = 0; iy < image.height; ++iy)
-        for (int ix = 0; ix < image.width; ++ix)
-            Plot(x + ix, y + iy, image.pixels[static_cast<std::size_t>(iy * image.width + ix)]);
     ++version_;
 }
 

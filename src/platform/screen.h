@@ -121,12 +121,21 @@ private:
     void PutCell(int column, int row, uint8_t ch);
     void DrawCellPixels(int column, int row);
     void Scroll();
-    void Plot(int x, int y, uint8_t colour) {
-        if (x >= 0 && y >= 0 && x < kGraphicsWidth && y < kGraphicsHeight)
-            frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)] = colour;
+    // Whether the pixel took a new colour; then its text cell's rendering is gone.
+    bool Plot(int x, int y, uint8_t colour) {
+        if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return false;
+        uint8_t& pixel = frame_[static_cast<std::size_t>(y * kGraphicsWidth + x)];
+        if (pixel == colour) return false;
+        pixel = colour;
+        if (y < kTextModeHeight) cellDrawn_[static_cast<std::size_t>(y / 16 * kTextColumns + x / 8)] = false;
+        return true;
     }
+    // The cells over a rectangle of pixels (clipped) no longer show their rendering.
+    void ForgetCellsDrawn(int left, int top, int right, int bottom);
+    void ForgetAllCellsDrawn() { cellDrawn_.fill(false); }
     // Every change ends with ++version_: the bands of the pixel rows it may
-    // draw on (clipped to the screen) carry that version.
+    // draw on (clipped to the screen) carry that version. Drawing that leaves
+    // every pixel as it was is no change.
     void TouchRows(int top, int bottom);
     void TouchAllBands() { bandVersion_.fill(version_ + 1); }
     void DrawText8(int x, int y, std::string_view cp437);
@@ -134,6 +143,9 @@ private:
     Sound* bell_;
     Mode mode_ = Mode::Text;
     std::array<TextCell, kTextColumns * kTextRows> cells_{};
+    // Graphics mode: the cell's pixels are its character as last rendered, and
+    // no drawing has changed them since; writing the same cell again draws nothing.
+    std::array<bool, kTextColumns * kTextRows> cellDrawn_{};
     std::vector<uint8_t> frame_;
     std::array<uint64_t, kGraphicsHeight / 16> bandVersion_{};
     int cursorColumn_ = 1, cursorRow_ = 1;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/cp437.h"
 #include "platform/font.h"
 #include "platform/sound.h"
@@ -284,6 +287,80 @@ TEST(ScreenGraphics, GraphicsTextSetsOnlyGlyphPixels) {
             const bool set = kFont8x8['I'][y] & (0x80 >> (x % 8));
             EXPECT_EQ(s.GetPixel(16 + x, 16 + y), set ? 14 : 1);
         }
+}
+
+// A text cell written again over graphics is drawn only when its character,
+// colours or pixels have changed since: whatever drew over it, the rewrite
+// shows the cell exactly as the first write did.
+TEST(ScreenGraphics, TextWrittenAgainIsRedrawnWhereDrawingChangedItsCell) {
+    const auto writeA = [](Screen& s) {
+        s.TextColor(14);
+        s.GotoXY(3, 4);  // pixels 16..23 x 48..63
+        s.Write("A");
+    };
+    const std::vector<std::pair<const char*, std::function<void(Screen&)>>> drawings = {
+        {"pixel", [](Screen& s) { s.PutPixel(17, 50, 9); }},
+        {"line", [](Screen& s) { s.Line(0, 55, 639, 55); }},
+        {"disc", [](Screen& s) { s.FillDisc(20, 56, 3); }},
+        {"8x8 text", [](Screen& s) { s.OutTextXY(14, 52, "WW"); }},
+        {"image",
+         [](Screen& s) {
+             s.PutImage(18, 60, Image{4, 8, std::vector<uint8_t>(32, 5)});
+         }},
+        {"clear",
+         [](Screen& s) {
+             s.SetBkColor(1);
+             s.ClearDevice();
+         }},
+    };
+    for (const auto& [name, draw] : drawings) {
+        Screen s;
+        s.EnterGraphics();
+        writeA(s);
+        const std::vector<uint8_t> shown = s.Framebuffer();
+        s.SetColor(12);
+        draw(s);
+        const uint64_t drawn = s.Version();
+        writeA(s);
+        EXPECT_GT(s.Version(), drawn) << name;
+        for (int y = 48; y < 64; ++y)
+            for (int x = 16; x < 24; ++x)
+                ASSERT_EQ(s.GetPixel(x, y), shown[static_cast<std::size_t>(y * 640 + x)])
+                    << name << " " << x << "," << y;
+    }
+}
+
+// Drawing that leaves every pixel and cell as it was shows nothing new, so a
+// window has nothing to present; a real change still counts.
+TEST(ScreenGraphics, DrawingOverItselfIsNoChange) {
+    Screen s;
+    s.EnterGraphics();
+    s.SetColor(14);
+    s.SetFillColor(3);
+    const std::vector<std::pair<const char*, std::function<void(Screen&)>>> drawings = {
+        {"text",
+         [](Screen& t) {
+             t.GotoXY(10, 2);
+             t.Write("Kierros 59677");
+         }},
+        {"8x8 text", [](Screen& t) { t.OutTextXY(96, 300, "F10=EXIT"); }},
+        {"line", [](Screen& t) { t.Line(5, 5, 300, 90); }},
+        {"pixel", [](Screen& t) { t.PutPixel(600, 470, 14); }},
+        {"disc", [](Screen& t) { t.FillDisc(200, 200, 5); }},
+        {"image", [](Screen& t) { t.PutImage(190, 190, t.GetImage(190, 190, 210, 210)); }},
+    };
+    for (const auto& [name, draw] : drawings) {
+        draw(s);
+        const uint64_t once = s.Version();
+        draw(s);
+        EXPECT_EQ(s.Version(), once) << name;
+    }
+    const uint64_t before = s.Version();
+    s.GotoXY(10, 2);
+    s.Write("Kierros 59678");
+    EXPECT_GT(s.Version(), before);
+    EXPECT_GT(s.BandVersion(1), before);  // row 2: pixel rows 16..31
+    EXPECT_EQ(s.Cell(22, 2).ch, '8');
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <deque>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -32,6 +33,11 @@ constexpr int64_t kBlinkHalfMicros = 266'667;
 constexpr int64_t kCursorHalfMicros = 133'333;
 // Even with nothing to wait for, a blocked key read looks round this often.
 constexpr int64_t kIdleWakeMicros = 250'000;
+// Asking the X server for the window's events costs system calls: between
+// two waits for an event (which fetch them) they are fetched at most this
+// often. A pass asks the keyboard many times; while tracking, a key waits at
+// most two passes.
+constexpr int64_t kPumpMicros = 100'000;
 // The BIOS keyboard buffer holds 15 keys; keys beyond that are lost, as on a PC.
 constexpr std::size_t kKeyBufferSize = 15;
 
@@ -271,6 +277,7 @@ struct SdlFrontEnd::Impl {
     std::vector<uint8_t> line;
 
     int64_t lastSlotEnd = 0;
+    std::optional<int64_t> lastPump;
 };
 
 SdlFrontEnd::Impl::~Impl() {
@@ -343,8 +350,14 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
 // --- events and keys ---------------------------------------------------------
 
 void SdlFrontEnd::Impl::Pump() {
+    // Asking the X server costs system calls: the events it gave a moment
+    // ago (a wait fetches them too) are only taken from SDL's queue.
+    if (const int64_t now = Elapsed(); !lastPump || now - *lastPump >= kPumpMicros) {
+        SDL_PumpEvents();
+        lastPump = now;
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(event);
     if (closed) return;
     PresentIfDue();
     StopIdleAudio();
@@ -412,6 +425,7 @@ void SdlFrontEnd::Impl::WaitForEvent(int64_t micros) {
     const int ms = static_cast<int>(std::min<int64_t>((micros + 999) / 1000, 1000));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms)) Handle(event);
+    lastPump = Elapsed();
 }
 
 // --- frames --------------------------------------------------------------------
@@ -469,13 +483,14 @@ void SdlFrontEnd::Impl::CollectChanges(bool blinkOn, bool cursorOn) {
             for (int y = top; y < top + 16; ++y) {
                 const auto row = static_cast<std::size_t>(y * kGraphicsWidth);
                 const uint8_t* now = &frame[row];
-                const uint8_t* was = &shownFrame[row];
+                uint8_t* was = &shownFrame[row];
                 if (std::memcmp(now, was, kGraphicsWidth) == 0) continue;
                 int a = 0, b = kGraphicsWidth - 1;
                 while (now[a] == was[a]) ++a;
                 while (now[b] == was[b]) --b;
                 left = std::min(left, a);
                 right = std::max(right, b);
+                std::memcpy(was + a, now + a, static_cast<std::size_t>(b - a + 1));  // shown from now on
             }
             if (right >= 0) changed.push_back({left, top, right - left + 1, 16});
         }
@@ -550,16 +565,8 @@ void SdlFrontEnd::Impl::Blit(PixelRect area, bool blinkOn, bool cursorOn) {
 void SdlFrontEnd::Impl::KeepShown(bool blinkOn, bool cursorOn, bool all) {
     if (screen.mode() == Screen::Mode::Graphics) {
         const std::vector<uint8_t>& frame = screen.Framebuffer();
-        if (all || shownFrame.size() != frame.size()) {
-            shownFrame = frame;
-        } else {
-            for (int band = 0; band < kGraphicsHeight / 16; ++band)
-                if (screen.BandVersion(band) > presentedVersion) {
-                    const auto first = static_cast<std::ptrdiff_t>(band * 16 * kGraphicsWidth);
-                    std::copy(frame.begin() + first, frame.begin() + first + 16 * kGraphicsWidth,
-                              shownFrame.begin() + first);
-                }
-        }
+        // Otherwise CollectChanges has taken the rows that changed.
+        if (all || shownFrame.size() != frame.size()) shownFrame = frame;
     }
     presented = true;
     presentedVersion = screen.Version();
@@ -793,7 +800,17 @@ void SdlFrontEnd::EndOfPass() {
     // More than a slot behind (a long wait, a slow pass): start the slots
     // afresh from now rather than racing through passes to catch up.
     if (now - target > slot) target = now;
-    SleepUntil(target);
+    // No key is read until the next pass: a plain sleep costs less than
+    // waiting on the window's events, which are fetched after it (and, at a
+    // low pass rate, between sleeps of kPumpMicros).
+    for (;;) {
+        Pump();
+        const int64_t at = impl_->Elapsed();
+        if (at >= target) break;
+        int64_t wake = std::min(target, at + kPumpMicros);
+        if (auto due = impl_->NextPresentDue(at)) wake = std::min(wake, std::max(*due, at));
+        if (wake > at) std::this_thread::sleep_for(std::chrono::microseconds(wake - at));
+    }
     impl_->lastSlotEnd = target;
 }
 
