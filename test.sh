@@ -6,11 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 kiertola_deps test
-# -O1 with line tables only: what the sanitizers need for their reports, at
-# less than half the compile time of -O2 with full debug information.
+# -O0 with line tables only: what the sanitizers need for their reports, at
+# the least compile time (a clean run on two cores stays near five minutes).
+# The benchmarks are built by the Release build of the README's steps.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-      -DKIERTOLA_SANITIZE=ON -DKIERTOLA_WERROR=ON -DKIERTOLA_TESTS=ON -DKIERTOLA_BENCH=ON >/dev/null
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1 -DNDEBUG" \
+      -DKIERTOLA_SANITIZE=ON -DKIERTOLA_WERROR=ON -DKIERTOLA_TESTS=ON -DKIERTOLA_BENCH=OFF >/dev/null
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 
