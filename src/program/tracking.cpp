@@ -36,7 +36,6 @@ void TrackingTables(Program& program, Platform& p) {
     s.TextColor(14);
     BrowseTables(p, TodayOf(p.clock().Now()));
     s.EnterGraphics();
-    RestoreMapArea(program.map, s, MapArea::WholeMap);
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
     BannerLine(s, program.start.TestStep);
     RewriteFrequencyLines(program.receiver, s);
