@@ -22,32 +22,13 @@ import pathlib
 
 from skyfield.api import EarthSatellite, load, wgs84
 
-# The demo station (Helsinki area), as demo/station.toml has it.
-STATION_LAT = 60.1699
-STATION_LON = 24.9384
-STATION_HEIGHT_M = 30.0
+# The demo station (Helsinki area) and the TLE reading of the look-angle reference.
+from make_reference import STATION_HEIGHT_M, STATION_LAT, STATION_LON, epoch_year_and_day, read_tle
 
 DAYS = 2
 AOS_THRESHOLD = -0.3
 LOS_THRESHOLD = -0.1
 LOW_ORBIT = 11.0  # revolutions a day and more
-
-
-def read_tle(path):
-    lines = [l.rstrip("\r\n") for l in pathlib.Path(path).read_text().splitlines() if l.strip()]
-    sets = []
-    for i in range(0, len(lines) - 2, 3):
-        name, l1, l2 = lines[i].strip(), lines[i + 1], lines[i + 2]
-        if not (l1.startswith("1 ") and l2.startswith("2 ")):
-            raise SystemExit(f"{path}: line {i + 2}: not a three-line element set")
-        sets.append((name, l1, l2))
-    return sets
-
-
-def epoch_year_and_day(l1):
-    yy = int(l1[18:20])
-    year = 1900 + yy if yy >= 57 else 2000 + yy
-    return year, float(l1[20:32])
 
 
 def passes(ts, station, name, l1, l2):
