@@ -61,8 +61,8 @@ void DrawKeyBar(const Program& program, Screen& s) {
     s.SetColor(kStatusColour);
 }
 
-void WritePassLines(const Program& program, Screen& s, const PassSearchTexts& search,
-                    const std::function<void()>& transponderModeLine) {
+void WriteLinesOfThePass(const Program& program, Screen& s,
+                         const std::function<void()>& transponderModeLine) {
     const SatelliteState& st = program.satellite.state;
     const TimeBase& time = program.satellite.time;
     WriteNameAt(s, 5, 11, program.status.OtherNameText);
@@ -86,20 +86,17 @@ void WritePassLines(const Program& program, Screen& s, const PassSearchTexts& se
                 "Lev " + FormatWhole(sub.Latitude * kDegreesPerRadian, 3) + " Pit " +
                     FormatWhole(sub.Longitude * kDegreesPerRadian, 4));
     } else {
-        WriteAt(s, 1, 1, search.AosText);
-        WriteAt(s, 27, 1, search.PeakText);
-        WriteAt(s, 59, 1, search.LosText);
+        WritePassLines(s, program.passes, st.ElevationWhole);
     }
 }
 
 }  // namespace
 
-void WriteStatus(Program& program, Platform& p, const PassSearchTexts& search,
-                 const std::function<void()>& transponderModeLine) {
+void WriteStatus(Program& program, Platform& p, const std::function<void()>& transponderModeLine) {
     Screen& s = p.screen;
     s.TextColor(kStatusColour);
     if (program.tracking.RedrawStatus) WriteFixedLines(program, s);
-    WritePassLines(program, s, search, transponderModeLine);
+    WriteLinesOfThePass(program, s, transponderModeLine);
 }
 
 double WriteTrendArrow(Screen& s, double elevationDeg, double trendElevation) {

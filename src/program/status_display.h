@@ -15,19 +15,12 @@ inline constexpr char kHeaderText[] = "El       Az                              
 inline constexpr char kAttitudeLabel[] = "Antennikulma     astetta";
 inline constexpr int kKeyBarX = 70, kKeyBarY = 212;
 
-// What the pass search hands the display.
-struct PassSearchTexts {
-    // The last search's rise, highest-elevation and set texts, shown below the horizon.
-    std::string AosText, PeakText, LosText;
-};
-
 // The status display of a pass: the fixed lines when RedrawStatus is set
 // (and the flag cleared), then the lines of every pass, from the satellite
-// section's time, position and look angles. transponderModeLine writes the
+// section's time, position and look angles and the last search's results. transponderModeLine writes the
 // mode line of row 1; it is called above the horizon, before the
 // sub-satellite point, and may be empty.
-void WriteStatus(Program& program, Platform& p, const PassSearchTexts& search,
-                 const std::function<void()>& transponderModeLine);
+void WriteStatus(Program& program, Platform& p, const std::function<void()>& transponderModeLine);
 
 // Character 25 (down) at column 4, row 3 while the elevation is below the
 // reference, 24 (up) otherwise. Returns the reference, which follows the

@@ -214,7 +214,7 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     }
     // The status display; the countdown lines.
     const PassPrediction& passes = program.passes;
-    WriteStatus(program, p, {passes.AosText, passes.PeakText, passes.LosText}, [&] {
+    WriteStatus(program, p, [&] {
         if (program.schedule.ScheduleKind != ScheduleType::None && passes.SearchIdle)
             ShowCurrentMode(s, program.schedule, st.OrbitPhase, sat.time);
     });

@@ -16,7 +16,6 @@ constexpr double kRad = 1 / 57.295779;
 struct StatusRig {
     Session s;
     Program program;
-    PassSearchTexts search;
     int modeLines = 0;
 
     StatusRig() {
@@ -46,7 +45,7 @@ struct StatusRig {
             BannerLine(p.screen, testStep);
             program.tracking.TrendElevation =
                 WriteTrendArrow(p.screen, trendElevation, program.tracking.TrendElevation);
-            WriteStatus(program, p, search, [&] {
+            WriteStatus(program, p, [&] {
                 ++modeLines;
                 WriteAt(p.screen, 1, 1, 11, "Moodi B");
             });
@@ -65,7 +64,9 @@ TEST(StatusDisplay, OneSatelliteAboveTheHorizon) {
     t.Place(89, 234, 1234.2, 1234.2, 77, 123456);
     // The last search's texts are not shown above the horizon.
     t.program.passes.LosFound = true;
-    t.search = {"AOS: UTC 1200 02.12.24", "El--> 89 UTC 1205 02.12.24", "LOS: UTC 1211 02.12.24"};
+    t.program.passes.AosText = "AOS: UTC 1200 02.12.24";
+    t.program.passes.PeakText = "El--> 89 UTC 1205 02.12.24";
+    t.program.passes.LosText = "LOS: UTC 1211 02.12.24";
     ASSERT_EQ(t.Write(0.3, 30), 0);
     // Rows 11 and 12 blank, " 1. ISS " on row 13, the mode line before the sub-satellite point.
     EXPECT_TRUE(t.s.MatchesScreen("status-single-up"));
@@ -87,7 +88,9 @@ TEST(StatusDisplay, TheSecondSatelliteOfAPairBelowTheHorizon) {
     t.program.satellite.state.SquintAngle = 37.4;
     // LOS found, but no minutes below the horizon.
     t.program.passes.LosFound = true;
-    t.search = {"AOS: UTC 1236 02.12.24", "El--> 45 UTC 1302 02.12.24", "LOS: UTC 1330 02.12.24"};
+    t.program.passes.AosText = "AOS: UTC 1236 02.12.24";
+    t.program.passes.PeakText = "El--> 45 UTC 1302 02.12.24";
+    t.program.passes.LosText = "LOS: UTC 1330 02.12.24";
     ASSERT_EQ(t.Write(-0.3), 0);
     // " 2. HEO-1 " on row 13, slot 1 on rows 11 and 12; the orbit number widened to seven places.
     EXPECT_TRUE(t.s.MatchesScreen("status-pair-down"));
