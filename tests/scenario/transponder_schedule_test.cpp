@@ -167,6 +167,20 @@ TEST(ModeSchedule, TimeScheduleShowsTheRunningPeriod) {
     EXPECT_EQ(TopRow(s, 0, TimeAt(332)), "Transp. aikarajat");  // none: 32 spaces at 19
 }
 
+TEST(ModeSchedule, APeriodWithoutAMarkLeavesNothingOfTheMarkedOneBefore) {
+    // Two periods one after the other, the second without a mark: its end
+    // date follows its start directly, and nothing of the first stays after it.
+    const ModeSchedule s = ScheduleFromRecord(TimeRecord("FO-29", {{330.25, 330.5, "A"}, {330.5, 331.0, ""}}));
+    Session session;
+    session.RunWith([&](Platform& p) {
+        ClearMessageRow(p.screen, 1);
+        ShowScheduleLabels(p.screen, s);
+        ShowCurrentMode(p.screen, s, 0, TimeAt(330.4));
+        ShowCurrentMode(p.screen, s, 0, TimeAt(330.75));
+    });
+    EXPECT_EQ(session.RowTrimmed(1), "Transp. aikarajat 26.11. UTC 120027.11. UTC 0000");
+}
+
 TEST(ModeSchedule, LeapYearDaysAreShownAndComparedAlike) {
     // Day numbers count the year's own days: in 2024 day 60 is 29 February, 61 is 1 March.
     const ModeSchedule s = ScheduleFromRecord(TimeRecord("FO-29", {{60.25, 60.5, "x"}, {61.5, 62.0, "y"}}));
@@ -204,7 +218,7 @@ TEST(ModeSchedule, CountsAreHeldToTheRecordAndOtherKindsAreTime) {
     const ModeSchedule thirty = ScheduleFromRecord(many);
     EXPECT_EQ(thirty.PeriodCount, 30);
     EXPECT_EQ(TopRow(thirty, 0, TimeAt(100.5)),
-              "Transp. aikarajat 10. 4. UTC 0000 11. 4. UTC 0000");  // no mark
+              "Transp. aikarajat 10. 4. UTC 000011. 4. UTC 0000");  // no mark: nothing between
 
     ScheduleRecord other = TimeRecord("C", {{100, 101, "*"}});
     other.Kind = "PHASE";
