@@ -210,8 +210,10 @@ std::optional<TableWindow> MoveTableWindow(const TableWindow& window, uint8_t sc
     TableWindow w = window;
     switch (scanCode) {
         case scan::Down:
-            // At the last page, or on a table shorter than a page, Down stays.
-            if (w.WindowTop < lineCount - pageHeight) ++w.WindowTop;
+            // Never past the last page: from a window opened beyond it (a marker
+            // near the end) Down goes back to it, as PgDn does; a table shorter
+            // than a page is then shown whole.
+            w.WindowTop = std::min(w.WindowTop + 1, lineCount - pageHeight);
             w.LastLine = w.WindowTop + pageHeight;
             return w;
         case scan::Up:

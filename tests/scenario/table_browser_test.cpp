@@ -184,6 +184,32 @@ TEST_F(Browser, EscOtherKeysNoMarkerAndReadingAgain) {
     for (int r = 1; r <= kTextRows; ++r) EXPECT_EQ(s.RowTrimmed(r), "") << r;  // E: cleared, back to tracking
 }
 
+TEST_F(Browser, DownAndPgDnFromBeyondTheLastPageShowTheEnd) {
+    // The marker on line 26 of 30: the first page shows lines 25..30.
+    std::vector<std::string> lines = ThirtyLines();
+    std::swap(lines[0], lines[25]);
+    WriteTable(s, "T.LOC", lines);
+    auto thenDump = [&](const std::string& key, const std::string& file) {
+        Choose("1");
+        s.Until("--------- * 5. 3.2024").Key(key);
+        Dump(file);
+        s.Key("Esc").Until("Uusi lukeminen k/e ? ").Key("k");
+    };
+    thenDump("Down", "down.txt");
+    thenDump("PgDn", "pgdn.txt");
+    s.Until("Anna luettavan tiedoston No tai 0");
+    EXPECT_EQ(Browse(), kExitScriptUsedUp);
+    auto body = [&](int first, int last) {
+        std::vector<std::string> shown = {" UTC       Az   El"};
+        for (int k = first; k <= last; ++k)
+            if (k != 2) shown.push_back(lines[static_cast<std::size_t>(k - 1)]);
+        shown.resize(kTextRows);
+        return shown;
+    };
+    EXPECT_EQ(Rows("down.txt"), body(8, 30));  // the last page: WindowTop 8
+    EXPECT_EQ(Rows("pgdn.txt"), body(7, 29));  // WindowTop 7, as PgDn gives at the end
+}
+
 TEST_F(Browser, EscAsksWhetherToReadAgain) {
     WriteTable(s, "A.LOC", ThirtyLines());
     Choose("1");
