@@ -109,7 +109,8 @@ void NoticeUntilKey(Platform& p, const std::string& text) {
     s.ClrScr();
 }
 
-// The chosen table, opened at today's marker and paged until Esc or another key.
+// The chosen table, opened at today's marker and paged with the cursor keys
+// until any other key.
 void ReadTable(Platform& p, const std::string& name, const TableDay& today, int pageHeight) {
     Screen& s = p.screen;
     Keyboard& keys = p.keyboard();
@@ -129,14 +130,11 @@ void ReadTable(Platform& p, const std::string& name, const TableDay& today, int 
     TableWindow window{table.markerLine - 1, lineCount};
     for (;;) {
         ShowTablePage(s, table, window, pageHeight);
-        if (keys.ReadKey() == kEsc) {
-            s.ClrScr();
-            return;
-        }
+        // An extended key sends 0 and then its scan code; any other key, or
+        // an extended key that does not page, closes the table at once.
         const std::optional<TableWindow> next =
-            MoveTableWindow(window, keys.ReadKey(), lineCount, pageHeight);
+            keys.ReadKey() == 0 ? MoveTableWindow(window, keys.ReadKey(), lineCount, pageHeight) : std::nullopt;
         if (!next) {
-            WaitForAnyKey(keys);
             s.ClrScr();
             return;
         }
