@@ -114,7 +114,7 @@ void NoticeUntilKey(Platform& p, const std::string& text) {
 void ReadTable(Platform& p, const std::string& name, const TableDay& today, int pageHeight) {
     Screen& s = p.screen;
     Keyboard& keys = p.keyboard();
-    std::optional<std::vector<std::string>> lines = p.files.ReadTextLines(name);
+    std::optional<std::vector<std::string>> lines = p.files.ReadTextLines(name, kTableFileLimit);
     s.ClrScr();
     if (!lines) {
         NoticeUntilKey(p, cp437("Tiedostoa ").str() + name + cp437(" ei voi lukea").str());
@@ -133,7 +133,8 @@ void ReadTable(Platform& p, const std::string& name, const TableDay& today, int 
         // An extended key sends 0 and then its scan code; any other key, or
         // an extended key that does not page, closes the table at once.
         const std::optional<TableWindow> next =
-            keys.ReadKey() == 0 ? MoveTableWindow(window, keys.ReadKey(), lineCount, pageHeight) : std::nullopt;
+            keys.ReadKey() == 0 ? MoveTableWindow(window, keys.ReadKey(), lineCount, pageHeight)
+                                : std::nullopt;
         if (!next) {
             s.ClrScr();
             return;

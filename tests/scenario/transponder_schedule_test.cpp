@@ -170,7 +170,8 @@ TEST(ModeSchedule, TimeScheduleShowsTheRunningPeriod) {
 TEST(ModeSchedule, APeriodWithoutAMarkLeavesNothingOfTheMarkedOneBefore) {
     // Two periods one after the other, the second without a mark: its end
     // date follows its start directly, and nothing of the first stays after it.
-    const ModeSchedule s = ScheduleFromRecord(TimeRecord("FO-29", {{330.25, 330.5, "A"}, {330.5, 331.0, ""}}));
+    const ModeSchedule s =
+        ScheduleFromRecord(TimeRecord("FO-29", {{330.25, 330.5, "A"}, {330.5, 331.0, ""}}));
     Session session;
     session.RunWith([&](Platform& p) {
         ClearMessageRow(p.screen, 1);
@@ -206,8 +207,8 @@ TEST(ModeSchedule, LeapYearDaysAreShownAndComparedAlike) {
         const char* time;
     };
     const Case limits[] = {
-        {59.75, true, 28, 2, "1800"},  {60.0, true, 29, 2, "0000"},  {60.75, true, 29, 2, "1800"},
-        {61.0, true, 1, 3, "0000"},    {61.5, true, 1, 3, "1200"},  {60.0, false, 1, 3, "0000"},
+        {59.75, true, 28, 2, "1800"}, {60.0, true, 29, 2, "0000"}, {60.75, true, 29, 2, "1800"},
+        {61.0, true, 1, 3, "0000"},   {61.5, true, 1, 3, "1200"},  {60.0, false, 1, 3, "0000"},
         {61.0, false, 2, 3, "0000"},
     };
     for (const Case& c : limits) {
@@ -218,7 +219,8 @@ TEST(ModeSchedule, LeapYearDaysAreShownAndComparedAlike) {
     }
     const ModeSchedule fromMarch =
         ScheduleFromRecord(TimeRecord("FO-29", {{60.75, 61.0, "x"}, {61.0, 61.25, "y"}}));
-    EXPECT_EQ(Summary(fromMarch, true)[0], " 2 toimintajaksoa aikarajoissa: 29. 2.  UTC 1800 -  1. 3.  UTC 0600");
+    EXPECT_EQ(Summary(fromMarch, true)[0],
+              " 2 toimintajaksoa aikarajoissa: 29. 2.  UTC 1800 -  1. 3.  UTC 0600");
     EXPECT_EQ(TopRow(fromMarch, 0, TimeAt(60.9, 0, 24)), "Transp. aikarajat 29. 2. UTC 1800x 1. 3. UTC 0000");
 
     EXPECT_TRUE(ScheduleLeapYearAt({2024, 3, 1, 1, 30, 0, 0}, 2));  // UTC 29 February
