@@ -15,6 +15,7 @@ constexpr int kStatusColour = 14;
 constexpr int kLabelColumn = 1, kModeLabelColumn = 31, kModeColumn = 36, kNoModeColumn = 35;
 constexpr int kPeriodColumn = 19;
 constexpr std::size_t kNoModeWidth = 18, kNoPeriodWidth = 32;
+constexpr std::size_t kPeriodWidth = 31;  // a period with its one-character mark
 constexpr int kSummaryMilliseconds = 3000;
 
 // Mode names take two places on the top row, so that a shorter name leaves
@@ -204,9 +205,12 @@ void ShowCurrentMode(Screen& s, const ModeSchedule& schedule, double orbitPhase,
         // The year whose days EpochYearOffset counts from.
         const bool leap = ScheduleLeapYear(time.Utc.Year);
         constexpr auto utc = cp437(". UTC ");
-        const std::string& mark = schedule.PeriodMark[i];
-        s.Write(PeriodLimitText(schedule.PeriodStart[i], leap, utc) +
-                (mark.empty() ? std::string(" ") : mark) + PeriodLimitText(schedule.PeriodEnd[i], leap, utc));
+        std::string text = PeriodLimitText(schedule.PeriodStart[i], leap, utc) + schedule.PeriodMark[i] +
+                           PeriodLimitText(schedule.PeriodEnd[i], leap, utc);
+        // A period without a mark is a place shorter; the space after it takes
+        // away the last place of a marked period shown before.
+        text.resize(std::max(text.size(), kPeriodWidth), ' ');
+        s.Write(text);
     }
 }
 

@@ -136,7 +136,7 @@ void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
     if (rx.RangePrev != 0 && rx.TimePrev != 0) {
         const double elapsed = HoursSinceSample(in.UtcHours, rx.TimePrev);
         if (std::fabs(elapsed) <= kReceiverSampleHours) return;
-        if (elapsed > 0) UpdateReceiver(rx, rit, card, p, map, in, elapsed);
+        UpdateReceiver(rx, rit, card, p, map, in, elapsed);
     }
     rx.RangePrev = in.Range;
     rx.TimePrev = in.UtcHours;

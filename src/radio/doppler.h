@@ -72,12 +72,14 @@ double RitShiftFor(double frxMhz, double initialTuningMhz, double fmaxKhz);
 // Sampling and update, on every pass of the tracking loop. The first pass
 // after a reset only stores the sample; afterwards an update is made when more
 // than 0.0015 hour has passed since the stored sample, which then becomes this
-// one. A sample taken earlier than the stored one (the clock stepped back) is
-// stored without an update, whose shift would have the wrong sign.
+// one. A sample taken earlier than the stored one (the clock stepped back)
+// updates too: the range was longer at the earlier instant of a closing
+// satellite, so the shift keeps its sign either way.
 void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
                     const ReceiverInputs& in);
 
-// The update itself, for the sample `in` taken elapsedHours after rx's.
+// The update itself, for the sample `in` taken elapsedHours after rx's
+// (below 0: before it).
 void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
                     const ReceiverInputs& in, double elapsedHours);
 

@@ -109,11 +109,12 @@ void NoticeUntilKey(Platform& p, const std::string& text) {
     s.ClrScr();
 }
 
-// The chosen table, opened at today's marker and paged until Esc or another key.
+// The chosen table, opened at today's marker and paged with the cursor keys
+// until any other key.
 void ReadTable(Platform& p, const std::string& name, const TableDay& today, int pageHeight) {
     Screen& s = p.screen;
     Keyboard& keys = p.keyboard();
-    std::optional<std::vector<std::string>> lines = p.files.ReadTextLines(name);
+    std::optional<std::vector<std::string>> lines = p.files.ReadTextLines(name, kTableFileLimit);
     s.ClrScr();
     if (!lines) {
         NoticeUntilKey(p, cp437("Tiedostoa ").str() + name + cp437(" ei voi lukea").str());
@@ -129,14 +130,12 @@ void ReadTable(Platform& p, const std::string& name, const TableDay& today, int 
     TableWindow window{table.markerLine - 1, lineCount};
     for (;;) {
         ShowTablePage(s, table, window, pageHeight);
-        if (keys.ReadKey() == kEsc) {
-            s.ClrScr();
-            return;
-        }
+        // An extended key sends 0 and then its scan code; any other key, or
+        // an extended key that does not page, closes the table at once.
         const std::optional<TableWindow> next =
-            MoveTableWindow(window, keys.ReadKey(), lineCount, pageHeight);
+            keys.ReadKey() == 0 ? MoveTableWindow(window, keys.ReadKey(), lineCount, pageHeight)
+                                : std::nullopt;
         if (!next) {
-            WaitForAnyKey(keys);
             s.ClrScr();
             return;
         }
@@ -210,8 +209,10 @@ std::optional<TableWindow> MoveTableWindow(const TableWindow& window, uint8_t sc
     TableWindow w = window;
     switch (scanCode) {
         case scan::Down:
-            // At the last page, or on a table shorter than a page, Down stays.
-            if (w.WindowTop < lineCount - pageHeight) ++w.WindowTop;
+            // Never past the last page: from a window opened beyond it (a marker
+            // near the end) Down goes back to it, as PgDn does; a table shorter
+            // than a page is then shown whole.
+            w.WindowTop = std::min(w.WindowTop + 1, lineCount - pageHeight);
             w.LastLine = w.WindowTop + pageHeight;
             return w;
         case scan::Up:

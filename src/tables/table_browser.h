@@ -22,6 +22,9 @@ namespace kiertola {
 
 inline constexpr std::size_t kTableListSize = 50;
 inline constexpr std::size_t kTableLineLength = 80;  // longer lines are cut
+// The largest table read, as every text data file: some 28,000 lines of a
+// tracking table, held in memory while it is paged.
+inline constexpr std::size_t kTableFileLimit = kTextFileLimit;
 
 // Today's date as the PC gives it (local time).
 struct TableDay {

@@ -166,9 +166,7 @@ TEST_F(Browser, EscOtherKeysNoMarkerAndReadingAgain) {
     WriteTable(s, "A.LOC", ThirtyLines());
     WriteTable(s, "B.LOC", {" UTC", "--------- * 6. 3.2024 ---------", "tomorrow"});
     Choose("1");
-    s.Key("q w");  // a key, then any code that is no paging key: the table closes at one more key
-    Dump("closing.txt");
-    s.Key("z").Until("Uusi lukeminen k/e ? ").Key("x").Key("k");  // x asks again
+    s.Until("rivi 03").Key("q").Until("Uusi lukeminen k/e ? ").Key("x").Key("k");  // x asks again
     Choose("2");
     s.Until("Ei taulukkoa 5.3.");
     Dump("no-marker.txt");
@@ -176,12 +174,47 @@ TEST_F(Browser, EscOtherKeysNoMarkerAndReadingAgain) {
     Dump("again.txt");
     s.Key("E");
     EXPECT_EQ(Browse(), 0);
-    EXPECT_EQ(Rows("closing.txt")[2], "rivi 03");  // still the page until the last key
     const std::vector<std::string> noMarker = Rows("no-marker.txt");
     EXPECT_EQ(noMarker[1], std::string(9, ' ') + "Ei taulukkoa 5.3.");
     for (std::size_t r = 0; r < noMarker.size(); ++r) EXPECT_EQ(noMarker[r], r == 1 ? noMarker[1] : "") << r;
     EXPECT_EQ(Rows("again.txt")[1], std::string(28, ' ') + "Uusi lukeminen k/e ?");
     for (int r = 1; r <= kTextRows; ++r) EXPECT_EQ(s.RowTrimmed(r), "") << r;  // E: cleared, back to tracking
+}
+
+TEST(TableBrowserKeys, OneKeyThatDoesNotPageClosesTheTable) {
+    for (const char* key : {"q", "Space", "Enter", "F1", "Left", "Home"}) {
+        Session s;
+        WriteTable(s, "A.LOC", ThirtyLines());
+        s.Until("Anna luettavan tiedoston No tai 0").Type("1").Key("Enter");
+        s.Until("rivi 03").Key(key).Until("Uusi lukeminen k/e ? ").Key("E");
+        EXPECT_EQ(s.RunWith([](Platform& p) { BrowseTables(p, kToday); }), 0) << key << "\n" << s.Dump();
+    }
+}
+
+TEST_F(Browser, DownAndPgDnFromBeyondTheLastPageShowTheEnd) {
+    // The marker on line 26 of 30: the first page shows lines 25..30.
+    std::vector<std::string> lines = ThirtyLines();
+    std::swap(lines[0], lines[25]);
+    WriteTable(s, "T.LOC", lines);
+    auto thenDump = [&](const std::string& key, const std::string& file) {
+        Choose("1");
+        s.Until("--------- * 5. 3.2024").Key(key);
+        Dump(file);
+        s.Key("Esc").Until("Uusi lukeminen k/e ? ").Key("k");
+    };
+    thenDump("Down", "down.txt");
+    thenDump("PgDn", "pgdn.txt");
+    s.Until("Anna luettavan tiedoston No tai 0");
+    EXPECT_EQ(Browse(), kExitScriptUsedUp);
+    auto body = [&](int first, int last) {
+        std::vector<std::string> shown = {" UTC       Az   El"};
+        for (int k = first; k <= last; ++k)
+            if (k != 2) shown.push_back(lines[static_cast<std::size_t>(k - 1)]);
+        shown.resize(kTextRows);
+        return shown;
+    };
+    EXPECT_EQ(Rows("down.txt"), body(8, 30));  // the last page: WindowTop 8
+    EXPECT_EQ(Rows("pgdn.txt"), body(7, 29));  // WindowTop 7, as PgDn gives at the end
 }
 
 TEST_F(Browser, EscAsksWhetherToReadAgain) {

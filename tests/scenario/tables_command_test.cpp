@@ -49,6 +49,12 @@ struct DemoTables : ::testing::Test {
         ASSERT_TRUE(built.ok());
         ASSERT_TRUE(data::WriteFileSet(s.Dir(), built.files).ok());
     }
+    void WriteTimeDifference(int16_t hours) {
+        ConfigurationRecord config = StationFiles::DefaultConfiguration();
+        config.TimeDifference = hours;
+        const EncodedRecord e = EncodeConfigurationRecord(config);
+        s.WriteFile(kConfigurationFile, std::string((*e).begin(), (*e).end()));
+    }
     data::TablesResult Make(const data::TablesOptions& o) {
         return data::MakeTables(InDir(o, s.Dir()), kToday);
     }
@@ -183,6 +189,86 @@ TEST_F(DemoTables, DaysBeforeTheEpochHaveNoLines) {
     EXPECT_TRUE(IsDayMarker(lines[3], {21, 11}));
 }
 
+TEST_F(DemoTables, DayMarkersStandAtTheMidnightsOfThePcClock) {
+    // The browser opens a table at the marker of the PC's date, whose clock
+    // runs the configured hours ahead of UTC: a day of the table runs from
+    // its local midnight, in UTC times. QO-100 never sets: a line a minute.
+    struct Case {
+        int16_t timeDifference;
+        const char* first;  // the day's first line, UTC
+        const char* last;   // the day before's last line
+        const char* zone;
+    };
+    const Case cases[] = {
+        {2, " 22:00:00", " 21:59:00", "UTC+2"},
+        {-5, " 05:00:00", " 04:59:00", "UTC-5"},
+        {0, " 00:00:00", " 23:59:00", "UTC+0"},
+    };
+    for (const Case& c : cases) {
+        WriteTimeDifference(c.timeDifference);
+        const data::TablesResult made = Make(Options(2, "2026-11-26", {"QO-100"}));
+        ASSERT_TRUE(made.ok()) << c.zone;
+        const std::vector<std::string> lines = SplitTextLines(made.files.at("QO-100.LOC"));
+        const int second = ReadTableText(lines, {27, 11}).markerLine;
+        ASSERT_GT(second, 4) << c.zone;
+        const std::string& marker = lines[static_cast<std::size_t>(second - 1)];
+        EXPECT_NE(marker.find(c.zone), std::string::npos) << marker;
+        EXPECT_EQ(lines[static_cast<std::size_t>(second - 2)].substr(0, 9), c.last) << c.zone;
+        EXPECT_EQ(lines[static_cast<std::size_t>(second + 1)].substr(0, 9), c.first)
+            << c.zone;                                        // after the blank
+        EXPECT_EQ(lines[4].substr(0, 9), c.first) << c.zone;  // the first day likewise
+    }
+    // Without --from the first day is the PC's today: 26.11 at 22:30 UTC on 25.11.
+    WriteTimeDifference(2);
+    const data::TablesResult today =
+        data::MakeTables(InDir(Options(1, "", {"QO-100"}), s.Dir()), {2026, 11, 25, 22, 30, 0, 0});
+    ASSERT_TRUE(today.ok());
+    EXPECT_GT(ReadTableText(SplitTextLines(today.files.at("QO-100.LOC")), {26, 11}).markerLine, 0);
+}
+
+TEST_F(DemoTables, ATableTheBrowserCouldNotReadIsRefused) {
+    // QO-100 is always up: 30 days of a line a minute are some 1.6 MB.
+    struct Case {
+        const char* what;
+        data::TablesOptions options;
+        const char* error;  // "" when the tables are made
+    };
+    const Case cases[] = {
+        {"30 days", Options(30, "2026-11-26", {"ISS", "QO-100"}),
+         "QO-100: 30 days at a line every 60 s make a table above 1 MiB, the most the F9 browser reads; "
+         "19 days fit (--days 19), or give a longer --step or leave QO-100 out with --select"},
+        {"not one day at a line a second", Options(1, "2026-11-26", {"QO-100"}, 1),
+         "QO-100: a day at a line every 1 s makes a table above 1 MiB, the most the F9 browser reads; "
+         "give a longer --step or leave QO-100 out with --select"},
+        {"a year at a line a second: found at once", Options(366, "2026-11-26", {"QO-100"}, 1),
+         "QO-100: 366 days at a line every 1 s"},
+        {"30 days at 120 s", Options(30, "2026-11-26", {"QO-100"}, 120), ""},
+        {"the ISS alone for 30 days", Options(30, "2026-11-26", {"ISS"}), ""},
+    };
+    for (const Case& c : cases) {
+        const data::TablesResult made = Make(c.options);
+        if (*c.error == 0) {
+            ASSERT_TRUE(made.ok()) << c.what << ": " << made.errors[0];
+            for (const auto& [name, bytes] : made.files) EXPECT_LE(bytes.size(), kTableFileLimit) << c.what;
+            continue;
+        }
+        ASSERT_EQ(made.errors.size(), 1u) << c.what;
+        EXPECT_EQ(made.errors[0].substr(0, std::string(c.error).size()), c.error) << c.what;
+        EXPECT_TRUE(made.files.empty()) << c.what;
+    }
+}
+
+TEST_F(DemoTables, TheLargestTableThatIsMadeIsOneTheBrowserReads) {
+    const data::TablesResult made = Make(Options(19, "2026-11-26", {"QO-100"}));
+    ASSERT_TRUE(made.ok());
+    const std::string& bytes = made.files.at("QO-100.LOC");
+    EXPECT_GT(bytes.size(), kTableFileLimit - 60000);  // a day more would not fit
+    s.WriteFile("QO-100.LOC", bytes);
+    s.Until("Anna luettavan tiedoston No tai 0").Type("1").Key("Enter");
+    s.Until("* 5.12.2026").Key("Esc").Until("Uusi lukeminen k/e ? ").Key("E");
+    EXPECT_EQ(s.RunWith([](Platform& p) { BrowseTables(p, {5, 12}); }), 0) << s.Dump();
+}
+
 TEST_F(DemoTables, FaultsAreReportedAndNothingIsMade) {
     struct Case {
         const char* what;
@@ -203,6 +289,11 @@ TEST_F(DemoTables, FaultsAreReportedAndNothingIsMade) {
         EXPECT_NE(made.errors[0].find(c.error), std::string::npos) << c.what << ": " << made.errors[0];
         EXPECT_TRUE(made.files.empty()) << c.what;
     }
+    // The configuration's time difference places the days.
+    std::filesystem::remove(s.Dir() / kConfigurationFile);
+    const data::TablesResult made = Make(Options(1));
+    ASSERT_EQ(made.errors.size(), 1u);
+    EXPECT_NE(made.errors[0].find("ASETUS.DTA: cannot be read"), std::string::npos) << made.errors[0];
 }
 
 TEST(TablesCommand, UnusableElementsAreSkippedWithAWarning) {

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "data/tables_command.h"
 #include "demo_run.h"
 #include "map/base_map.h"
 #include "orbit/pass_prediction.h"
@@ -139,6 +141,53 @@ TEST(TablesRun, F9DuringAPassSearchLeavesTheSearchToGoOnWhereItWas) {
     EXPECT_EQ(PixelsApartOutside(with.pictures.front().map, without.pictures.front().map,
                                  {(36 - 1) * 8, (12 - 1) * 16, 45 * 8 - 1, 12 * 16 - 1}),
               0);
+}
+
+TEST(TablesRun, OverTheLocalMidnightF9OpensAtThePcsNewDate) {
+    // The demo's PC clock runs two hours ahead of UTC. Tables of QO-100 (a
+    // line a minute: it never sets) made by kiertola-data from the day of its
+    // elements, and the tracker started a minute before the next local
+    // midnight, at 21:59 UTC.
+    Session s;
+    WriteDemoFiles(s);
+    data::TablesOptions o;
+    o.dir = s.Dir();
+    o.days = 3;
+    o.from = "2026-11-25";
+    o.select = {"QO-100"};
+    const data::TablesResult made = data::MakeTables(o, {2026, 11, 25, 0, 0, 0, 0});
+    ASSERT_TRUE(made.ok());
+    s.WriteFile("QO-100.LOC", made.files.at("QO-100.LOC"));
+    StartDemoAt(s, "2026-11-26 23:59:00", 1, Antennas::None);
+    auto f9 = [&](const std::string& dump) {
+        s.Key("F9").Until(kChoose).Type("1").Key("Enter").Until(".2026");
+        s.Script("dump " + (s.Dir() / dump).string());
+        s.Key("Esc").Until("Uusi lukeminen k/e ? ").Key("e");
+    };
+    s.WaitMs(10000);
+    f9("before.txt");  // 23:59:10 local
+    s.WaitMs(90000);
+    f9("after.txt");  // 00:00:40 local, 22:00:40 UTC: the UTC date is still the 26th
+    s.WaitMs(1000).Key("F10");
+    Program program;
+    ASSERT_EQ(RunDemo(s, program), 0) << s.Dump();
+    // Rows 2..5: the line above the marker, the marker, the blank line and
+    // the first line of the day, which begins at the local midnight.
+    auto rows = [&](const std::string& dump) {
+        std::ifstream in(s.Dir() / dump);
+        std::vector<std::string> r;
+        for (std::string line; std::getline(in, line) && r.size() < 5;) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            r.push_back(line);
+        }
+        r.resize(5);
+        return std::vector<std::string>{r[1].substr(0, 9), r[2].substr(0, 44), r[3], r[4].substr(0, 9)};
+    };
+    const std::string dashes(26, '-');
+    EXPECT_EQ(rows("before.txt"),
+              (std::vector<std::string>{" 21:59:00", dashes + " *26.11.2026 UTC+2", "", " 22:00:00"}));
+    EXPECT_EQ(rows("after.txt"),
+              (std::vector<std::string>{" 21:59:00", dashes + " *27.11.2026 UTC+2", "", " 22:00:00"}));
 }
 
 }  // namespace

@@ -167,6 +167,21 @@ TEST(ModeSchedule, TimeScheduleShowsTheRunningPeriod) {
     EXPECT_EQ(TopRow(s, 0, TimeAt(332)), "Transp. aikarajat");  // none: 32 spaces at 19
 }
 
+TEST(ModeSchedule, APeriodWithoutAMarkLeavesNothingOfTheMarkedOneBefore) {
+    // Two periods one after the other, the second without a mark: its end
+    // date follows its start directly, and nothing of the first stays after it.
+    const ModeSchedule s =
+        ScheduleFromRecord(TimeRecord("FO-29", {{330.25, 330.5, "A"}, {330.5, 331.0, ""}}));
+    Session session;
+    session.RunWith([&](Platform& p) {
+        ClearMessageRow(p.screen, 1);
+        ShowScheduleLabels(p.screen, s);
+        ShowCurrentMode(p.screen, s, 0, TimeAt(330.4));
+        ShowCurrentMode(p.screen, s, 0, TimeAt(330.75));
+    });
+    EXPECT_EQ(session.RowTrimmed(1), "Transp. aikarajat 26.11. UTC 120027.11. UTC 0000");
+}
+
 TEST(ModeSchedule, LeapYearDaysAreShownAndComparedAlike) {
     // Day numbers count the year's own days: in 2024 day 60 is 29 February, 61 is 1 March.
     const ModeSchedule s = ScheduleFromRecord(TimeRecord("FO-29", {{60.25, 60.5, "x"}, {61.5, 62.0, "y"}}));
@@ -183,6 +198,30 @@ TEST(ModeSchedule, LeapYearDaysAreShownAndComparedAlike) {
     time.CurrentDay = time.EpochYearOffset + time.Utc.DayOfYear + time.UtcHours / 24;
     EXPECT_DOUBLE_EQ(time.CurrentDay, 61 + 13.0 / 24);
     EXPECT_EQ(TopRow(s, 0, time), "Transp. aikarajat  1. 3. UTC 1200y 2. 3. UTC 0000");
+
+    // The leap day's limits, to the minute: 1 March begins at day 61.0.
+    struct Case {
+        double day;
+        bool leap;
+        int dayOfMonth, month;
+        const char* time;
+    };
+    const Case limits[] = {
+        {59.75, true, 28, 2, "1800"}, {60.0, true, 29, 2, "0000"}, {60.75, true, 29, 2, "1800"},
+        {61.0, true, 1, 3, "0000"},   {61.5, true, 1, 3, "1200"},  {60.0, false, 1, 3, "0000"},
+        {61.0, false, 2, 3, "0000"},
+    };
+    for (const Case& c : limits) {
+        const CalendarTime t = PeriodCalendar(c.day, c.leap);
+        EXPECT_EQ(t.Day, c.dayOfMonth) << c.day << (c.leap ? " leap" : "");
+        EXPECT_EQ(t.Month, c.month) << c.day << (c.leap ? " leap" : "");
+        EXPECT_EQ(t.Text, c.time) << c.day << (c.leap ? " leap" : "");
+    }
+    const ModeSchedule fromMarch =
+        ScheduleFromRecord(TimeRecord("FO-29", {{60.75, 61.0, "x"}, {61.0, 61.25, "y"}}));
+    EXPECT_EQ(Summary(fromMarch, true)[0],
+              " 2 toimintajaksoa aikarajoissa: 29. 2.  UTC 1800 -  1. 3.  UTC 0600");
+    EXPECT_EQ(TopRow(fromMarch, 0, TimeAt(60.9, 0, 24)), "Transp. aikarajat 29. 2. UTC 1800x 1. 3. UTC 0000");
 
     EXPECT_TRUE(ScheduleLeapYearAt({2024, 3, 1, 1, 30, 0, 0}, 2));  // UTC 29 February
     EXPECT_TRUE(ScheduleLeapYearAt({2025, 1, 1, 1, 0, 0, 0}, 2));   // UTC still 2024
@@ -204,7 +243,7 @@ TEST(ModeSchedule, CountsAreHeldToTheRecordAndOtherKindsAreTime) {
     const ModeSchedule thirty = ScheduleFromRecord(many);
     EXPECT_EQ(thirty.PeriodCount, 30);
     EXPECT_EQ(TopRow(thirty, 0, TimeAt(100.5)),
-              "Transp. aikarajat 10. 4. UTC 0000 11. 4. UTC 0000");  // no mark
+              "Transp. aikarajat 10. 4. UTC 000011. 4. UTC 0000");  // no mark: nothing between
 
     ScheduleRecord other = TimeRecord("C", {{100, 101, "*"}});
     other.Kind = "PHASE";

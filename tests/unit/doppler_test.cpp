@@ -189,21 +189,55 @@ TEST(Doppler, AcrossMidnightTheUpdateShowsTheTrueShift) {
     EXPECT_NEAR(HoursSinceSample(23.9990, 0.0010), -0.002, 1e-12);  // a clock stepped back over midnight
 }
 
-TEST(Doppler, AClockSteppedBackStoresTheSampleWithoutAnUpdate) {
+TEST(Doppler, AClockSteppedBackUpdatesWithTheShiftOfTheRangeRate) {
+    // The two samples taken in the other order give the same closing speed:
+    // the range was longer at the earlier instant.
+    struct Case {
+        const char* what;
+        double closingKmh;
+        const char* row12;
+        double D;
+    };
+    const Case cases[] = {
+        {"closing", 25200, " Doppler  + 23 Hz/MHz    ", 23.333},
+        {"receding", -25200, " Doppler - 23 Hz/MHz    ", -23.333},
+    };
+    for (const Case& c : cases) {
+        Receiver r;
+        ReceiverInputs in = At(0);
+        r.Run([&](Platform& p) {
+            r.Sample(p, in);
+            in.UtcHours -= 0.01;  // 36 s back
+            in.Range += c.closingKmh * 0.01;
+            r.Sample(p, in);
+        });
+        EXPECT_EQ(r.Line(12, std::string(c.row12).size()), c.row12) << c.what;
+        EXPECT_NEAR(r.rx.Doppler, c.D, 0.001) << c.what;
+        EXPECT_EQ(r.rx.TimePrev, in.UtcHours) << c.what;  // the new sample kept
+    }
+    // With frequency control the RIT follows: 145.9 MHz closing at 25 200 km/h
+    // is heard 3.4 kHz higher, 1.0 kHz below the tuning frequency.
     Receiver r;
-    ReceiverInputs in = At(0);
+    ReceiverInputs in = At(145.9, 145.9044);
     r.Run([&](Platform& p) {
         r.Sample(p, in);
-        in.UtcHours -= 0.01;  // 36 s back
-        in.Range -= 50;
-        r.Sample(p, in);
-        EXPECT_FALSE(p.screen.Shows("Doppler"));
-        EXPECT_EQ(r.rx.TimePrev, in.UtcHours);
-        in.UtcHours += 0.002;
-        in.Range -= 25200 * 0.002;
+        in.UtcHours -= 0.002;
+        in.Range += 25200 * 0.002;
         r.Sample(p, in);
     });
-    EXPECT_EQ(r.Line(12, 25), " Doppler  + 23 Hz/MHz    ");
+    EXPECT_EQ(r.Line(11, 24), " Frit= 183.6    kHz     ");
+    EXPECT_NEAR(r.rx.RitShift, 183.6043, 1e-4);
+    // Across midnight too: 00:00:36 back to 23:59:56 is 40 s back.
+    Receiver m;
+    ReceiverInputs late = At(0);
+    m.Run([&](Platform& p) {
+        late.UtcHours = 0.01;
+        m.Sample(p, late);
+        late.UtcHours = 24 - 4.0 / 3600;
+        late.Range -= 25200 * 40.0 / 3600;  // receding
+        m.Sample(p, late);
+    });
+    EXPECT_EQ(m.Line(12, 24), " Doppler - 23 Hz/MHz    ");
 }
 
 TEST(Doppler, BelowMinus89DegreesTheRangeRateOrTheLastFrequencyIsShown) {

@@ -61,7 +61,10 @@ TEST(TableBrowser, PagingKeysKeepTheWindowWithinTheTable) {
         {"Down", {0, 30}, scan::Down, 30, {1, 23}},
         {"Down reaches the last line", {7, 29}, scan::Down, 30, {8, 30}},
         {"Down stops there", {8, 30}, scan::Down, 30, {8, 30}},
-        {"Down on a table shorter than a page stays", {5, 10}, scan::Down, 10, {5, 27}},
+        {"Down beyond the last page goes back to it", {24, 30}, scan::Down, 30, {8, 30}},
+        {"PgDn there too, a line short of it", {24, 30}, scan::PgDn, 30, {7, 29}},
+        // The whole of a table shorter than a page, from its first line.
+        {"Down on a table shorter than a page", {5, 10}, scan::Down, 10, {-12, 10}},
         {"Up", {8, 30}, scan::Up, 30, {7, 29}},
         {"Up stops at 0", {0, 30}, scan::Up, 30, {0, 22}},
         {"PgDn from the top leaves the last line to Down", {0, 30}, scan::PgDn, 30, {7, 29}},

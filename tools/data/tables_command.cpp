@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "config/configuration_record.h"
 #include "config/station.h"
 #include "core/number_format.h"
 #include "data/tool.h"
@@ -14,12 +15,15 @@
 #include "orbit/time_base.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "tables/table_browser.h"
 
 namespace kiertola::data {
 
 namespace {
 
 constexpr int kSecondsPerDay = 86400;
+constexpr int64_t kMicrosPerSecond = 1000000;
+constexpr int64_t kMicrosPerHour = 3600 * kMicrosPerSecond;
 constexpr std::size_t kDosBaseLength = 8;
 constexpr char kTableExtension[] = ".LOC";
 
@@ -29,25 +33,26 @@ std::string TwoDigits(int value) {
     return s;
 }
 
-std::string TimeText(int secondOfDay) {
-    return TwoDigits(secondOfDay / 3600) + ":" + TwoDigits(secondOfDay / 60 % 60) + ":" +
-           TwoDigits(secondOfDay % 60);
+std::string TimeText(const LocalDateTime& t) {
+    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
-// The browser opens a table at the line whose "*" is followed by today's day
-// and month, each right-aligned in two places.
-std::string DayMarkerLine(const LocalDateTime& date) {
-    const std::string dashes(28, '-');
+// The browser opens a table at the line whose "*" is followed by the PC's
+// date, the day and the month each right-aligned in two places; the zone
+// says which midnight begins the day whose UTC times follow.
+std::string DayMarkerLine(const LocalDateTime& date, int timeDifference) {
+    const std::string dashes(26, '-');
     return dashes + " *" + FormatWhole(date.day, 2) + "." + FormatWhole(date.month, 2) + "." +
-           std::to_string(date.year) + " " + dashes;
+           std::to_string(date.year) + " UTC" + (timeDifference < 0 ? "-" : "+") +
+           std::to_string(std::abs(timeDifference)) + " " + dashes;
 }
 
 std::string HeaderLine() {
     return cp437(" UTC         Az    El   Etäisyys km").str();
 }
 
-std::string PassLine(int secondOfDay, const SatelliteState& s) {
-    return " " + TimeText(secondOfDay) + "   " + FormatWhole(s.AzimuthWhole, 3) + "   " +
+std::string PassLine(const LocalDateTime& utc, const SatelliteState& s) {
+    return " " + TimeText(utc) + "   " + FormatWhole(s.AzimuthWhole, 3) + "   " +
            FormatWhole(s.ElevationWhole, 3) + "   " + FormatWhole(s.Range + 0.5, 11);
 }
 
@@ -72,11 +77,29 @@ std::optional<Record> ReadRecordAt(const Files& files, const char* name, std::si
     return decode(bytes);
 }
 
-LocalDateTime UtcToday() {
+LocalDateTime UtcNow() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
-    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, 0, 0, 0, 0};
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0};
+}
+
+std::size_t TextBytes(const std::string& line) {
+    return line.size() + 2;  // CR LF
+}
+
+// Why a table is not made, and what would make one.
+std::string TooLargeFault(const std::string& name, const TablesOptions& o, int daysThatFit) {
+    const std::string start =
+        name + ": " + (o.days == 1 ? std::string("a day") : std::to_string(o.days) + " days") +
+        " at a line every " + std::to_string(o.stepSeconds) + " s make" + (o.days == 1 ? "s" : "") +
+        " a table above " + std::to_string(kTableFileLimit >> 20) + " MiB, the most the F9 browser reads; ";
+    const std::string fit = std::to_string(daysThatFit);
+    return start +
+           (daysThatFit > 0
+                ? fit + (daysThatFit == 1 ? " day fits" : " days fit") + " (--days " + fit + "), or "
+                : "") +
+           "give a longer --step or leave " + name + " out with --select";
 }
 
 }  // namespace
@@ -87,16 +110,23 @@ double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc) {
     return time.StartDay;
 }
 
-std::vector<std::string> TableLines(const std::string& name, const ElementSet& set, const Station& station,
-                                    const LocalDateTime& startUtc, int days, int stepSeconds) {
-    std::vector<std::string> lines = {TitleLine(name, station, stepSeconds), HeaderLine()};
-    const int64_t start = ToMicros({startUtc.year, startUtc.month, startUtc.day, 0, 0, 0, 0});
-    for (int d = 0; d < days; ++d) {
-        const int64_t dayStart = start + int64_t{d} * kSecondsPerDay * 1000000;
-        lines.push_back(DayMarkerLine(FromMicros(dayStart)));
+TableLines MakeTableLines(const std::string& name, const ElementSet& set, const Station& station,
+                          const TableDays& days, int stepSeconds, std::size_t byteLimit) {
+    TableLines table;
+    table.lines = {TitleLine(name, station, stepSeconds), HeaderLine()};
+    std::size_t bytes = TextBytes(table.lines[0]) + TextBytes(table.lines[1]);
+    const int64_t first = ToMicros({days.first.year, days.first.month, days.first.day, 0, 0, 0, 0});
+    for (int d = 0; d < days.count; ++d) {
+        const int64_t localMidnight = first + int64_t{d} * kSecondsPerDay * kMicrosPerSecond;
+        const int64_t dayStart = localMidnight - days.timeDifference * kMicrosPerHour;  // UTC
+        const std::size_t dayFirstLine = table.lines.size();
+        table.lines.push_back(DayMarkerLine(FromMicros(localMidnight), days.timeDifference));
+        bytes += TextBytes(table.lines.back());
         bool up = false;
         for (int second = 0; second < kSecondsPerDay; second += stepSeconds) {
-            const double day = TrackerDayAt(set, FromMicros(dayStart + int64_t{second} * 1000000));
+            if (bytes > byteLimit) break;
+            const LocalDateTime utc = FromMicros(dayStart + int64_t{second} * kMicrosPerSecond);
+            const double day = TrackerDayAt(set, utc);
             // The tracker does not start before the epoch of the elements.
             if (day < set.EpochDay) continue;
             const SatelliteConstants constants =
@@ -104,12 +134,25 @@ std::vector<std::string> TableLines(const std::string& name, const ElementSet& s
             OrbitOrientation orientation;
             const SatelliteState s = SatelliteAt(set, constants, orientation, station.geometry, day);
             const bool nowUp = s.ElevationWhole >= 0;
-            if (nowUp && !up) lines.emplace_back();
-            if (nowUp) lines.push_back(PassLine(second, s));
+            if (nowUp && !up) {
+                table.lines.emplace_back();
+                bytes += TextBytes(table.lines.back());
+            }
+            if (nowUp) {
+                table.lines.push_back(PassLine(utc, s));
+                bytes += TextBytes(table.lines.back());
+            }
             up = nowUp;
         }
+        if (bytes > byteLimit) {
+            // Only whole days: the lines stop before the day that did not fit.
+            table.lines.resize(dayFirstLine);
+            table.complete = false;
+            return table;
+        }
+        table.days = d + 1;
     }
-    return lines;
+    return table;
 }
 
 std::string TableFileName(const std::string& satelliteName, const std::vector<std::string>& taken) {
@@ -132,7 +175,7 @@ std::string TableFileName(const std::string& satelliteName, const std::vector<st
     return candidate + kTableExtension;
 }
 
-TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& todayUtc) {
+TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     TablesResult result;
     if (o.days < 1 || o.days > kMostTableDays)
         result.errors.push_back("--days " + std::to_string(o.days) + ": give 1.." +
@@ -143,12 +186,25 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& todayUtc) {
     if (o.station < 1 || o.station > kStationSlots)
         result.errors.push_back("--station " + std::to_string(o.station) + ": give 1.." +
                                 std::to_string(kStationSlots));
-    std::optional<LocalDateTime> start = todayUtc;
-    if (!o.from.empty() && !(start = ParseDateTime(o.from + " 00:00:00")))
+    std::optional<LocalDateTime> from;
+    if (!o.from.empty() && !(from = ParseDateTime(o.from + " 00:00:00")))
         result.errors.push_back("--from " + o.from + ": not a date YYYY-MM-DD");
     if (!result.ok()) return result;
 
     const Files files(o.dir);
+    // The browser looks for the PC's date, whose clock runs the configured
+    // hours ahead of UTC.
+    const auto configuration = ReadRecordAt<ConfigurationRecord, kConfigurationRecordSize>(
+        files, kConfigurationFile, 0, DecodeConfigurationRecord);
+    if (!configuration) {
+        result.errors.push_back((o.dir / kConfigurationFile).string() +
+                                ": cannot be read; its time difference gives the days of the tables");
+        return result;
+    }
+    const int timeDifference = configuration->TimeDifference;
+    const TableDays days{from.value_or(FromMicros(ToMicros(nowUtc) + timeDifference * kMicrosPerHour)),
+                         timeDifference, o.days};
+
     const auto stationRecord = ReadRecordAt<StationRecord, kStationRecordSize>(
         files, kStationFile, static_cast<std::size_t>(o.station - 1), DecodeStationRecord);
     if (!stationRecord || IsEmptySlot(*stationRecord)) {
@@ -198,29 +254,39 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& todayUtc) {
             result.warnings.push_back(Cp437ToUtf8(record.name) + ": its elements cannot be used; no table");
             continue;
         }
+        const TableLines table =
+            MakeTableLines(record.name, set, station, days, o.stepSeconds, kTableFileLimit);
+        if (!table.complete) {
+            result.errors.push_back(TooLargeFault(Cp437ToUtf8(record.name), o, table.days));
+            continue;
+        }
         const std::string file = TableFileName(record.name, taken);
         taken.push_back(file);
-        result.files[file] =
-            JoinTextLines(TableLines(record.name, set, station, *start, o.days, o.stepSeconds));
+        result.files[file] = JoinTextLines(table.lines);
     }
+    if (!result.ok()) result.files.clear();
     return result;
 }
 
 void AddTablesCommand(CLI::App& app, TablesCommand& c) {
     c.app = app.add_subcommand("tables", "Make tracking tables (.LOC) for the F9 browser in a directory");
-    c.app->add_option("dir", c.dir, "The working directory with RADAT.SAT and ZAD.DTA")->required();
-    c.app->add_option("--days", c.options.days, "Days of UTC from --from, 1..366")->required();
+    c.app->add_option("dir", c.dir, "The working directory with ASETUS.DTA, RADAT.SAT and ZAD.DTA")
+        ->required();
+    c.app->add_option("--days", c.options.days, "Days of the station's PC clock from --from, 1..366")
+        ->required();
     c.app->add_option("--step", c.options.stepSeconds, "Seconds between lines, 1..3600 (default 60)");
     c.app->add_option("--select,-s", c.options.select,
                       "A satellite by its stored name (repeat; default: all)");
-    c.app->add_option("--from", c.options.from, "The first UTC day, YYYY-MM-DD (default: today)");
+    c.app->add_option("--from", c.options.from,
+                      "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
+                      "default: today)");
     c.app->add_option("--station", c.options.station, "The station's slot in ZAD.DTA, 1..6 (default 1)");
 }
 
 int RunTablesCommand(const TablesCommand& c) {
     TablesOptions options = c.options;
     options.dir = c.dir;
-    const TablesResult result = MakeTables(options, UtcToday());
+    const TablesResult result = MakeTables(options, UtcNow());
     for (const auto& w : result.warnings) std::cerr << "warning: " << w << "\n";
     for (const auto& e : result.errors) std::cerr << e << "\n";
     if (!result.ok()) {

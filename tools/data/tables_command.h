@@ -6,12 +6,18 @@
 //                            [--from YYYY-MM-DD] [--station K]
 //
 // A table holds a title line, the header line (" UTC" and the column names),
-// and for each UTC day from --from (default: today, UTC) a day marker line
-// ("---- * 5. 3.2024 ----") followed by the day's passes: a blank line, then
-// one line per step of S seconds (default 60, from 00:00 UTC) while the
-// satellite is up, with the UTC time, the azimuth, the elevation and the
-// range as the tracker shows them. Every line is CP437, at most 80
-// characters, ended by CR LF.
+// and for each day from --from (default: today) a day marker line
+// ("---- * 5. 3.2024 UTC+2 ----") followed by the day's passes: a blank
+// line, then one line per step of S seconds (default 60) while the satellite
+// is up, with the UTC time, the azimuth, the elevation and the range as the
+// tracker shows them. Every line is CP437, at most 80 characters, ended by
+// CR LF.
+//
+// The days are those of the station's PC clock, which runs ASETUS.DTA's time
+// difference ahead of UTC: the browser opens a table at the marker of the PC's
+// date, so a day runs from its local midnight (22:00 UTC the day before at
+// UTC+2), in steps from there. A table larger than the browser reads is not
+// made: the command names the days that would fit.
 //
 // Each line is what the tracker shows on its first pass when its clock starts
 // at that instant: the satellite prepared and its orbit oriented there.
@@ -44,7 +50,7 @@ struct TablesOptions {
     int days = 0;
     int stepSeconds = 60;
     std::vector<std::string> select;  // stored names, any case; empty: every satellite
-    std::string from;                 // "YYYY-MM-DD", UTC; empty: today
+    std::string from;                 // "YYYY-MM-DD" of the PC clock; empty: today
     int station = 1;                  // the slot of ZAD.DTA, 1..6
 };
 
@@ -55,9 +61,23 @@ struct TablesResult {
     bool ok() const { return errors.empty(); }
 };
 
-// The lines of one satellite's table for `days` UTC days from startUtc (00:00).
-std::vector<std::string> TableLines(const std::string& name, const ElementSet& set, const Station& station,
-                                    const LocalDateTime& startUtc, int days, int stepSeconds);
+// The days of a table: `count` days of the PC clock from the date `first`,
+// the clock running timeDifference hours ahead of UTC.
+struct TableDays {
+    LocalDateTime first;
+    int timeDifference = 0;
+    int count = 0;
+};
+
+// One satellite's table, made day by day until its text (CR LF after each
+// line) would exceed byteLimit; it then holds the whole days that fit.
+struct TableLines {
+    std::vector<std::string> lines;
+    int days = 0;  // the whole days in lines
+    bool complete = true;
+};
+TableLines MakeTableLines(const std::string& name, const ElementSet& set, const Station& station,
+                          const TableDays& days, int stepSeconds, std::size_t byteLimit);
 
 // The day number (CurrentDay) that the tracker's start-time set-up gives a
 // UTC instant, on the scale of the set's epoch year.
@@ -66,8 +86,9 @@ double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc);
 // A DOS name for a satellite's table, unique among `taken`: "AO-10.LOC".
 std::string TableFileName(const std::string& satelliteName, const std::vector<std::string>& taken);
 
-// Reads DIR's RADAT.SAT and ZAD.DTA and makes the tables; nothing is written.
-TablesResult MakeTables(const TablesOptions& options, const LocalDateTime& todayUtc);
+// Reads DIR's ASETUS.DTA, RADAT.SAT and ZAD.DTA and makes the tables, all or
+// none; nothing is written. nowUtc gives today when --from is not given.
+TablesResult MakeTables(const TablesOptions& options, const LocalDateTime& nowUtc);
 
 // The subcommand, its options and its run, for main().
 struct TablesCommand {
