@@ -36,9 +36,7 @@ SatelliteChange ChangeSatellite(Program& program, Platform& p, int slot) {
     SelectionState& sel = program.selection;
     sel.CurrentName = slot == 0 ? sel.slots.first : sel.slots.second;
     SatelliteChangeReset(program, p);
-    const ElementsState before = program.satellite.elements;
-    LoadElements(p, program.satellite.elements, sel.CurrentName, program.rows);
-    if (before.loaded) ShiftDayScale(program, before.set, program.satellite.elements.set);
+    LoadCurrentElements(program, p);
     return SatelliteChange::Changed;
 }
 
