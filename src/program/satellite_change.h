@@ -26,7 +26,7 @@ void SatelliteChangeReset(Program& program, Platform& p);
 // epoch year; when a set of another epoch year becomes current they are
 // moved onto its scale: the time base (kept running by a change marked
 // Switched), the pass results of both slots, the last search's start and the
-// footprint refresh time. A set that is refused changes nothing.
+// footprint refresh time. A set that is refused leaves them as they are.
 ElementsLoad LoadCurrentElements(Program& program, Platform& p);
 
 // "SAT-1/2" gives "SAT-1_2.NXT".
