@@ -13,10 +13,15 @@ bool ROption(const Program& program) {
 }
 
 // The day on which a slot counts as rising, for the comparisons of the
-// rules: a search cut short stopped at its AosDay without a rise, so it
-// counts only once that instant has come; before, it comes after any other.
-double RiseDayForRules(const PassSlot& slot, double currentDay) {
-    if (slot.AosClock == kClockCutShort && currentDay < slot.AosDay)
+// rules. A search cut short stopped at its AosDay without a rise, so the
+// satellite rises no earlier. While the r option may give a new search up
+// again, such a slot counts only once that instant has come (before, it
+// comes after any other): searched at once, it would be given up over the
+// same hours and the two satellites would take turns every few seconds.
+// Without the r option its search runs to the rise, and the instant counts
+// as it is.
+double RiseDayForRules(const PassSlot& slot, double currentDay, bool rOption) {
+    if (rOption && slot.AosClock == kClockCutShort && currentDay < slot.AosDay)
         return std::numeric_limits<double>::infinity();
     return slot.AosDay;
 }
@@ -31,9 +36,7 @@ SatelliteChange ChangeSatellite(Program& program, Platform& p, int slot) {
     SelectionState& sel = program.selection;
     sel.CurrentName = slot == 0 ? sel.slots.first : sel.slots.second;
     SatelliteChangeReset(program, p);
-    const ElementsState before = program.satellite.elements;
-    LoadElements(p, program.satellite.elements, sel.CurrentName, program.rows);
-    if (before.loaded) ShiftDayScale(program, before.set, program.satellite.elements.set);
+    LoadCurrentElements(program, p);
     return SatelliteChange::Changed;
 }
 
@@ -50,7 +53,7 @@ SatelliteChange AlternationAfterSearch(Program& program, Platform& p) {
     const auto& [first, second] = program.passes.slots;
     const double now = program.satellite.time.CurrentDay;
     const bool rPair = ROption(program) && program.selection.TwoSatelliteMode;
-    const double day1 = RiseDayForRules(first, now), day2 = RiseDayForRules(second, now);
+    const double day1 = RiseDayForRules(first, now, rPair), day2 = RiseDayForRules(second, now, rPair);
     if (rPair && day1 < day2 && first.AosClock == kClockCutShort) return ChangeSatellite(program, p, 0);
     if ((rPair && day2 < day1 && second.AosClock == kClockCutShort) || second.AosDay == kAosNotYetKnown)
         return ChangeSatellite(program, p, 1);
@@ -87,8 +90,17 @@ SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
         alt.RiseGuard = false;
     if (below && sel.TwoSatelliteMode && alt.RiseSwitchArmed && alt.RiseGuard) {
         program.tracking.switchState = SwitchState::Switched;
-        const int slot = RiseDayForRules(slots[0], now) < RiseDayForRules(slots[1], now) ? 0 : 1;
-        if (slots[0].AosDay > 0 && slots[1].AosDay > 0) alt.RiseSwitchArmed = false;
+        const bool r = ROption(program);
+        const int slot = RiseDayForRules(slots[0], now, r) < RiseDayForRules(slots[1], now, r) ? 0 : 1;
+        // A slot cut short beside a rise found is taken for its search, not
+        // for a rise: the switch stays armed, so that once the search is over
+        // the earlier riser of the two is followed. Two slots cut short have
+        // no rise to wait for, and the switch is disarmed as for two rises.
+        const auto cutShort = [&](int k) {
+            return slots[static_cast<std::size_t>(k)].AosClock == kClockCutShort;
+        };
+        const bool forItsSearch = cutShort(slot) && !cutShort(1 - slot);
+        if (slots[0].AosDay > 0 && slots[1].AosDay > 0 && !forItsSearch) alt.RiseSwitchArmed = false;
         return ChangeSatellite(program, p, slot);
     }
     return SatelliteChange::None;

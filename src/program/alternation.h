@@ -40,7 +40,10 @@ SatelliteChange AlternationAfterSearch(Program& program, Platform& p);
 
 // Rule 3: slot 1 taken over 0.0014 day before its rise; rule 4: the rise
 // switch armed at the current satellite's rise; rule 5: the guard closed
-// while slot 1 is about to rise; rule 6: at the set, the earlier riser.
+// while slot 1 is about to rise; rule 6: at the set, the earlier riser. A
+// slot cut short rises no earlier than where its search stopped: rule 6
+// counts it from there (with the r option only once that instant has come)
+// and keeps the switch armed for the riser its search finds.
 SatelliteChange AlternationDuringTracking(Program& program, Platform& p);
 
 }  // namespace kiertola

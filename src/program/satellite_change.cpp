@@ -33,6 +33,8 @@ void SatelliteChangeReset(Program& program, Platform& p) {
     ResetOrbitNumber(program.satellite.orientation);
 }
 
+namespace {
+
 void ShiftDayScale(Program& program, const ElementSet& before, const ElementSet& after) {
     if (before.EpochYearFull == after.EpochYearFull) return;
     const auto days = static_cast<double>(DaysFromCivil(before.EpochYearFull, 1, 1) -
@@ -46,6 +48,16 @@ void ShiftDayScale(Program& program, const ElementSet& before, const ElementSet&
     ShiftPassDays(program.passes, days);
     double& refresh = program.overlay.footprintRefreshTime;
     if (refresh > 0) refresh += days;  // -1 (none yet) and 0 (refresh next) are markers
+}
+
+}  // namespace
+
+ElementsLoad LoadCurrentElements(Program& program, Platform& p) {
+    ElementsState& elements = program.satellite.elements;
+    const ElementsState before = elements;
+    const ElementsLoad load = LoadElements(p, elements, program.selection.CurrentName, program.rows);
+    if (load == ElementsLoad::Loaded && before.loaded) ShiftDayScale(program, before.set, elements.set);
+    return load;
 }
 
 std::string NextSatelliteFileName(std::string_view name) {

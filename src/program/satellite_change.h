@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "orbit/catalogue.h"
 #include "orbit/element_set.h"
 #include "platform/platform.h"
 #include "program/program.h"
@@ -19,12 +20,14 @@ namespace kiertola {
 // status lines to be written again, the orbit to be oriented anew.
 void SatelliteChangeReset(Program& program, Platform& p);
 
-// The day numbers of the run count from the current set's epoch year. When
-// a set of another epoch year becomes current they are moved onto its
-// scale: the time base (kept running by a change marked Switched), the pass
-// results of both slots, the last search's start and the footprint refresh
-// time. Called right after the new elements are loaded.
-void ShiftDayScale(Program& program, const ElementSet& before, const ElementSet& after);
+// Loads the elements of CurrentName: the one way a set becomes current, for
+// the selection (at start-up and after F5, F6 and F7) and for every change
+// of the pair. The day numbers of the run count from the current set's
+// epoch year; when a set of another epoch year becomes current they are
+// moved onto its scale: the time base (kept running by a change marked
+// Switched), the pass results of both slots, the last search's start and the
+// footprint refresh time. A set that is refused leaves them as they are.
+ElementsLoad LoadCurrentElements(Program& program, Platform& p);
 
 // "SAT-1/2" gives "SAT-1_2.NXT".
 std::string NextSatelliteFileName(std::string_view name);

@@ -10,6 +10,7 @@
 #include "orbit/catalogue.h"
 #include "platform/cp437.h"
 #include "program/pair_file.h"
+#include "program/satellite_change.h"
 #include "program/status_display.h"
 
 namespace kiertola {
@@ -266,9 +267,7 @@ void SelectSatellites(Program& program, Platform& p, const SatelliteChangeResetF
             continue;
         }
         if (!program.map.shown) ShowMap(program, p);
-        if (LoadElements(p, program.satellite.elements, sel.CurrentName, program.rows) ==
-            ElementsLoad::Loaded)
-            break;
+        if (LoadCurrentElements(program, p) == ElementsLoad::Loaded) break;
         // The refusal has been shown; another satellite is chosen.
         RestartInSingleMode(sel);
     }

@@ -2,7 +2,8 @@
 // list of RADAT.SAT, taken from the start pair (PARIVAL.DTA at start-up, F7)
 // or from a stored pair (F6), or a single satellite again (F5). The first
 // selection draws the map. A selection ends with CurrentName and the slots
-// set and the elements of CurrentName loaded; the satellite set-up is next.
+// set and the elements of CurrentName loaded, the day numbers of the run on
+// the scale of their epoch year; the satellite set-up is next.
 //
 // A name that RADAT.SAT does not hold is never followed: a pair with such a
 // name counts as not complete (the F6 browser passes it by), and a start pair

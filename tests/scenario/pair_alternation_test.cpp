@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "orbit/geometry.h"
 #include "orbit/pass_prediction.h"
+#include "orbit/propagation.h"
 #include "pass_scenarios.h"
 #include "tracking_rig.h"
 
@@ -157,20 +159,31 @@ TEST(PairScenario, TheROptionGivesUpOnEachSideThenSwitchesItselfOff) {
     EXPECT_EQ(c[1].clock2, kClockCutShort);
     EXPECT_NEAR(c[1].aos2, c[1].day + period, 1e-9);
     // Both cut short: the r option is off, and A's next search runs to the
-    // rise of the next morning; rule 6 takes A, B counting only from its
-    // give-up instant, and is disarmed.
+    // rise of the next morning. B rises no earlier than where its search
+    // stopped, which is before A's rise: rule 6 takes B for a search of its
+    // own, armed still, and then follows B, which rises first, and is
+    // disarmed. Without the r option no search is given up, so that is all.
     EXPECT_EQ(run.program.start.StartOption, "");
     EXPECT_EQ(run.program.start.SavedStartOption, "r");
-    EXPECT_TRUE(c[2].from == "SAT-A" && c[2].to == "SAT-A" && c[2].switched);
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_TRUE(c[2].from == "SAT-A" && c[2].to == "SAT-B" && c[2].switched);
     EXPECT_NE(c[2].clock1, kClockCutShort);
     EXPECT_GT(c[2].aos1, 330.4);
-    EXPECT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[2].clock2, kClockCutShort);
+    EXPECT_TRUE(c[3].from == "SAT-B" && c[3].to == "SAT-B" && c[3].switched);
+    EXPECT_EQ(c[3].day, c[2].day);
+    EXPECT_NE(c[3].clock2, kClockCutShort);
+    EXPECT_LT(c[3].aos2, c[3].aos1);
+    EXPECT_NEAR((c[3].aos1 - c[3].aos2) * 1440, 5, 0.5);
     EXPECT_FALSE(run.program.alternation.RiseSwitchArmed);
-    // A's line counts down to the morning; B's to its give-up instant with " El < 0 ".
+    EXPECT_EQ(run.program.selection.CurrentName, "SAT-B");
+    // Both lines count down to the morning's rises, with the passes' lengths.
     EXPECT_EQ(run.s.TextAt(5, 9, 4), " 1. ");
     EXPECT_EQ(run.s.TextAt(14, 9, 7), " hh.mm ");
+    EXPECT_EQ(run.s.TextAt(24, 9, 5), " min ");
     EXPECT_EQ(run.s.TextAt(5, 10, 4), " 2. ");
-    EXPECT_EQ(run.s.TextAt(21, 10, 8), " El < 0 ");
+    EXPECT_EQ(run.s.TextAt(14, 10, 7), " hh.mm ");
+    EXPECT_EQ(run.s.TextAt(24, 10, 5), " min ");
 }
 
 TEST(PairScenario, APairOfOneSatelliteTakesTheNamesOneAndTwo) {
@@ -291,6 +304,77 @@ TEST(PairScenario, ASecondSatelliteThatNeverRisesIsSearchedOnceAndTheFirstFollow
     }
     EXPECT_GT(c.size(), 3u);
     EXPECT_EQ(run.program.selection.CurrentName, "ISS");
+}
+
+// The ISS and AO-10 of the demo as a pair in r mode over a whole day, in
+// either order. The ISS's searches are given up a revolution at a time and
+// AO-10's while its rise lies beyond its long revolution, until both are cut
+// short and the r option switches itself off; from then on the searches run
+// to the rises. Slot 1 has priority: whenever its satellite is up it is the
+// one followed, and the pair changes only at rises, sets and searches.
+struct RModeDay {
+    const char* slot1;
+    const char* slot1TleName;
+    std::vector<int> choice;  // catalogue numbers of slot 1 and slot 2
+    int slot1Passes;          // over Helsinki in the day
+};
+
+TEST(PairScenario, InRModeEveryPassOfSlot1IsFollowedThroughTheDay) {
+    for (const RModeDay& order :
+         {RModeDay{"ISS", "ISS (ZARYA)", {1, 3}, 6}, RModeDay{"AO-10", "PHASE 3B (AO-10)", {3, 1}, 2}}) {
+        SCOPED_TRACE(order.slot1);
+        PairRun run;
+        Session& s = run.s;
+        WriteDemoFiles(s);
+        s.PassRate(1);
+        AnswerStartUp(s, {order.choice, 0, "2026-11-25 16:00:00"});
+        s.Until("annetaan k/e ?").Key("e");  // AO-10's attitude: aimed at the Earth's centre
+        // The name followed at every paced pass, with its instant.
+        std::vector<std::pair<double, std::string>> followed;
+        double until = 0;
+        std::string current;
+        RunWatched(s, run.program,
+                   [&](const Program& pr, PassEnd end) {
+                       const double now = pr.satellite.time.CurrentDay;
+                       if (until == 0) until = now + 1;
+                       const auto& [first, second] = pr.passes.slots;
+                       if (end == PassEnd::SetUp)
+                           run.changes.push_back({now, current, pr.selection.CurrentName,
+                                                  pr.tracking.switchState == SwitchState::Switched,
+                                                  first.AosDay, second.AosDay, pr.satellite.state.Elevation,
+                                                  first.AosClock, second.AosClock, pr.selection.slots.first,
+                                                  pr.selection.slots.second, "", pr.passes.AosText});
+                       if (end == PassEnd::Paced) followed.emplace_back(now, pr.selection.CurrentName);
+                       current = pr.selection.CurrentName;
+                       if (now > until) throw StopRun{};
+                   },
+                   {"a", "r"});
+        const std::vector<Change>& c = run.changes;
+        SCOPED_TRACE(Describe(c));
+        ASSERT_FALSE(followed.empty());
+        EXPECT_EQ(run.program.start.StartOption, "");  // switched off on the way
+        // Slot 1's satellite by the tracker's own orbit model at every paced pass.
+        const ElementSet set = ElementSetFromRecord(DemoRecord(order.slot1TleName));
+        const StationGeometry station = DemoStation();
+        const SatelliteConstants constants = PrepareSatellite(set, followed.front().first, station, {});
+        OrbitOrientation orientation;
+        ResetOrbitNumber(orientation);
+        int passes = 0, missed = 0;
+        bool wasUp = false;
+        double firstMissed = 0;
+        for (const auto& [day, name] : followed) {
+            const bool up = SatelliteAt(set, constants, orientation, station, day).ElevationWhole >= 0;
+            passes += up && !wasUp;
+            wasUp = up;
+            if (up && name != order.slot1 && missed++ == 0) firstMissed = day;
+        }
+        EXPECT_EQ(passes, order.slot1Passes);
+        EXPECT_EQ(missed, 0) << "passes missed, the first at day " << firstMissed;
+        // No thrash: at most three changes in any ten minutes (a set, the
+        // search of a slot cut short, the earlier riser).
+        for (std::size_t k = 3; k < c.size(); ++k)
+            EXPECT_GT(c[k].day - c[k - 3].day, 10.0 / 1440) << "four changes from day " << c[k - 3].day;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures.h"
 #include "map/map_file.h"
 #include "program/startup.h"
@@ -263,13 +265,18 @@ TEST(Selection, F7ReturnsToTheStartPairOnlyWithAThirdParameter) {
         std::string parameter;
         PairSlots saved;
         bool acts;
+        std::string current, second;  // after the key
     };
     const Case cases[] = {
-        {"3", {"RS-44", "AO-91"}, true},
-        {"", {"RS-44", "AO-91"}, false},
-        {"3", {"", ""}, false},  // nothing to return to
+        {"3", {"RS-44", "AO-91"}, true, "RS-44", "AO-91"},
+        {"", {"RS-44", "AO-91"}, false, "AO-73", ""},
+        {"3", {"", ""}, false, "AO-73", ""},  // nothing to return to
+        // A saved pair of one name, in either place: that satellite alone.
+        {"3", {"RS-44", ""}, true, "RS-44", ""},
+        {"3", {"", "AO-91"}, true, "AO-91", ""},
     };
     for (const Case& c : cases) {
+        const std::string what = c.parameter + " " + c.saved.first + "/" + c.saved.second;
         Rig t;
         t.ChooseSingle(5);
         t.program.start.PairParameter = c.parameter;
@@ -283,13 +290,25 @@ TEST(Selection, F7ReturnsToTheStartPairOnlyWithAThirdParameter) {
             if (acted) SelectSatellites(t.program, p, t.Reset());
         }),
                   0)
-            << c.parameter;
-        EXPECT_EQ(acted, c.acts) << c.parameter;
-        EXPECT_EQ(t.resets, c.acts ? 2 : 1) << c.parameter;
-        EXPECT_EQ(t.sel().TwoSatelliteMode, c.acts) << c.parameter;
-        EXPECT_EQ(t.sel().CurrentName, c.acts ? "RS-44" : "AO-73") << c.parameter;
-        EXPECT_EQ(t.program.start.StartOption, c.acts ? "r" : "") << c.parameter;
-        EXPECT_EQ(t.program.tracking.switchState, SwitchState::Normal) << c.parameter;
+            << what;
+        EXPECT_EQ(acted, c.acts) << what;
+        EXPECT_EQ(t.resets, c.acts ? 2 : 1) << what;
+        EXPECT_EQ(t.sel().CurrentName, c.current) << what;
+        EXPECT_EQ(t.sel().slots.first, c.current) << what;
+        EXPECT_EQ(t.sel().slots.second, c.second) << what;
+        EXPECT_EQ(t.sel().TwoSatelliteMode, !c.second.empty()) << what;
+        // The elements loaded are that satellite's: 14 revolutions a day and 0.01 more a place.
+        const auto place = std::find(kNames.begin(), kNames.end(), c.current) - kNames.begin();
+        EXPECT_NEAR(t.program.satellite.elements.set.MeanMotion, 14.0 + 0.01 * static_cast<double>(place),
+                    1e-6)
+            << what;
+        EXPECT_EQ(t.program.start.StartOption, c.acts ? "r" : "") << what;
+        EXPECT_EQ(t.program.tracking.switchState, SwitchState::Normal) << what;
+        // The rises of both slots are to be found again.
+        if (c.acts) {
+            EXPECT_EQ(t.program.passes.slots[0].AosDay, kAosNotYetKnown) << what;
+            EXPECT_EQ(t.program.passes.slots[1].AosDay, kAosNotYetKnown) << what;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -267,6 +268,30 @@ TEST(Alternation, RulesTakeTheSatelliteTheyShould) {
          false,
          later,
          kNow + 0.2},
+        {"6: without the r option a slot cut short counts from where it stopped, for its search",
+         "B",
+         false,
+         {later, -1},
+         {kNow + 0.2, 1500},
+         -2,
+         true,
+         "A",
+         true,
+         true,
+         later,
+         kNow + 0.2},
+        {"6: two slots cut short disarm",
+         "A",
+         false,
+         {later, -1},
+         {kNow + 0.2, -1},
+         -2,
+         true,
+         "A",
+         true,
+         false,
+         later,
+         kNow + 0.2},
         {"6: not disarmed",
          "A",
          false,
@@ -488,6 +513,65 @@ TEST(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
         for (const ChangeEvent& e : c) geoChanges += e.to == "QO-100";
         EXPECT_EQ(geoChanges, 1);
         EXPECT_EQ(program.selection.CurrentName, "ISS");
+    });
+}
+
+// The geostationary satellite as slot 1 beside the ISS, from a station it
+// never rises for: each of its searches runs to the ten-day limit. When that
+// limit has passed it is searched again at a set of the ISS, and the ISS is
+// followed again after the search, not left for good.
+TEST(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain) {
+    Session s;
+    ElementsRecord geo = DemoRecord("ES'HAIL 2");
+    geo.name = "QO-100";
+    ElementsRecord iss = DemoRecord("ISS (ZARYA)");
+    iss.name = "ISS";
+    s.WriteFile("RADAT.SAT", ElementsFileOf({geo, iss}));
+    Program program;
+    s.RunWith([&](Platform& p) {
+        TrackingRig rig(program, p, 60.0 / 86400);
+        program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
+        rig.Select("QO-100", "ISS", kAfternoon);
+        rig.RunUntil(kAfternoon + kSearchLimitDays + 0.5);
+        const auto& c = rig.Changes();
+        const auto toGeo = [](const ChangeEvent& e) { return e.to == "QO-100"; };
+        ASSERT_EQ(std::count_if(c.begin(), c.end(), toGeo), 1);
+        const auto search = std::find_if(c.begin(), c.end(), toGeo);
+        // Once at a set of the ISS, near the end of the first ten days; the
+        // search ends at the limit again.
+        EXPECT_EQ(search->from, "ISS");
+        EXPECT_GT(search->day, kAfternoon + kSearchLimitDays - 1);
+        EXPECT_NEAR(program.passes.slots[0].AosDay, search->day + kSearchLimitDays, 0.01);
+        // Straight back to the ISS, which is followed pass after pass.
+        ASSERT_GT(c.end() - search, 3);
+        EXPECT_EQ(search[1].to, "ISS");
+        EXPECT_EQ(search[1].day, search[0].day);
+        EXPECT_EQ(c.back().to, "ISS");
+        EXPECT_EQ(program.selection.CurrentName, "ISS");
+        EXPECT_TRUE(RiseFound(program.passes.slots[1]));
+    });
+}
+
+// Two satellites that never rise: each is searched to the limit, and the
+// pair does not go on changing from one to the other.
+TEST(AlternationStory, TwoSlotsThatNeverRiseAreSearchedOnceEach) {
+    Session s;
+    ElementsRecord geo = DemoRecord("ES'HAIL 2");
+    geo.name = "QO-100";
+    ElementsRecord other = geo;
+    other.name = "GEO-2";
+    other.MeanAnomalyAtEpoch = std::fmod(other.MeanAnomalyAtEpoch + 20, 360);
+    s.WriteFile("RADAT.SAT", ElementsFileOf({geo, other}));
+    Program program;
+    s.RunWith([&](Platform& p) {
+        TrackingRig rig(program, p, 60.0 / 86400);
+        program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
+        rig.Select("QO-100", "GEO-2", kAfternoon);
+        rig.RunUntil(kAfternoon + 1);
+        EXPECT_EQ(program.passes.slots[0].AosClock, kClockCutShort);
+        EXPECT_EQ(program.passes.slots[1].AosClock, kClockCutShort);
+        EXPECT_LE(rig.Changes().size(), 3u);
+        EXPECT_FALSE(program.alternation.RiseSwitchArmed);
     });
 }
 

@@ -436,12 +436,13 @@ double Median(std::vector<double> v) {
 // The searches of the tracking loop over two days from each low orbit's
 // epoch, one after the other as the loop starts them (when the satellite is
 // below the horizon after its set), against SGP4's crossings of the same
-// thresholds.
+// thresholds, with the pass lengths shown.
 TEST(PassReference, SearchesFindTheRisePeakAndSetOfEveryLowOrbitPass) {
     const auto reference = ReadReferencePasses();
     ASSERT_EQ(reference.size(), 7u);
     std::vector<double> aosMiss, losMiss;
     double worstPeak = 0;
+    int wholeMinutePasses = 0;
     for (const TwoLineElements& set : DemoTle()) {
         if (!reference.count(set.name)) continue;
         SCOPED_TRACE(set.name);
@@ -470,6 +471,15 @@ TEST(PassReference, SearchesFindTheRisePeakAndSetOfEveryLowOrbitPass) {
             EXPECT_LT(std::fabs(aos), 60) << r.aos;
             EXPECT_LT(std::fabs(los), 60) << r.aos;
             EXPECT_LT(std::fabs(match->PassPeak - r.peak), 1.0) << r.aos;
+            // The pass length shown, in whole minutes: where the reference's
+            // length lies within 0.15 minute of a whole number the model's
+            // few seconds cannot move it, and that number is shown (a pass of
+            // 20.9 minutes shows 21).
+            const double minutes = (r.los - r.aos) * 1440, whole = std::round(minutes);
+            if (std::fabs(minutes - whole) < 0.15) {
+                EXPECT_EQ(match->QsoMinutesText, FormatWhole(whole, 3)) << r.aos << ": " << minutes << " min";
+                ++wholeMinutePasses;
+            }
             aosMiss.push_back(std::fabs(aos));
             losMiss.push_back(std::fabs(los));
             worstPeak = std::max(worstPeak, std::fabs(match->PassPeak - r.peak));
@@ -478,6 +488,7 @@ TEST(PassReference, SearchesFindTheRisePeakAndSetOfEveryLowOrbitPass) {
         EXPECT_EQ(ours.size(), theirs.size());
     }
     ASSERT_EQ(aosMiss.size(), 128u);
+    EXPECT_EQ(wholeMinutePasses, 50);
     EXPECT_LT(Median(aosMiss), 20);
     EXPECT_LT(Median(losMiss), 20);
     std::cout << std::fixed << std::setprecision(1) << aosMiss.size() << " passes: AOS median "
