@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "core/pair_file.h"
 #include "core/text_out.h"
 #include "map/base_map.h"
 #include "orbit/catalogue.h"
 #include "platform/cp437.h"
-#include "program/pair_file.h"
 #include "program/satellite_change.h"
 #include "program/status_display.h"
 

@@ -5,10 +5,10 @@
 
 #include "antenna/supervision.h"
 #include "core/number_format.h"
+#include "core/pair_file.h"
 #include "core/text_out.h"
 #include "platform/cp437.h"
 #include "program/help_screens.h"
-#include "program/pair_file.h"
 #include "program/selection.h"
 
 namespace kiertola {

@@ -9,9 +9,9 @@
 
 #include "config/configuration_record.h"
 #include "config/station_file.h"
+#include "core/pair_file.h"
 #include "orbit/elements_file.h"
 #include "orbit/transponder_file.h"
-#include "program/pair_file.h"
 
 namespace kiertola::testing {
 

@@ -50,18 +50,21 @@ std::string ScreenLayers(const Screen& screen) {
     const std::filesystem::path reference = folder / (name + ".txt");
     const std::filesystem::path actualPath = folder / (name + "-ACTUAL.txt");
     const std::string actual = ScreenLayers(*screen_);
-    const char* update = std::getenv("KIERTOLA_UPDATE_SCREENS");
-    if (update && std::string(update) == "1") {
-        std::ofstream(reference, std::ios::binary) << actual;
-        std::filesystem::remove(actualPath);
-        return ::testing::AssertionSuccess();
-    }
     std::ifstream in(reference, std::ios::binary);
     std::stringstream expected;
     expected << in.rdbuf();
     if (in && expected.str() == actual) {
         std::filesystem::remove(actualPath);
         return ::testing::AssertionSuccess();
+    }
+    const char* update = std::getenv("KIERTOLA_UPDATE_SCREENS");
+    if (update && std::string(update) == "1") {
+        // A reference written is a reference nobody has looked at yet: the
+        // run that writes it fails, so that its diff is read before the next.
+        std::ofstream(reference, std::ios::binary) << actual;
+        std::filesystem::remove(actualPath);
+        return ::testing::AssertionFailure() << "wrote a new reference " << reference.string()
+                                             << ": read its diff (git diff), then run the test again";
     }
     std::ofstream(actualPath, std::ios::binary) << actual;
     // The first row that differs, to read in the test's output.

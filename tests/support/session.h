@@ -84,7 +84,8 @@ public:
     // the foreground colours and the backgrounds as one hex digit a cell (a
     // blinking cell's background + 8). On a mismatch the actual screen is
     // written beside it as NAME-ACTUAL.txt; KIERTOLA_UPDATE_SCREENS=1 writes
-    // the reference itself.
+    // the reference itself and fails, so that a new reference is never taken
+    // unseen (tests/data/screens/README.md).
     ::testing::AssertionResult MatchesScreen(const std::string& name) const;
 
 private:

@@ -7,10 +7,10 @@
 
 #include "config/configuration_record.h"
 #include "config/station_file.h"
+#include "core/pair_file.h"
 #include "data/kinds.h"
 #include "kind_build.h"
 #include "orbit/transponder_file.h"
-#include "program/pair_file.h"
 #include "radio/frequency_list.h"
 
 namespace kiertola::data {

@@ -79,12 +79,12 @@
 
 #include "config/configuration_record.h"
 #include "config/station_file.h"
+#include "core/pair_file.h"
 #include "data/fields.h"
 #include "data/kinds.h"
 #include "data/setup_reader.h"
 #include "orbit/transponder_file.h"
 #include "platform/clock.h"
-#include "program/pair_file.h"
 #include "radio/frequency_list.h"
 
 namespace kiertola::data {

@@ -82,90 +82,63 @@ void SDLCALL FillSquareWave(void* user, Uint8* stream, int length) {
 }
 
 // The PC code of a key that does not come as typed text.
+struct KeyMapping {
+    SDL_Keycode sym;
+    KeyPress key;
+};
+
+// The keys of a PC keyboard that the program reads, as the PC gives them.
+const KeyMapping kPcKeys[] = {
+    {SDLK_F1, KeyPress::Extended(scan::F1)},
+    {SDLK_F2, KeyPress::Extended(scan::F2)},
+    {SDLK_F3, KeyPress::Extended(scan::F3)},
+    {SDLK_F4, KeyPress::Extended(scan::F4)},
+    {SDLK_F5, KeyPress::Extended(scan::F5)},
+    {SDLK_F6, KeyPress::Extended(scan::F6)},
+    {SDLK_F7, KeyPress::Extended(scan::F7)},
+    {SDLK_F8, KeyPress::Extended(scan::F8)},
+    {SDLK_F9, KeyPress::Extended(scan::F9)},
+    {SDLK_F10, KeyPress::Extended(scan::F10)},
+    {SDLK_UP, KeyPress::Extended(scan::Up)},
+    {SDLK_DOWN, KeyPress::Extended(scan::Down)},
+    {SDLK_LEFT, KeyPress::Extended(scan::Left)},
+    {SDLK_RIGHT, KeyPress::Extended(scan::Right)},
+    {SDLK_PAGEUP, KeyPress::Extended(scan::PgUp)},
+    {SDLK_PAGEDOWN, KeyPress::Extended(scan::PgDn)},
+    {SDLK_HOME, KeyPress::Extended(scan::Home)},
+    {SDLK_END, KeyPress::Extended(scan::End)},
+    {SDLK_INSERT, KeyPress::Extended(scan::Insert)},
+    {SDLK_DELETE, KeyPress::Extended(scan::Delete)},
+    {SDLK_ESCAPE, KeyPress::Char(kEsc)},
+    {SDLK_RETURN, KeyPress::Char(kEnter)},
+    {SDLK_RETURN2, KeyPress::Char(kEnter)},
+    {SDLK_KP_ENTER, KeyPress::Char(kEnter)},
+    {SDLK_BACKSPACE, KeyPress::Char(kBackspace)},
+    {SDLK_TAB, KeyPress::Char(kTab)},
+};
+
+// Without Num Lock the keypad is the cursor block; with it, the digits
+// arrive as typed text.
+const KeyMapping kKeypadCursorKeys[] = {
+    {SDLK_KP_8, KeyPress::Extended(scan::Up)},     {SDLK_KP_2, KeyPress::Extended(scan::Down)},
+    {SDLK_KP_4, KeyPress::Extended(scan::Left)},   {SDLK_KP_6, KeyPress::Extended(scan::Right)},
+    {SDLK_KP_9, KeyPress::Extended(scan::PgUp)},   {SDLK_KP_3, KeyPress::Extended(scan::PgDn)},
+    {SDLK_KP_7, KeyPress::Extended(scan::Home)},   {SDLK_KP_1, KeyPress::Extended(scan::End)},
+    {SDLK_KP_0, KeyPress::Extended(scan::Insert)}, {SDLK_KP_PERIOD, KeyPress::Extended(scan::Delete)},
+};
+
+template <std::size_t N>
+std::optional<KeyPress> Mapped(const KeyMapping (&table)[N], SDL_Keycode sym) {
+    for (const KeyMapping& m : table)
+        if (m.sym == sym) return m.key;
+    return std::nullopt;
+}
+
 std::optional<KeyPress> PcKey(const SDL_Keysym& key) {
+    if (auto mapped = Mapped(kPcKeys, key.sym)) return mapped;
     const bool numLock = (key.mod & KMOD_NUM) != 0;
-    switch (key.sym) {
-        case SDLK_F1:
-            return KeyPress::Extended(scan::F1);
-        case SDLK_F2:
-            return KeyPress::Extended(scan::F2);
-        case SDLK_F3:
-            return KeyPress::Extended(scan::F3);
-        case SDLK_F4:
-            return KeyPress::Extended(scan::F4);
-        case SDLK_F5:
-            return KeyPress::Extended(scan::F5);
-        case SDLK_F6:
-            return KeyPress::Extended(scan::F6);
-        case SDLK_F7:
-            return KeyPress::Extended(scan::F7);
-        case SDLK_F8:
-            return KeyPress::Extended(scan::F8);
-        case SDLK_F9:
-            return KeyPress::Extended(scan::F9);
-        case SDLK_F10:
-            return KeyPress::Extended(scan::F10);
-        case SDLK_UP:
-            return KeyPress::Extended(scan::Up);
-        case SDLK_DOWN:
-            return KeyPress::Extended(scan::Down);
-        case SDLK_LEFT:
-            return KeyPress::Extended(scan::Left);
-        case SDLK_RIGHT:
-            return KeyPress::Extended(scan::Right);
-        case SDLK_PAGEUP:
-            return KeyPress::Extended(scan::PgUp);
-        case SDLK_PAGEDOWN:
-            return KeyPress::Extended(scan::PgDn);
-        case SDLK_HOME:
-            return KeyPress::Extended(scan::Home);
-        case SDLK_END:
-            return KeyPress::Extended(scan::End);
-        case SDLK_INSERT:
-            return KeyPress::Extended(scan::Insert);
-        case SDLK_DELETE:
-            return KeyPress::Extended(scan::Delete);
-        case SDLK_ESCAPE:
-            return KeyPress::Char(kEsc);
-        case SDLK_RETURN:
-        case SDLK_RETURN2:
-        case SDLK_KP_ENTER:
-            return KeyPress::Char(kEnter);
-        case SDLK_BACKSPACE:
-            return KeyPress::Char(kBackspace);
-        case SDLK_TAB:
-            return KeyPress::Char(kTab);
-        default:
-            break;
-    }
-    // Without Num Lock the keypad is the cursor block; with it, the digits
-    // arrive as typed text.
-    if (!numLock) {
-        switch (key.sym) {
-            case SDLK_KP_8:
-                return KeyPress::Extended(scan::Up);
-            case SDLK_KP_2:
-                return KeyPress::Extended(scan::Down);
-            case SDLK_KP_4:
-                return KeyPress::Extended(scan::Left);
-            case SDLK_KP_6:
-                return KeyPress::Extended(scan::Right);
-            case SDLK_KP_9:
-                return KeyPress::Extended(scan::PgUp);
-            case SDLK_KP_3:
-                return KeyPress::Extended(scan::PgDn);
-            case SDLK_KP_7:
-                return KeyPress::Extended(scan::Home);
-            case SDLK_KP_1:
-                return KeyPress::Extended(scan::End);
-            case SDLK_KP_0:
-                return KeyPress::Extended(scan::Insert);
-            case SDLK_KP_PERIOD:
-                return KeyPress::Extended(scan::Delete);
-            default:
-                break;
-        }
-    }
+    if (!numLock)
+        if (auto mapped = Mapped(kKeypadCursorKeys, key.sym)) return mapped;
     // Ctrl with a letter gives the control codes 1..26. No text comes for
     // these: SDL sends no text input for control characters.
     const bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0;

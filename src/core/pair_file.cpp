@@ -1,4 +1,4 @@
-#include "program/pair_file.h"
+#include "core/pair_file.h"
 
 namespace kiertola {
 
