@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/pair_file.h"
 #include "orbit/propagation.h"
 #include "pass_scenarios.h"
-#include "program/pair_file.h"
 #include "tracking_rig.h"
 
 namespace kiertola::testing {
