@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "core/number_format.h"
 #include "data/tool.h"
@@ -141,6 +143,41 @@ TEST(Tracking, TestModeRacesTheClockByFiveStepsAPassBelowTheHorizon) {
     // The start-up reading, at elevation 0 before the first pass, counts one step.
     EXPECT_EQ((seconds - 30) % 150, 0) << seconds;
     EXPECT_GE(seconds, 150 * 3);
+}
+
+// The trend arrow through the demo's first ISS pass, the simulated card
+// steering the antennas: up while the satellite climbs, down once it has
+// fallen half a degree below its peak, on every pass of the loop; the loop
+// runs many passes within one clock second, at the same elevation.
+TEST(Tracking, TheTrendArrowPointsUpThroughTheClimbAndDownThroughTheFall) {
+    Session s;
+    WriteDemo(s);
+    s.SimCard();
+    StartDemoAt(s, "2026-11-25 16:00:00", 1, Antennas::Card);
+    s.RunFor(40 * 60);
+    struct Seen {
+        double elevation;
+        uint8_t arrow;
+    };
+    std::vector<Seen> pass;
+    Program program;
+    RunDemo(s, program, [&](const Program& pr, const Platform& p, PassEnd end) {
+        if (end == PassEnd::Paced && pr.satellite.state.ElevationWhole >= 0)
+            pass.push_back({pr.satellite.state.Elevation, p.screen.Cell(4, 3).ch});
+    });
+    ASSERT_GT(pass.size(), 1000u);
+    const auto peak = std::max_element(
+        pass.begin(), pass.end(), [](const Seen& a, const Seen& b) { return a.elevation < b.elevation; });
+    int down = 0;
+    for (auto it = pass.begin(); it != pass.end(); ++it) {
+        if (it < peak) {
+            EXPECT_EQ(it->arrow, 24) << "climbing at " << it->elevation;
+        } else if (it->elevation < peak->elevation - 0.5) {
+            EXPECT_EQ(it->arrow, 25) << "falling at " << it->elevation;
+            ++down;
+        }
+    }
+    EXPECT_GT(down, 1000);
 }
 
 // The PC clock set back or forward around UTC midnight (02:00 on the demo's
