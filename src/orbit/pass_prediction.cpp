@@ -1,5 +1,6 @@
 #include "orbit/pass_prediction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/number_format.h"
@@ -59,6 +60,7 @@ SearchStep EndLimitedSearch(PassPrediction& pp, PassSlot& slot, Screen& s, const
     if (!pp.AosFound) pp.PeakText = BeyondLimitText(cp437("El-->").str(), kPeakTextWidth);
     pp.LosText = BeyondLimitText(cp437("LOS:").str(), kLosTextWidth);
     slot.LosDay = limit;
+    slot.LosBeyondLimit = true;
     return EndSearch(pp, s, rows);
 }
 
@@ -168,6 +170,7 @@ SearchStep PassSearchStep(PassPrediction& pp, const SearchContext& c, Screen& s,
     pp.LosText = cp437("LOS:").str() + ClockTexts(t);
     slot.QsoMinutesText = FormatWhole((t.CurrentDay - slot.AosDay) * 1440, 3);
     slot.LosDay = t.CurrentDay;
+    slot.LosBeyondLimit = false;
     SearchStep step = EndSearch(pp, s, rows);
     step.trackPoint = true;
     return step;
@@ -212,8 +215,18 @@ std::string CountdownLine(const PassPrediction& pp, int slot, double currentDay)
 
 std::string QsoRemainingText(const PassPrediction& pp, int slot, double elevationWhole, double currentDay) {
     if (elevationWhole < 0 || !pp.LosFound) return std::string(12, ' ');
-    const double left = std::max(0.0, pp.slots[static_cast<std::size_t>(slot)].LosDay - currentDay);
-    return cp437("QSO ").str() + FormatWhole(left * 1440, 4) + cp437(" min").str();
+    const PassSlot& p = pp.slots[static_cast<std::size_t>(slot)];
+    // The field holds 12 characters: a set that no search has found stands
+    // beyond the limit however long the satellite stays up, and more than
+    // 9999 minutes are written in days.
+    if (p.LosBeyondLimit) {
+        std::string beyond = ">" + FormatWhole(kSearchLimitDays, 0);
+        if (beyond.size() < 4) beyond.insert(0, 4 - beyond.size(), ' ');
+        return cp437("QSO ").str() + beyond + cp437(" vrk").str();
+    }
+    const double left = std::max(0.0, p.LosDay - currentDay);
+    if (left * 1440 < 9999.5) return cp437("QSO ").str() + FormatWhole(left * 1440, 4) + cp437(" min").str();
+    return cp437("QSO ").str() + FormatFixed(left, 4, 1) + cp437(" vrk").str();
 }
 
 void ResetSearchForSatelliteChange(PassPrediction& pp) {

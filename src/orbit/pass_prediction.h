@@ -53,6 +53,7 @@ struct PassSlot {
     double LosDay = 0;
     double PassPeak = 0;  // degrees
     std::string QsoMinutesText;
+    bool LosBeyondLimit = false;  // no set within the search limit: LosDay is the limit
 };
 
 struct PassPrediction {
@@ -149,7 +150,8 @@ inline constexpr int kCountdownColumn = 5;
 inline constexpr int kCountdownRow = 9;  // slot 1; slot 2 one row lower
 
 // "QSO " and the minutes left to the slot's set during the pass the last
-// search predicted, else 12 spaces.
+// search predicted (in days beyond 9999 minutes, "QSO  >10 vrk" for a set
+// beyond the search limit), else 12 spaces.
 std::string QsoRemainingText(const PassPrediction& pp, int slot, double elevationWhole, double currentDay);
 
 // The satellite change: a search is requested and starts at once, also

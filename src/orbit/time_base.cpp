@@ -11,6 +11,8 @@ namespace kiertola {
 
 namespace {
 
+constexpr int64_t kMicrosPerDay = 86'400'000'000;
+
 double Frac(double x) {
     return x - std::trunc(x);
 }
@@ -113,15 +115,13 @@ std::string HHMMText(double value) {
 
 void ReadClockAt(TimeBase& time, const LocalDateTime& local, const ClockSettings& settings,
                  const ElementSet& elements, double elevationWhole, bool startUp) {
-    UtcDate date;
-    date.Year = local.year % 100;
-    date.Month = local.month;
-    date.Day = local.day;
-    date.DayOfYear = kDaysBeforeMonth[local.month] + local.day;
     int hour = local.hour - settings.TimeDifference;
     int minute = local.minute;
     int second = local.second;
 
+    // In test mode the offset's whole days move the date, so that the day of
+    // every reading runs on with the offset.
+    LocalDateTime dateOf = local;
     TestOffset& offset = time.Test;
     if (settings.TestStep > 0) {
         if (elevationWhole < -5) {
@@ -138,7 +138,14 @@ void ReadClockAt(TimeBase& time, const LocalDateTime& local, const ClockSettings
             offset.Minutes -= 60;
             ++offset.Hours;
         }
-        hour += offset.Hours;
+        hour += offset.Hours % 24;
+        if (const int days = offset.Hours / 24; days > 0) {
+            const LocalDateTime later =
+                FromMicros(ToMicros({local.year, local.month, local.day, 0, 0, 0, 0}) + days * kMicrosPerDay);
+            dateOf.year = later.year;
+            dateOf.month = later.month;
+            dateOf.day = later.day;
+        }
         second += offset.Seconds;
         if (second >= 60) {
             second -= 60;
@@ -151,13 +158,17 @@ void ReadClockAt(TimeBase& time, const LocalDateTime& local, const ClockSettings
         }
     }
 
-    // A time difference or an offset of more than a day steps more than once.
+    UtcDate date;
+    date.Year = dateOf.year % 100;
+    date.Month = dateOf.month;
+    date.Day = dateOf.day;
+    date.DayOfYear = kDaysBeforeMonth[dateOf.month] + dateOf.day;
+    // The time difference and the offset may step the date more than once.
     while (hour < 0) {
         hour += 24;
         StepDateBack(date);
     }
     while (hour >= 24) {
-        if (offset.Hours >= 24) offset.Hours -= 24;
         hour -= 24;
         StepDateForward(date);
     }
@@ -168,11 +179,10 @@ void ReadClockAt(TimeBase& time, const LocalDateTime& local, const ClockSettings
     time.UtcHours = hour + minute / 60.0 + second / 3600.0;
 
     const double yearOffset = DaysFromYearToYear(elements.EpochYearFull, FourDigitYear(date.Year));
-    if (startUp) {
-        time.DayBase = yearOffset + date.DayOfYear;
-        time.StartDay = time.DayBase + time.UtcHours / 24;
-        time.PreviousHours = time.UtcHours;
-    }
+    // Every reading takes its day from its own date, so that a clock set back
+    // or forward, across midnight too, moves the day with it.
+    time.DayBase = yearOffset + date.DayOfYear;
+    if (startUp) time.StartDay = time.DayBase + time.UtcHours / 24;
     time.UtcTimeText =
         " " + TwoDigitText(hour) + "." + TwoDigitText(minute) + "." + TwoDigitText(second) + " ";
     time.EpochYearOffset = yearOffset;
@@ -216,15 +226,15 @@ double DaysFromYearToYear(int fromYear, int toYear) {
 }
 
 void AdvanceDay(TimeBase& time) {
-    // Only a drop of more than half a day is midnight: a clock stepped back
-    // a little (a time synchronisation) is taken as it is.
-    if (time.UtcHours < time.PreviousHours - 12) {
-        time.DayBase += 1;
-        time.PreviousHours = 0;
-    } else {
-        time.PreviousHours = time.UtcHours;
-    }
     time.CurrentDay = time.DayBase + time.UtcHours / 24;
+    // The display clock counts from the day of the reading: a clock set back
+    // across midnight, or to another day, would leave it on a day of its own.
+    // In the last half minute before midnight, where it counts from the next
+    // day, it rolls on again as soon as it is brought up to date.
+    if (time.ClockDayBase != time.DayBase) {
+        time.ClockDayBase = time.DayBase;
+        time.Clock = {time.Utc.Day, time.Utc.Month, time.Utc.Year};
+    }
 }
 
 void UpdateDisplayClock(TimeBase& time) {

@@ -30,7 +30,7 @@ struct ClockSettings {
 struct TestOffset {
     int Seconds = 0;
     int Minutes = 0;
-    int Hours = 0;
+    int Hours = 0;        // whole days of offset included
     int LastSecond = -1;  // the clock second last counted
 };
 
@@ -49,10 +49,9 @@ struct ClockDate {
 
 struct TimeBase {
     double CurrentDay = 0;
-    double DayBase = 0;   // whole day number of the current UTC date
+    double DayBase = 0;   // whole day number of the UTC date of the last reading
     double StartDay = 0;  // the day number of the start-up reading
     double UtcHours = 0;
-    double PreviousHours = 0;
     std::string UtcTimeText = " 00.00.00 ";
     UtcDate Utc;
     int Leap = 0;  // of the last clock reading, or of the display date after its December roll
@@ -67,8 +66,8 @@ struct TimeBase {
 };
 
 // One reading of the PC clock (the given local date and time): UtcHours, the
-// UTC date, UtcTimeText, the test offset and EpochYearOffset; at start-up also
-// DayBase, StartDay and PreviousHours. elevationWhole is the latest
+// UTC date and its DayBase, UtcTimeText, the test offset and
+// EpochYearOffset; at start-up also StartDay. elevationWhole is the latest
 // ElevationWhole: in test mode the clock races while it is below -5.
 void ReadClockAt(TimeBase& time, const LocalDateTime& local, const ClockSettings& settings,
                  const ElementSet& elements, double elevationWhole, bool startUp);
@@ -87,8 +86,10 @@ void ReportStartBeforeEpoch(Screen& screen);
 // year with its own length (negative when toYear is earlier).
 double DaysFromYearToYear(int fromYear, int toYear);
 
-// End of a loop pass, after ReadClock: DayBase advances at UTC midnight, which
-// is a drop of UtcHours by more than 12 hours.
+// End of a loop pass, after ReadClock: CurrentDay from the reading's own day
+// and hours, so that it follows the clock also when the clock is set back or
+// forward across midnight; the display clock starts again from the reading
+// when such a step leaves it on another day.
 void AdvanceDay(TimeBase& time);
 // After the position computation: ClockHHMM, its text, ClockDate and its text.
 void UpdateDisplayClock(TimeBase& time);

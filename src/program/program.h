@@ -69,6 +69,7 @@ struct TrackingState {
     bool RedrawStatus = false;
     int PulseInterval = 0;      // the working pulse interval, from PulseStep; F3 and F2 change it
     double TrendElevation = 0;  // where the trend arrow's reference last moved
+    bool TrendDown = false;     // the way the arrow points while the elevation stands at the reference
     // An extended key that the first poll of a pass read but does not handle,
     // kept for the later polls of the same pass (0: none). A search step ends
     // the pass before them, so such a key is lost during a search.

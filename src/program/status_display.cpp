@@ -99,10 +99,11 @@ void WriteStatus(Program& program, Platform& p, const std::function<void()>& tra
     WriteLinesOfThePass(program, s, transponderModeLine);
 }
 
-double WriteTrendArrow(Screen& s, double elevationDeg, double trendElevation) {
-    const char arrow = static_cast<char>(elevationDeg < trendElevation ? kArrowDown : kArrowUp);
-    WriteAt(s, 4, 3, kStatusColour, std::string(1, arrow));
-    return std::fabs(elevationDeg - trendElevation) > 0.5 ? elevationDeg : trendElevation;
+TrendArrow WriteTrendArrow(Screen& s, double elevationDeg, TrendArrow trend) {
+    if (elevationDeg != trend.Elevation) trend.Down = elevationDeg < trend.Elevation;
+    WriteAt(s, 4, 3, kStatusColour, std::string(1, static_cast<char>(trend.Down ? kArrowDown : kArrowUp)));
+    if (std::fabs(elevationDeg - trend.Elevation) > 0.5) trend.Elevation = elevationDeg;
+    return trend;
 }
 
 void BannerLine(Screen& s, int testStep) {

@@ -22,10 +22,17 @@ inline constexpr int kKeyBarX = 70, kKeyBarY = 212;
 // sub-satellite point, and may be empty.
 void WriteStatus(Program& program, Platform& p, const std::function<void()>& transponderModeLine);
 
+// The elevation trend arrow's reference and the way it points.
+struct TrendArrow {
+    double Elevation = 0;
+    bool Down = false;
+};
 // Character 25 (down) at column 4, row 3 while the elevation is below the
-// reference, 24 (up) otherwise. Returns the reference, which follows the
-// elevation once it has moved more than 0.5 degrees away.
-double WriteTrendArrow(Screen& s, double elevationDeg, double trendElevation);
+// reference, 24 (up) while it is above; at the reference itself (the loop
+// runs many passes within one clock second) the arrow points as before.
+// The reference follows the elevation once it has moved more than 0.5
+// degrees away.
+TrendArrow WriteTrendArrow(Screen& s, double elevationDeg, TrendArrow trend);
 
 // "TEST" in test mode, and the program's name and version, on row 13.
 void BannerLine(Screen& s, int testStep);

@@ -181,7 +181,9 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     if (BeginPassLines(program.passes, s, program.rows, st.ElevationWhole))
         ShowScheduleLabels(s, program.schedule);
     // The trend arrow, then keyboard polls B and C.
-    tracking.TrendElevation = WriteTrendArrow(s, st.Elevation, tracking.TrendElevation);
+    const TrendArrow trend = WriteTrendArrow(s, st.Elevation, {tracking.TrendElevation, tracking.TrendDown});
+    tracking.TrendElevation = trend.Elevation;
+    tracking.TrendDown = trend.Down;
     if (const PassEnd e = PollKeyboard(program, p, Poll::B); e != PassEnd::Paced) return e;
     if (const PassEnd e = PollKeyboard(program, p, Poll::C); e != PassEnd::Paced) return e;
     // The receiver Doppler control, at most every 0.0015 hour.

@@ -357,7 +357,10 @@ TEST(AntennaPass, AMovementCommandedAtTheHorizonEndsBelowIt) {
     WriteStation(s);
     s.SimCard();
     StartIss(s, "2026-11-25 16:26:30");
-    s.Until("El ↓   0 ").WaitMs(22000).Key("F1").Until("Suuntakorjaus (on   0) ? ").Type("150").Key("Enter");
+    // Nine minutes on, near the set: at the rise the arrow may point down at
+    // 0° for the first second, from the set-up's reference of 0°.
+    s.WaitMs(9 * 60000).Until("El ↓   0 ").WaitMs(22000).Key("F1");
+    s.Until("Suuntakorjaus (on   0) ? ").Type("150").Key("Enter");
     s.Until("Korkeuskorjaus (on   0) ? ").Type("0").Key("Enter");
     s.RunFor(60 * 14);
     Program program;

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/number_format.h"
 #include "map/base_map.h"
@@ -276,15 +280,41 @@ TEST(PassSearchScenario, TheSearchLimitEndsASearchForASatelliteThatNeverSets) {
     EXPECT_NEAR(slot.LosDay, run.searchStart + kSearchLimitDays, 1e-9);
     EXPECT_EQ(pp.LosText.substr(0, 15), "LOS: yli 10 vrk");
     EXPECT_EQ(slot.QsoMinutesText, "----");
-    // Back at the real instant, tracking with the minutes left to the limit.
+    // Back at the real instant, tracking with the limit in the minutes field.
     EXPECT_NEAR(program.satellite.time.CurrentDay, run.searchStart, 2.0 / 86400);
     EXPECT_EQ(s.TextAt(36, 12, 7), " 14.00.");
     EXPECT_TRUE(s.FileExists("QO-100.NXT"));
-    EXPECT_EQ(s.TextAt(18, 3, 4), "QSO ");
+    EXPECT_EQ(s.TextAt(18, 3, 12), "QSO  >10 vrk");
     // One search only: the pass lines of the rise asked for the next one,
     // which waits for a set.
     EXPECT_LT(run.searchSteps, 6000);
     EXPECT_TRUE(pp.SearchIdle);
+}
+
+TEST(PassSearchScenario, ASatelliteThatNeverSetsShowsTheSearchLimitInTheMinutesField) {
+    // QO-100 above Helsinki for eleven days, 50 seconds a pass: the field of
+    // row 3 keeps its 12 characters and the blanks before the date, right
+    // after the search, when fewer than 9999 minutes are left to the limit,
+    // and after the limit has passed.
+    Session s;
+    WriteDemoFiles(s);
+    AnswerStartUp(s, {{7}});
+    s.PassRate(0.02).RunFor(12 * 86400.0);
+    Program program;
+    double start = 0;
+    std::vector<std::pair<double, std::string>> seen;
+    const double looks[] = {0.01, 3.5, 10.5};
+    RunWatched(s, program, [&](const Program& pr, PassEnd end) {
+        if (end != PassEnd::Paced || !pr.passes.LosFound) return;
+        const double now = pr.satellite.time.CurrentDay;
+        if (start == 0) start = now;
+        if (seen.size() < std::size(looks) && now - start >= looks[seen.size()])
+            seen.push_back({now - start, s.TextAt(18, 3, 14)});
+        if (seen.size() == std::size(looks)) throw StopRun{};
+    });
+    ASSERT_EQ(seen.size(), std::size(looks));
+    EXPECT_GT(program.satellite.state.ElevationWhole, 10);
+    for (const auto& [after, field] : seen) EXPECT_EQ(field, "QSO  >10 vrk  ") << after << " days on";
 }
 
 TEST(PassSearchScenario, TheSearchLimitEndsASearchForASatelliteThatNeverRises) {

@@ -44,7 +44,7 @@ struct StatusRig {
             p.screen.TextColor(14);
             BannerLine(p.screen, testStep);
             program.tracking.TrendElevation =
-                WriteTrendArrow(p.screen, trendElevation, program.tracking.TrendElevation);
+                WriteTrendArrow(p.screen, trendElevation, {program.tracking.TrendElevation, false}).Elevation;
             WriteStatus(program, p, [&] {
                 ++modeLines;
                 WriteAt(p.screen, 1, 1, 11, "Moodi B");

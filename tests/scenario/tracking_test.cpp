@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "core/number_format.h"
 #include "data/tool.h"
+#include "demo_run.h"
 #include "orbit/geometry.h"
 #include "orbit/propagation.h"
 #include "program/startup.h"
@@ -140,6 +143,93 @@ TEST(Tracking, TestModeRacesTheClockByFiveStepsAPassBelowTheHorizon) {
     // The start-up reading, at elevation 0 before the first pass, counts one step.
     EXPECT_EQ((seconds - 30) % 150, 0) << seconds;
     EXPECT_GE(seconds, 150 * 3);
+}
+
+// The trend arrow through the demo's first ISS pass, the simulated card
+// steering the antennas: up while the satellite climbs, down once it has
+// fallen half a degree below its peak, on every pass of the loop; the loop
+// runs many passes within one clock second, at the same elevation.
+TEST(Tracking, TheTrendArrowPointsUpThroughTheClimbAndDownThroughTheFall) {
+    Session s;
+    WriteDemo(s);
+    s.SimCard();
+    StartDemoAt(s, "2026-11-25 16:00:00", 1, Antennas::Card);
+    s.RunFor(40 * 60);
+    struct Seen {
+        double elevation;
+        uint8_t arrow;
+    };
+    std::vector<Seen> pass;
+    Program program;
+    RunDemo(s, program, [&](const Program& pr, const Platform& p, PassEnd end) {
+        if (end == PassEnd::Paced && pr.satellite.state.ElevationWhole >= 0)
+            pass.push_back({pr.satellite.state.Elevation, p.screen.Cell(4, 3).ch});
+    });
+    ASSERT_GT(pass.size(), 1000u);
+    const auto peak = std::max_element(
+        pass.begin(), pass.end(), [](const Seen& a, const Seen& b) { return a.elevation < b.elevation; });
+    int down = 0;
+    for (auto it = pass.begin(); it != pass.end(); ++it) {
+        if (it < peak) {
+            EXPECT_EQ(it->arrow, 24) << "climbing at " << it->elevation;
+        } else if (it->elevation < peak->elevation - 0.5) {
+            EXPECT_EQ(it->arrow, 25) << "falling at " << it->elevation;
+            ++down;
+        }
+    }
+    EXPECT_GT(down, 1000);
+}
+
+// The PC clock set back or forward around UTC midnight (02:00 on the demo's
+// clock, two hours ahead): the run ends at the instant, with the date, the
+// look angles, the distance, the orbit phase and number and the UTC time, of
+// a run started later that reached the same clock reading without any step.
+TEST(Tracking, AClockSetBackOrForwardAcrossMidnightKeepsTheDateAndThePositions) {
+    struct Case {
+        const char* what;
+        double at, by;  // seconds of the run, seconds of the step (0: none)
+        const char* utc;
+    };
+    // The run starts at 23:59:00 UTC and lasts 150 s; the last pass reads the
+    // clock a slot before its end.
+    const Case cases[] = {
+        {"a second back at 00:00:00, to 23:59:59", 60.5, -1, " 00.01.28 "},
+        {"ten minutes back at 00:01, to 23:51", 120.5, -600, " 23.51.29 "},
+        {"twenty seconds forward at 23:59:50, to 00:00:10", 50.5, 20, " 00.01.49 "},
+        {"no step: midnight", 0, 0, " 00.01.29 "},
+    };
+    constexpr double kRun = 150;
+    const std::int64_t start = ToMicros(*ParseDateTime("2026-11-26 01:59:00"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session stepped;
+        WriteDemo(stepped);
+        StartDemoAt(stepped, "2026-11-26 01:59:00", 1, Antennas::None);
+        if (c.by != 0) stepped.StepClock(c.at, c.by);
+        stepped.RunFor(kRun);
+        Program steppedProgram;
+        ASSERT_EQ(RunProgram(stepped, steppedProgram), kExitBoundReached) << stepped.Dump();
+
+        // The same instant reached by a clock that ran on.
+        const double endMicros = static_cast<double>(start) + (kRun + c.by) * 1e6;
+        Session plain;
+        WriteDemo(plain);
+        StartDemoAt(plain, FormatDateTime(FromMicros(static_cast<std::int64_t>(endMicros - 40e6))), 1,
+                    Antennas::None);
+        plain.RunFor(40);
+        Program plainProgram;
+        ASSERT_EQ(RunProgram(plain, plainProgram), kExitBoundReached) << plain.Dump();
+
+        EXPECT_EQ(stepped.TextAt(36, 12, 10), c.utc);
+        EXPECT_EQ(plain.TextAt(36, 12, 10), c.utc);
+        EXPECT_EQ(stepped.TextAt(32, 3, 8), c.by == -600 ? "25.11.26" : "26.11.26");
+        // The arrow may differ: the two runs came to the instant from different ones.
+        EXPECT_EQ(stepped.Row(3).substr(5), plain.Row(3).substr(5));
+        EXPECT_NEAR(steppedProgram.satellite.time.CurrentDay, plainProgram.satellite.time.CurrentDay, 1e-9);
+        // The orbit's orientation is taken at a set-up and at each new
+        // revolution, so the two runs hold it from different instants.
+        EXPECT_NEAR(steppedProgram.satellite.state.Range, plainProgram.satellite.state.Range, 1);
+    }
 }
 
 }  // namespace

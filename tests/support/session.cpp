@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,23 @@ std::string Quote(const std::string& s) {
     }
     return out + "\"";
 }
+// The headless front end with a PC clock that is set forward or back at
+// given moments of the run; the virtual time of the run itself runs on.
+class SteppedClockFront : public HeadlessFrontEnd {
+public:
+    SteppedClockFront(Screen& screen, HeadlessSettings settings, std::vector<Session::ClockStep> steps)
+        : HeadlessFrontEnd(screen, std::move(settings)), steps_(std::move(steps)) {}
+    LocalDateTime Now() override {
+        int64_t by = 0;
+        for (const Session::ClockStep& step : steps_)
+            if (ElapsedMicros() >= step.atMicros) by += step.byMicros;
+        return FromMicros(ToMicros(HeadlessFrontEnd::Now()) + by);
+    }
+
+private:
+    std::vector<Session::ClockStep> steps_;
+};
+
 }  // namespace
 
 std::string ScreenLayers(const Screen& screen) {
@@ -144,6 +162,10 @@ Session& Session::Adapter(const std::string& adapter) {
     adapter_ = adapter;
     return *this;
 }
+Session& Session::StepClock(double atVirtualSeconds, double seconds) {
+    clockSteps_.push_back({std::llround(atVirtualSeconds * 1e6), std::llround(seconds * 1e6)});
+    return *this;
+}
 Session& Session::PassRate(double rate) {
     settings_.passRate = rate;
     return *this;
@@ -202,7 +224,11 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
         if (sim_) sim_->Apply(command);
     };
     screen_ = std::make_unique<Screen>();
-    front_ = std::make_unique<HeadlessFrontEnd>(*screen_, settings_);
+    if (clockSteps_.empty()) {
+        front_ = std::make_unique<HeadlessFrontEnd>(*screen_, settings_);
+    } else {
+        front_ = std::make_unique<SteppedClockFront>(*screen_, settings_, clockSteps_);
+    }
     screen_->SetBell(front_.get());
     sim_ = nullptr;
     if (simCommands_) {

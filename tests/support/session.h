@@ -45,6 +45,13 @@ public:
     Session& RunFor(double virtualSeconds);
     Session& PassRate(double passesPerSecond);
     Session& Adapter(const std::string& adapter);  // the display adapter the platform reports
+    // The PC clock set forward (or back, when negative) by `seconds` once
+    // `atVirtualSeconds` of the run have passed, as a user or a time
+    // synchronisation sets it; several steps add up.
+    Session& StepClock(double atVirtualSeconds, double seconds);
+    struct ClockStep {
+        int64_t atMicros = 0, byMicros = 0;
+    };
     Session& WriteFile(const std::string& name, const std::string& bytes);
     Session& WriteTextFile(const std::string& name,
                            const std::vector<std::string>& utf8Lines);  // CP437, CR LF
@@ -94,6 +101,7 @@ private:
     std::string scriptText_;
     std::vector<std::string> parameters_;
     std::string adapter_ = "VGA";
+    std::vector<ClockStep> clockSteps_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<HeadlessFrontEnd> front_;
     std::optional<std::vector<SimCommand>> simCommands_;  // with SimCard()

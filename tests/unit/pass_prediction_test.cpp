@@ -261,6 +261,7 @@ TEST(PassSearch, LimitEndsASearchThatNeverRisesOrNeverSets) {
         EXPECT_EQ(up.pp.LosText, "LOS:" + beyond + "     ");
         EXPECT_EQ(up.slot().LosDay, 330.0 + kSearchLimitDays);
         EXPECT_EQ(up.slot().QsoMinutesText, "----");
+        EXPECT_TRUE(up.slot().LosBeyondLimit);
         EXPECT_LE(up.pp.searchTime.CurrentDay, 330.0 + kSearchLimitDays + 0.01);
     }
     {
@@ -273,6 +274,7 @@ TEST(PassSearch, LimitEndsASearchThatNeverRisesOrNeverSets) {
         EXPECT_EQ(down.pp.AosText, "AOS:" + beyond + "     ");
         EXPECT_EQ(down.pp.PeakText, "El-->" + beyond + "        ");
         EXPECT_EQ(down.pp.LosText, "LOS:" + beyond + "     ");
+        EXPECT_TRUE(down.slot().LosBeyondLimit);
         EXPECT_LT(down.pp.steps, 1100);  // coarse steps of 0.01 day
         EXPECT_EQ(CountdownLine(down.pp, 0, 330.0), " 1. 240.00 hh.mm  El < 0 ");
     }
@@ -284,6 +286,14 @@ TEST(PassSearch, LimitEndsASearchThatNeverRisesOrNeverSets) {
         polar.Run(330.0);
         EXPECT_EQ(polar.slot().AosClock, kClockCutShort);
         EXPECT_EQ(polar.slot().AosDay, 330.0 + kSearchLimitDays);
+    }
+    {
+        // A set found by a later search is the slot's own again.
+        Search later(DemoRecord("ISS (ZARYA)"));
+        later.pp.slots[0].LosBeyondLimit = true;
+        later.Run(330.0);
+        EXPECT_LT(later.slot().LosDay, 330.0 + 1);
+        EXPECT_FALSE(later.slot().LosBeyondLimit);
     }
 }
 
@@ -376,6 +386,36 @@ TEST(PassSearch, PassLinesRiseRequestAndTimeLeft) {
     EXPECT_EQ(QsoRemainingText(pp, 1, 3, 330.0), "QSO    8 min");
     EXPECT_EQ(QsoRemainingText(pp, 1, 3, 330.01), "QSO    0 min");
     EXPECT_EQ(QsoRemainingText(pp, 1, -1, 330.0), std::string(12, ' '));
+}
+
+// The minutes left keep the field's 12 characters: a set more than 9999
+// minutes ahead in days, and one beyond the search limit as that limit,
+// however long the satellite has stayed up since.
+TEST(PassSearch, TimeLeftInThePassKeepsItsWidth) {
+    struct Case {
+        double los;
+        bool beyondLimit;
+        double now;
+        const char* text;
+    };
+    const double limit = 330.0 + kSearchLimitDays;
+    const Case cases[] = {
+        {330.0 + 7.6 / 1440, false, 330.0, "QSO    8 min"},
+        {330.0 + 9999.4 / 1440, false, 330.0, "QSO 9999 min"},
+        {330.0 + 9999.6 / 1440, false, 330.0, "QSO  6.9 vrk"},
+        {330.0 + 14000.0 / 1440, false, 330.0, "QSO  9.7 vrk"},
+        {limit, false, 330.0, "QSO 10.0 vrk"},  // a set found at the limit itself
+        {limit, true, 330.0, "QSO  >10 vrk"},
+        {limit, true, 333.5, "QSO  >10 vrk"},
+        {limit, true, 345.0, "QSO  >10 vrk"},  // the limit has passed, the satellite is still up
+    };
+    for (const Case& c : cases) {
+        PassPrediction pp;
+        pp.LosFound = true;
+        pp.slots[0].LosDay = c.los;
+        pp.slots[0].LosBeyondLimit = c.beyondLimit;
+        EXPECT_EQ(QsoRemainingText(pp, 0, 20, c.now), c.text) << c.los << " " << c.now;
+    }
 }
 
 TEST(PassSearch, RiseFoundAndDayShiftKeepTheMarkers) {

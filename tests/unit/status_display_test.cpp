@@ -27,20 +27,25 @@ TEST(TrendArrow, FollowsTheElevationWithHalfADegreeOfHysteresis) {
         uint8_t arrow;
         double reference;  // after the step
     };
+    // Passes within one clock second repeat the elevation: at the reference
+    // the arrow keeps its way.
     const Step steps[] = {
-        {0.3, 24, 0.0},  // at or above the reference: up, which stays within 0.5
+        {0.3, 24, 0.0},  // above the reference: up, which stays within 0.5
         {0.6, 24, 0.6},  // moved on
+        {0.6, 24, 0.6},  // the same instant again
         {0.4, 25, 0.6},  // below the reference, though rising from the last pass's 0.3
         {0.0, 25, 0.0},  // falling: down also on the pass where the reference moves
-        {-0.4, 25, 0.0}, {-0.6, 25, -0.6}, {-0.2, 24, -0.6},  // rising again
+        {0.0, 25, 0.0},  // and on the passes of the same instant after it
+        {-0.4, 25, 0.0},  {-0.6, 25, -0.6}, {-0.2, 24, -0.6},  // rising again
+        {-0.6, 24, -0.6},                                      // back at the reference: still up
     };
-    double reference = 0;  // as a fresh satellite set-up leaves it
+    TrendArrow trend;  // as a fresh satellite set-up leaves it
     Screen s;
     for (const Step& step : steps) {
-        reference = WriteTrendArrow(s, step.elevation, reference);
+        trend = WriteTrendArrow(s, step.elevation, trend);
         EXPECT_EQ(s.Cell(4, 3).ch, step.arrow) << step.elevation;
         EXPECT_EQ(s.Cell(4, 3).fg, 14) << step.elevation;
-        EXPECT_DOUBLE_EQ(reference, step.reference) << step.elevation;
+        EXPECT_DOUBLE_EQ(trend.Elevation, step.reference) << step.elevation;
     }
 }
 

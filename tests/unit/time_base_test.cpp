@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
@@ -93,14 +94,14 @@ TEST(ReadClock, StartUpCountsDaysFromTheEpochYear) {
         ReadClockAt(time, c.local, {}, EpochOf(c.epochYear, 300), 0, true);
         EXPECT_EQ(time.DayBase, c.dayBase);
         EXPECT_DOUBLE_EQ(time.StartDay, c.startDay);
-        EXPECT_EQ(time.PreviousHours, time.UtcHours);
         EXPECT_EQ(time.EpochYearOffset, c.epochYearOffset);
 
-        // Later readings leave the day base to AdvanceDay.
+        // A later reading takes the day base of its own date, and keeps the start.
         LocalDateTime later = c.local;
         later.day += 1;
         ReadClockAt(time, later, {}, EpochOf(c.epochYear, 300), 0, false);
-        EXPECT_EQ(time.DayBase, c.dayBase);
+        EXPECT_EQ(time.DayBase, c.dayBase + 1);
+        EXPECT_DOUBLE_EQ(time.StartDay, c.startDay);
         EXPECT_EQ(time.EpochYearOffset, c.epochYearOffset);
     }
 }
@@ -134,14 +135,26 @@ TEST(ReadClock, TestModeOffsetGrowsPerClockSecondOrPerReadingBelowTheHorizon) {
     EXPECT_EQ(carry.Test.Hours, 2);
     EXPECT_EQ(carry.UtcTimeText, " 14.59.30 ");
 
-    // A whole day of offset is dropped: the hour of day runs on and the date
-    // of the reading is the next day once, then today again.
+    // A whole day of offset is a day of the date: the hour of day runs on
+    // and every later reading is of the next day.
     TimeBase day;
     day.Test = {55, 59, 23, -1};
     ReadClockAt(day, At(2026, 6, 1, 12, 0, 0), test, elements, 0, false);
-    EXPECT_EQ(day.Test.Hours, 0);
+    EXPECT_EQ(day.Test.Hours, 24);
     EXPECT_EQ(day.Utc.Day, 2);
+    EXPECT_EQ(day.Utc.DayOfYear, 153);
     EXPECT_NEAR(day.UtcHours, 12 + 5 / 3600.0, 1e-12);
+    ReadClockAt(day, At(2026, 6, 1, 12, 0, 1), test, elements, 0, false);
+    EXPECT_EQ(day.Utc.Day, 2);
+    // Across the end of the month and of the year.
+    TimeBase days;
+    days.Test = {0, 0, 24 * 3, -1};
+    ReadClockAt(days, At(2026, 12, 30, 12, 0, 0), test, elements, 0, false);
+    EXPECT_EQ(days.Utc.Day, 2);
+    EXPECT_EQ(days.Utc.Month, 1);
+    EXPECT_EQ(days.Utc.Year, 27);
+    EXPECT_EQ(days.Utc.DayOfYear, 2);
+    EXPECT_EQ(days.EpochYearOffset, 365);
 
     // The clock's seconds and minutes carry too: 12:59:50 plus 15 s is 13:00:05.
     TimeBase clockCarry;
@@ -166,42 +179,78 @@ TEST(ReadClock, TestModeOffsetGrowsPerClockSecondOrPerReadingBelowTheHorizon) {
     EXPECT_EQ(real.UtcTimeText, " 12.00.00 ");
 }
 
-TEST(AdvanceDay, CurrentDayRunsOnOverUtcMidnight) {
+// Each reading counts from its own UTC date, so that the day follows the
+// clock whichever way it moves, also when it is set back or forward across
+// midnight. 20 April 2026 is day 110.
+TEST(AdvanceDay, EachReadingCountsFromItsOwnDate) {
+    struct Case {
+        const char* what;
+        int timeDifference;
+        std::vector<LocalDateTime> readings;  // the first at start-up
+        std::vector<double> days;             // CurrentDay after each
+    };
+    const auto day = [](int d, int h, int m, int s) { return d + Hours(h, m, s) / 24; };
+    const Case cases[] = {
+        {"midnight, and a second reading within the same clock second",
+         0,
+         {At(2026, 4, 20, 23, 59, 56), At(2026, 4, 20, 23, 59, 58), At(2026, 4, 21, 0, 0, 1),
+          At(2026, 4, 21, 0, 0, 2), At(2026, 4, 21, 0, 0, 2)},
+         {day(110, 23, 59, 56), day(110, 23, 59, 58), day(111, 0, 0, 1), day(111, 0, 0, 2),
+          day(111, 0, 0, 2)}},
+        {"a second back at 00:00:00",
+         0,
+         {At(2026, 4, 20, 23, 59, 59), At(2026, 4, 21, 0, 0, 0), At(2026, 4, 20, 23, 59, 59),
+          At(2026, 4, 21, 0, 0, 0), At(2026, 4, 21, 0, 0, 1)},
+         {day(110, 23, 59, 59), 111, day(110, 23, 59, 59), 111, day(111, 0, 0, 1)}},
+        {"a second back at 00:00:00 UTC on a clock two hours ahead",
+         2,
+         {At(2026, 4, 21, 2, 0, 0), At(2026, 4, 21, 1, 59, 59), At(2026, 4, 21, 2, 0, 0)},
+         {111, day(110, 23, 59, 59), 111}},
+        {"a second and an hour back in the afternoon",
+         0,
+         {At(2026, 4, 20, 15, 0, 0), At(2026, 4, 20, 14, 59, 59), At(2026, 4, 20, 13, 59, 59)},
+         {day(110, 15, 0, 0), day(110, 14, 59, 59), day(110, 13, 59, 59)}},
+        {"an hour back across midnight",
+         0,
+         {At(2026, 4, 21, 0, 30, 0), At(2026, 4, 20, 23, 30, 0), At(2026, 4, 21, 0, 30, 1)},
+         {day(111, 0, 30, 0), day(110, 23, 30, 0), day(111, 0, 30, 1)}},
+        {"forward across midnight by 20 seconds and by three hours",
+         0,
+         {At(2026, 4, 20, 23, 59, 50), At(2026, 4, 21, 0, 0, 10), At(2026, 4, 21, 22, 30, 0),
+          At(2026, 4, 22, 1, 30, 0)},
+         {day(110, 23, 59, 50), day(111, 0, 0, 10), day(111, 22, 30, 0), day(112, 1, 30, 0)}},
+        {"thirteen hours forward and back within a day",
+         0,
+         {At(2026, 4, 20, 10, 0, 0), At(2026, 4, 20, 23, 0, 0), At(2026, 4, 20, 10, 0, 0)},
+         {day(110, 10, 0, 0), day(110, 23, 0, 0), day(110, 10, 0, 0)}},
+    };
     const ElementSet elements = EpochOf(26, 100);
-    TimeBase time;
-    ReadClockAt(time, At(2026, 4, 20, 23, 59, 56), {}, elements, 0, true);
-    time.CurrentDay = time.StartDay;
-    const double before = time.CurrentDay;
-    ReadClockAt(time, At(2026, 4, 20, 23, 59, 58), {}, elements, 0, false);
-    AdvanceDay(time);
-    EXPECT_NEAR(time.CurrentDay - before, 2 / 86400.0, 1e-9);
-    ReadClockAt(time, At(2026, 4, 21, 0, 0, 1), {}, elements, 0, false);
-    AdvanceDay(time);
-    EXPECT_EQ(time.DayBase, 111);
-    EXPECT_EQ(time.PreviousHours, 0);
-    EXPECT_NEAR(time.CurrentDay - before, 5 / 86400.0, 1e-9);
-    ReadClockAt(time, At(2026, 4, 21, 0, 0, 2), {}, elements, 0, false);
-    AdvanceDay(time);
-    EXPECT_EQ(time.DayBase, 111);
-    EXPECT_NEAR(time.CurrentDay - before, 6 / 86400.0, 1e-9);
-    // Called again within the same clock second, the day does not advance again.
-    AdvanceDay(time);
-    EXPECT_EQ(time.DayBase, 111);
-    EXPECT_NEAR(time.CurrentDay - before, 6 / 86400.0, 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeBase time;
+        for (std::size_t k = 0; k < c.readings.size(); ++k) {
+            ReadClockAt(time, c.readings[k], {c.timeDifference, 0}, elements, 0, k == 0);
+            AdvanceDay(time);
+            EXPECT_NEAR(time.CurrentDay, c.days[k], 1e-9) << "reading " << k;
+        }
+    }
 }
 
-TEST(AdvanceDay, AClockSteppedBackALittleIsNoMidnight) {
+// In test mode the offset's whole days count as days of the date: the day
+// runs on when the offset passes a day.
+TEST(AdvanceDay, ATestOffsetPastADayKeepsTheDayRunning) {
     const ElementSet elements = EpochOf(26, 100);
     TimeBase time;
-    ReadClockAt(time, At(2026, 4, 20, 15, 0, 0), {}, elements, 0, true);
+    time.Test = {45, 59, 23, -1};
+    // 1 June 12:00:00 with 23:59:55 of offset: 2 June (day 153) 11:59:55.
+    ReadClockAt(time, At(2026, 6, 1, 12, 0, 0), {0, 10}, elements, 0, true);
     AdvanceDay(time);
-    const double dayBase = time.DayBase;
-    // One second back, and an hour back: taken as they are.
-    for (const LocalDateTime& back : {At(2026, 4, 20, 14, 59, 59), At(2026, 4, 20, 13, 59, 59)}) {
-        ReadClockAt(time, back, {}, elements, 0, false);
+    EXPECT_NEAR(time.CurrentDay, 153 + Hours(11, 59, 55) / 24, 1e-9);
+    for (int s = 1; s <= 3; ++s) {
+        ReadClockAt(time, At(2026, 6, 1, 12, 0, s), {0, 10}, elements, 0, false);
         AdvanceDay(time);
-        EXPECT_EQ(time.DayBase, dayBase);
-        EXPECT_NEAR(time.CurrentDay, dayBase + time.UtcHours / 24, 1e-12);
+        EXPECT_NEAR(time.CurrentDay, 153 + Hours(11, 59, 55 + 11 * s) / 24, 1e-9) << s;
+        EXPECT_EQ(time.Utc.Day, 2) << s;
     }
 }
 
@@ -402,6 +451,40 @@ TEST(StartTime, StartBeforeTheEpochIsReportedAndEndsTheProgram) {
     EXPECT_EQ(s.WhereX(), 79);
     EXPECT_EQ(s.WhereY(), 24);
     ASSERT_EQ(rig.front.Tones().size(), 1u);  // the bell
+}
+
+// The display clock follows the day of the readings: back across midnight
+// by minutes, and on from a start in the half minute before midnight, where
+// the start-up counts it from the next day but leaves the date of this one.
+TEST(DisplayClock, FollowsTheDayOfTheReadings) {
+    const ElementSet elements = EpochOf(26, 100);
+    struct Case {
+        const char* what;
+        LocalDateTime start, reading;
+        const char* hhmm;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"ten minutes back across midnight", At(2026, 4, 21, 0, 1, 0), At(2026, 4, 20, 23, 51, 0), "2351",
+         "20.04."},
+        {"a second back at 00:00:00", At(2026, 4, 21, 0, 0, 0), At(2026, 4, 20, 23, 59, 59), "0000",
+         "21.04."},
+        {"a start 20 s before midnight", At(2026, 4, 20, 23, 59, 40), At(2026, 4, 20, 23, 59, 41), "0000",
+         "21.04."},
+        {"forward by two days", At(2026, 4, 20, 12, 0, 0), At(2026, 4, 22, 12, 0, 0), "1200", "22.04."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartRig rig(c.start);
+        TimeBase time;
+        StartTime(time, rig.platform, {}, elements, 0);
+        UpdateDisplayClock(time);
+        ReadClockAt(time, c.reading, {}, elements, 0, false);
+        AdvanceDay(time);
+        UpdateDisplayClock(time);
+        EXPECT_EQ(time.ClockHHMMText, c.hhmm);
+        EXPECT_EQ(time.ClockDateText, c.date);
+    }
 }
 
 }  // namespace
