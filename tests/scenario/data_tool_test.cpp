@@ -264,8 +264,7 @@ TEST(DataTool, ASetUpWarnsOfMissingFilesAndUnknownSatellites) {
     const std::string at = (s.Dir() / "station.toml").string();
     std::vector<std::string> unknown;
     for (const auto& w : Shown(built.warnings))
-        if (w.find("names no satellite") != std::string::npos || w.find("begins no") != std::string::npos)
-            unknown.push_back(w);
+        if (w.find("no satellite of RADAT.SAT") != std::string::npos) unknown.push_back(w);
     EXPECT_EQ(
         unknown,
         (std::vector<std::string>{
@@ -273,8 +272,8 @@ TEST(DataTool, ASetUpWarnsOfMissingFilesAndUnknownSatellites) {
                  "tracker keeps the elements it loaded before for it",
             at + ":10: AALTOLUE.DTA record 1 field name: \"ISS (ZARYA)\" names no satellite of RADAT.SAT: "
                  "its frequencies are never used",
-            at + ":15: TXTAAJ.TXT:1 field name: \"FO29\" begins no satellite name of RADAT.SAT: the line is "
-                 "never sent",
+            at + ":15: TXTAAJ.TXT:2 field name: \"FO29\" is the name of no satellite of RADAT.SAT: the line "
+                 "is never sent",
         }));
 
     // check says the same of the files, as warnings: the tracker handles them.
