@@ -269,7 +269,8 @@ TEST(DataTool, ASetUpWarnsOfMissingFilesAndUnknownSatellites) {
         unknown,
         (std::vector<std::string>{
             at + ":6: PARIVAL.DTA record 1 field second: \"XO-99\" names no satellite of RADAT.SAT: the "
-                 "tracker keeps the elements it loaded before for it",
+                 "tracker says its elements are missing and refuses the name: F6 passes the pair by, and as "
+                 "the start pair it follows the other satellite alone",
             at + ":10: AALTOLUE.DTA record 1 field name: \"ISS (ZARYA)\" names no satellite of RADAT.SAT: "
                  "its frequencies are never used",
             at + ":15: TXTAAJ.TXT:2 field name: \"FO29\" is the name of no satellite of RADAT.SAT: the line "

@@ -108,7 +108,10 @@ Faults UnknownSatellites(const FileSet& files) {
         [](const PairRecord& r) {
             return Named{{"first", r.FirstName}, {"second", r.SecondName}};
         },
-        catalogue, "the tracker keeps the elements it loaded before for it", out);
+        catalogue,
+        "the tracker says its elements are missing and refuses the name: F6 passes the pair by, and as the "
+        "start pair it follows the other satellite alone",
+        out);
     RecordNames<FrequencyRecord>(
         files, kFrequencyListFile, kFrequencyRecordSize, 0, kFrequencyEntries, DecodeFrequencyRecord,
         [](const FrequencyRecord& r) {
