@@ -342,25 +342,32 @@ TEST(DataToolCommandLine, ImportTleFaultsWriteNothing) {
     fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
     std::ofstream(s.Dir() / "empty.tle");
     ASSERT_EQ(::mkfifo((s.Dir() / "fifo.tle").c_str(), 0600), 0);
-    const std::pair<const char*, const char*> cases[] = {
-        {"sets.tle --select 99999999999999999999",
-         "command line: --select \"99999999999999999999\": no catalogue number is that large"},
-        {"sets.tle --select AO-99", "command line: \"AO-99\" matches no element set of the TLE files\n"},
-        {"sets.tle --select =ISS",
-         "command line: --select \"=ISS\": give a satellite's name or catalogue number"},
-        {"empty.tle",
+    struct Case {
+        const char* arguments;
+        int code;  // 1 a faulty source, 2 a wrong command line
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sets.tle --select 99999999999999999999", 2,
+         "--select: \"99999999999999999999\": no catalogue number is that large"},
+        {"sets.tle --select AO-99", 1, "command line: \"AO-99\" matches no element set of the TLE files\n"},
+        {"sets.tle --select =ISS", 2, "--select: \"=ISS\": give a satellite's name or catalogue number"},
+        {"sets.tle --select ISS=", 2, "--select: \"ISS=\": give the name to store after the ="},
+        {"empty.tle", 1,
          "command line: no element set found in the TLE files: RADAT.SAT would hold no satellite, and "
          "nothing "
          "is written"},
-        {"fifo.tle", "command line: cannot read the TLE file fifo.tle: it is not a regular file"},
-        {". --select ISS", "command line: cannot read the TLE file .: it is a directory, not a file"},
+        {"fifo.tle", 1, "command line: cannot read the TLE file fifo.tle: it is not a regular file"},
+        {". --select ISS", 1, "command line: cannot read the TLE file .: it is a directory, not a file"},
     };
-    for (const auto& [arguments, message] : cases) {
-        const Ran ran = RunTool(s.Dir(), std::string("import-tle ") + arguments);
-        EXPECT_EQ(ran.code, 1) << arguments << "\n" << ran.output;
-        EXPECT_NE(ran.output.find(message), std::string::npos) << arguments << "\n" << ran.output;
-        EXPECT_NE(ran.output.find("nothing was written"), std::string::npos) << arguments;
-        EXPECT_FALSE(fs::exists(s.Dir() / "RADAT.SAT")) << arguments;
+    for (const Case& c : cases) {
+        const Ran ran = RunTool(s.Dir(), std::string("import-tle ") + c.arguments);
+        EXPECT_EQ(ran.code, c.code) << c.arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(c.message), std::string::npos) << c.arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(c.code == 2 ? "Usage:" : "nothing was written"), std::string::npos)
+            << c.arguments << "\n"
+            << ran.output;
+        EXPECT_FALSE(fs::exists(s.Dir() / "RADAT.SAT")) << c.arguments;
     }
 }
 
