@@ -280,6 +280,20 @@ TEST_F(HardwareKinds, EachRepeatedTransmitterNameIsAnErrorOnceAgainstTheFirst) {
     EXPECT_TRUE(b.files.empty());
 }
 
+TEST_F(HardwareKinds, ARitTableWhoseVoltageFallsBuildsWithAWarningAtItsLastRow) {
+    const Built b = Build(BuildRitTable, "[rit]\nrows = [\n  [183.1, 10.5],\n  [184.6, 10.25],\n]\n");
+    ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
+    EXPECT_EQ(b.files.at("ARVOT.TXT"), "183.1    10.500\r\n184.6    10.250\r\n");
+    ASSERT_EQ(b.warnings.size(), 1u) << b.AllWarnings();
+    EXPECT_EQ(b.warnings[0].line, 4);
+    EXPECT_NE(
+        b.warnings[0].message.find("rit: rows[1] voltage: the voltage falls down the table, from rows[0]'s "
+                                   "10.5 V to rows[1]'s 10.25 V"),
+        std::string::npos)
+        << b.AllWarnings();
+    EXPECT_TRUE(Build(BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\n").warnings.empty());
+}
+
 TEST_F(HardwareKinds, LandRunsErrorsNameTheRunsFileAndLine) {
     Put(dir_ / "runs.txt", "100 320 330\n100 600 620\n24 32\n# a comment\n23 40 50\n100 50 40\n");
     const Built b = Build(BuildMap, "[map]\nruns = \"runs.txt\"\n");
@@ -365,6 +379,41 @@ TEST(HardwareCheck, RitTableFaults) {
     Faults p;
     CheckRitTable(big, p);
     EXPECT_TRUE(Has(p, -1, "", "1 rows after the 100th")) << Listed(p);
+}
+
+// The tracker gives the first row converter value 0 and the last 255: a table
+// whose voltage falls down its rows tunes a converter whose voltage rises with
+// its value mirrored. It is the tracker's defined behaviour, so a warning;
+// the frequency may fall or rise.
+TEST(HardwareCheck, ARitTableWhoseVoltageFallsIsWarnedOfNamingItsRows) {
+    struct Case {
+        const char* text;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"184.6    10.250\r\n183.1    10.500\r\n", false},  // the help screen's order
+        {"183.1    10.250\r\n184.6    10.500\r\n", false},  // frequency rising with the voltage
+        {"183.1    10.500\r\n184.6    10.250\r\n", true},   // the help screen's rows upside down
+        {"184.6    10.500\r\n184.0    10.400\r\n183.1    10.250\r\n", true},  // both falling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(Check(CheckRitTable, c.text).empty()) << Listed(Check(CheckRitTable, c.text));
+        const Faults w = FileWarnings({{"ARVOT.TXT", c.text}});
+        if (!c.warned) {
+            EXPECT_TRUE(w.empty()) << Listed(w);
+            continue;
+        }
+        ASSERT_EQ(w.size(), 1u) << Listed(w);
+        const int last = std::string(c.text).size() > 40 ? 3 : 2;
+        EXPECT_EQ(w[0].line, last);
+        EXPECT_EQ(w[0].field, "voltage");
+        const std::string named = "from line 1's ";
+        EXPECT_NE(w[0].message.find(named), std::string::npos) << FormatFault(w[0]);
+        EXPECT_NE(w[0].message.find("to line " + std::to_string(last) + "'s 10.25 V"), std::string::npos)
+            << FormatFault(w[0]);
+        EXPECT_NE(w[0].message.find("mirrored"), std::string::npos) << FormatFault(w[0]);
+    }
 }
 
 TEST(HardwareCheck, TransmitterFaults) {

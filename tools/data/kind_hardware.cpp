@@ -246,6 +246,21 @@ std::vector<RowFault> RitTableFaults(const std::vector<RitRow>& rows) {
     return faults;
 }
 
+// The tracker gives the first row's voltage converter value 0 and the last
+// row's 255, whatever they are; its help screen has the voltage rise down the
+// table. A table whose voltage falls drives a converter whose output rises
+// with its value the wrong way, and the RIT is tuned mirrored: the tracker
+// does so without a word, so it is a warning. `first` and `last` name the rows.
+std::optional<std::string> FallingVoltage(const std::vector<RitRow>& rows, const std::string& first,
+                                          const std::string& last) {
+    if (rows.size() < 2 || !(rows.front().voltage > rows.back().voltage)) return std::nullopt;
+    return "the voltage falls down the table, from " + first + "'s " + Plain(rows.front().voltage) +
+           " V to " + last + "'s " + Plain(rows.back().voltage) +
+           " V: the tracker gives the first row converter value 0 and the last 255, so a converter whose "
+           "voltage rises with its value tunes the RIT mirrored; write the rows from the lowest voltage to "
+           "the highest";
+}
+
 std::string Unread(const std::string& text, const char* columns) {
     return std::string(columns) + " " +
            (text.empty() ? std::string("are empty") : "hold " + Quoted(text) + ", not a number") +
@@ -311,6 +326,9 @@ void BuildRitTable(BuildContext& ctx, FileSet& out) {
                        "rows[" + std::to_string(f.row) + "] " + f.field + ": " + f.what);
     }
     if (keys.Failed()) return;
+    const std::string last = "rows[" + std::to_string(rows.size() - 1) + "]";
+    if (const auto falling = FallingVoltage(rows, "rows[0]", last))
+        ctx.Warn(nodes.back(), "rit: " + last + " voltage: " + *falling);
     out[kRitTableFile] = JoinTextLines(lines);
 }
 
@@ -358,6 +376,15 @@ void CheckRitTable(std::string_view bytes, Faults& problems) {
             problems.push_back(LineProblem(kRitTableFile, table.rows[static_cast<std::size_t>(f.row)].line,
                                            f.field, f.what));
     }
+}
+
+void WarnRitTable(std::string_view bytes, Faults& warnings) {
+    const RitTableText table = ParseRitTable(SplitTextLines(bytes));
+    if (table.rows.empty()) return;
+    const int first = table.rows.front().line, last = table.rows.back().line;
+    if (const auto falling =
+            FallingVoltage(RitRowsOf(table), "line " + std::to_string(first), "line " + std::to_string(last)))
+        warnings.push_back(LineProblem(kRitTableFile, last, "voltage", *falling));
 }
 
 // ---- transmitter data ----------------------------------------------------------

@@ -141,6 +141,12 @@ Faults UnknownSatellites(const FileSet& files) {
     return out;
 }
 
+Faults FileWarnings(const FileSet& files) {
+    Faults out = UnknownSatellites(files);
+    if (const auto rit = files.find(kRitTableFile); rit != files.end()) WarnRitTable(rit->second, out);
+    return out;
+}
+
 // ---- dump formatting -------------------------------------------------------------------
 
 std::string ExactNumber(double value) {

@@ -359,7 +359,7 @@ CheckResult CheckDirectory(const fs::path& dir) {
         kind.check(*bytes, result.problems);
         read[kind.fileName] = std::move(bytes).value();
     }
-    result.warnings = UnknownSatellites(read);
+    result.warnings = FileWarnings(read);
     return result;
 }
 

@@ -60,7 +60,7 @@ Result<DumpResult> DumpFile(const std::filesystem::path& file);
 
 struct CheckResult {
     Faults problems;
-    Faults warnings;                 // names of satellites that RADAT.SAT does not hold
+    Faults warnings;                 // what the tracker handles without a word (FileWarnings)
     std::vector<std::string> notes;  // optional files not present
 };
 CheckResult CheckDirectory(const std::filesystem::path& dir);
