@@ -56,6 +56,19 @@ expect 5 'cannot write no-such-folder/end.png' -- "$kiertola" --headless --dir o
 expect 5 'cannot write no-such-folder/tones.txt' -- "$kiertola" --headless --dir only-rit --tone-log no-such-folder/tones.txt
 expect 5 'cannot write no-such-folder/mid.txt' -- "$kiertola" --headless --demo-screens --keys dump-mid.txt
 expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir only-rit --port-trace no-such-folder/port.txt
+# --dump and --screenshot are checked before the run: the script's first
+# line, a dump of its own, is never reached.
+printf 'dump ran.txt\nkey Space\nkey Enter\n' >dump-first.txt
+for output in "--dump no-such-folder/end.txt" "--screenshot no-such-folder/end.png" "--dump a-folder" \
+    "--screenshot a-folder"; do
+    rm -f ran.txt
+    # shellcheck disable=SC2086
+    expect 5 "cannot write ${output#* }" -- "$kiertola" --headless --demo-screens --keys dump-first.txt $output
+    if [ -e ran.txt ]; then
+        echo "FAILED: $output was found unwritable only after the run"
+        fail=1
+    fi
+done
 
 # kiertola-data: a wrong command line is exit code 2 with the usage, before anything is read.
 expect 2 '--days' -- "$data_tool" tables . --days 0
