@@ -59,89 +59,93 @@ int main(int argc, char** argv) {
     build->add_option("setup", setupPath, "The set-up file, e.g. demo/station.toml")->required();
     build->add_option("--out,-o", outDir, "Directory to write to (default: the current one)");
 
+    // A selection import-tle cannot read is a wrong command line.
+    const CLI::Validator readableSelection(
+        [](std::string& selection) {
+            const auto why = SelectionFault(selection);
+            return why ? "\"" + selection + "\": " + *why : std::string();
+        },
+        "SAT[=NAME]");
     std::vector<std::string> tles, select;
     std::string importOut = ".";
     auto* import = app.add_subcommand("import-tle", "Import TLE element sets into RADAT.SAT");
     import->add_option("tle", tles, "TLE files (name line, line 1, line 2)")->required();
-    import->add_option("--select,-s", select,
-                       "A satellite by name or catalogue number, NAME=STORED to store it under another name "
-                       "(repeat; default: all)")
-        ->check(CLI::Validator(
-            [](std::string& selection) {
-                const auto why = SelectionFault(selection);
-    return why ? "\"" + selection + "\": " + *why : std::string();
-},
-            "SAT[=NAME]"));
-import->add_option("--out,-o", importOut, "Directory to write RADAT.SAT to (default: the current one)");
+    import
+        ->add_option("--select,-s", select,
+                     "A satellite by name or catalogue number, NAME=STORED to store it under another name "
+                     "(repeat; default: all)")
+        ->check(readableSelection);
+    import->add_option("--out,-o", importOut, "Directory to write RADAT.SAT to (default: the current one)");
 
-std::string dumpPath, dumpOut;
-auto* dump = app.add_subcommand("dump", "Dump a data file or a whole directory back to its readable form");
-dump->add_option("path", dumpPath, "A data file or a directory")->required();
-dump->add_option("--out,-o", dumpOut,
-                 "Write setup.toml and its side files (TLE, land runs) here (default: print them)");
+    std::string dumpPath, dumpOut;
+    auto* dump =
+        app.add_subcommand("dump", "Dump a data file or a whole directory back to its readable form");
+    dump->add_option("path", dumpPath, "A data file or a directory")->required();
+    dump->add_option("--out,-o", dumpOut,
+                     "Write setup.toml and its side files (TLE, land runs) here (default: print them)");
 
-std::string checkDir = ".";
-auto* check = app.add_subcommand("check", "Check the data files of a working directory");
-check->add_option("dir", checkDir, "The working directory (default: the current one)");
+    std::string checkDir = ".";
+    auto* check = app.add_subcommand("check", "Check the data files of a working directory");
+    check->add_option("dir", checkDir, "The working directory (default: the current one)");
 
-TablesCommand tables;
-AddTablesCommand(app, tables);
+    TablesCommand tables;
+    AddTablesCommand(app, tables);
 
-try {
-    app.parse(argc, argv);
-} catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-} catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);
-    return Usage(app, e);
-}
-
-if (*tables.app) return RunTablesCommand(tables);
-
-if (*build) {
-    const BuildResult result = BuildFromSetupFile(setupPath);
-    if (ReportBuild(result) != 0) return kExitFaults;
-    return Write(outDir, result.files);
-}
-
-if (*import) {
-    const BuildResult result = ImportTle(tles, select);
-    if (ReportBuild(result) != 0) return kExitFaults;
-    return Write(importOut, result.files);
-}
-
-if (*dump) {
-    DumpResult result;
-    std::error_code ec;
-    if (std::filesystem::is_directory(dumpPath, ec)) {
-        result = DumpDirectory(dumpPath);
-    } else if (auto one = DumpFile(dumpPath)) {
-        result = std::move(one).value();
-    } else {
-        std::cerr << FormatFault(one.fault()) << "\n";
-        return kExitFaults;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        return Usage(app, e);
     }
-    for (const auto& f : result.faults) std::cerr << FormatFault(f) << "\n";
-    if (dumpOut.empty()) {
-        std::cout << result.setup;
-        for (const auto& [name, text] : result.sideFiles)
-            std::cout << "\n# ---- " << name << " (written with --out) ----\n" << text;
-    } else {
-        FileSet out = result.sideFiles;
-        out["setup.toml"] = result.setup;
-        if (Write(dumpOut, out) != 0) return kExitFaults;
-    }
-    return result.faults.empty() ? 0 : kExitFaults;
-}
 
-const CheckResult result = CheckDirectory(checkDir);
-for (const auto& n : result.notes) std::cout << n << "\n";
-for (const auto& w : result.warnings) std::cout << "warning: " << FormatFault(w) << "\n";
-for (const auto& p : result.problems) std::cout << FormatFault(p) << "\n";
-if (result.problems.empty()) {
-    std::cout << EscapeControls(checkDir) << ": no problems found\n";
-    return 0;
-}
-std::cout << result.problems.size() << " problem(s) found\n";
-return kExitFaults;
+    if (*tables.app) return RunTablesCommand(tables);
+
+    if (*build) {
+        const BuildResult result = BuildFromSetupFile(setupPath);
+        if (ReportBuild(result) != 0) return kExitFaults;
+        return Write(outDir, result.files);
+    }
+
+    if (*import) {
+        const BuildResult result = ImportTle(tles, select);
+        if (ReportBuild(result) != 0) return kExitFaults;
+        return Write(importOut, result.files);
+    }
+
+    if (*dump) {
+        DumpResult result;
+        std::error_code ec;
+        if (std::filesystem::is_directory(dumpPath, ec)) {
+            result = DumpDirectory(dumpPath);
+        } else if (auto one = DumpFile(dumpPath)) {
+            result = std::move(one).value();
+        } else {
+            std::cerr << FormatFault(one.fault()) << "\n";
+            return kExitFaults;
+        }
+        for (const auto& f : result.faults) std::cerr << FormatFault(f) << "\n";
+        if (dumpOut.empty()) {
+            std::cout << result.setup;
+            for (const auto& [name, text] : result.sideFiles)
+                std::cout << "\n# ---- " << name << " (written with --out) ----\n" << text;
+        } else {
+            FileSet out = result.sideFiles;
+            out["setup.toml"] = result.setup;
+            if (Write(dumpOut, out) != 0) return kExitFaults;
+        }
+        return result.faults.empty() ? 0 : kExitFaults;
+    }
+
+    const CheckResult result = CheckDirectory(checkDir);
+    for (const auto& n : result.notes) std::cout << n << "\n";
+    for (const auto& w : result.warnings) std::cout << "warning: " << FormatFault(w) << "\n";
+    for (const auto& p : result.problems) std::cout << FormatFault(p) << "\n";
+    if (result.problems.empty()) {
+        std::cout << EscapeControls(checkDir) << ": no problems found\n";
+        return 0;
+    }
+    std::cout << result.problems.size() << " problem(s) found\n";
+    return kExitFaults;
 }
