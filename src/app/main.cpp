@@ -1,9 +1,16 @@
 // kiertola: options, the choice of front end and card backend, then the program.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
@@ -15,6 +22,25 @@
 using namespace kiertola;
 
 namespace {
+
+// What keeps the program from writing an output file when its run ends, or
+// nothing: the file is opened for writing now (and removed again when it was
+// not there), so that a missing folder, a directory of that name or a file
+// without write permission is told before the run, not a virtual day later.
+std::optional<std::string> OutputFault(const std::string& path) {
+    // Non-blocking: a FIFO without a reader refuses at once instead of waiting for one.
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (errno != ENOENT) return std::strerror(errno);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    ::close(fd);
+    ::unlink(path.c_str());
+    return std::nullopt;
+}
 
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -53,6 +79,20 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(dir, ec)) {
         std::cerr << "kiertola: the working directory " << dir.string() << " does not exist\n";
         return kExitUsage;
+    }
+
+    // Outputs before anything runs or a window opens. The port trace is
+    // written all through the run, so it is made here.
+    for (const std::string* output : {&options.dump, &options.screenshot, &options.toneLog}) {
+        if (output->empty()) continue;
+        if (const auto fault = OutputFault(*output)) {
+            std::cerr << "kiertola: cannot write " << *output << ": " << *fault << "\n";
+            return kExitOutputFailed;
+        }
+    }
+    if (!options.portTrace.empty() && !std::ofstream(options.portTrace, std::ios::binary)) {
+        std::cerr << "kiertola: cannot write " << options.portTrace << "\n";
+        return kExitOutputFailed;
     }
 
     // The card backend first, so that a port that cannot be claimed is
@@ -106,13 +146,6 @@ int main(int argc, char** argv) {
         front = std::make_unique<HeadlessFrontEnd>(screen, std::move(settings));
     }
     screen.SetBell(front.get());
-
-    // The port trace is written all through the run: a file that cannot be
-    // made ends the run before it starts.
-    if (!options.portTrace.empty() && !std::ofstream(options.portTrace, std::ios::binary)) {
-        std::cerr << "kiertola: cannot write " << options.portTrace << "\n";
-        return kExitOutputFailed;
-    }
 
     Files files(dir);
     std::unique_ptr<TracePort> trace;

@@ -29,15 +29,25 @@ void NonePort::Out(uint16_t address, uint8_t value) {
     if (offset != 1) registers_[slot][offset] = value;
 }
 
+namespace {
+// "12.345678": seconds with their microseconds.
+std::string SecondsText(int64_t micros) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld.%06lld", static_cast<long long>(micros / 1000000),
+                  static_cast<long long>(micros % 1000000));
+    return buf;
+}
+}  // namespace
+
 std::string FormatPortAccess(const PortAccess& a) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%lld.%06lld %s 0x%03X 0x%02X", static_cast<long long>(a.micros / 1000000),
-                  static_cast<long long>(a.micros % 1000000), a.write ? "out" : "in ", a.address, a.value);
+    std::snprintf(buf, sizeof buf, "%s %s 0x%03X 0x%02X", SecondsText(a.micros).c_str(),
+                  a.write ? "out" : "in ", a.address, a.value);
     return a.note.empty() ? std::string(buf) : std::string(buf) + " " + a.note;
 }
 
-TracePort::TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath)
-    : inner_(inner), now_(std::move(now)) {
+TracePort::TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath, uint64_t logLimit)
+    : inner_(inner), now_(std::move(now)), logLimit_(logLimit) {
     if (!logPath.empty()) log_ = std::fopen(logPath.c_str(), "w");
 }
 
@@ -46,10 +56,23 @@ TracePort::~TracePort() {
 }
 
 void TracePort::Record(const PortAccess& a) {
-    if (log_)
-        std::fprintf(log_, "%s\n", FormatPortAccess(a).c_str());
-    else
+    if (logStopped_) return;
+    if (!log_) {
         accesses_.push_back(a);
+        return;
+    }
+    const std::string line = FormatPortAccess(a) + "\n";
+    if (logged_ + line.size() > logLimit_) {
+        std::fprintf(
+            log_, "port trace stopped at %s s: the next access would take it past its limit of %llu bytes\n",
+            SecondsText(a.micros).c_str(), static_cast<unsigned long long>(logLimit_));
+        std::fclose(log_);
+        log_ = nullptr;
+        logStopped_ = true;
+        return;
+    }
+    std::fputs(line.c_str(), log_);
+    logged_ += line.size();
 }
 
 uint8_t TracePort::In(uint16_t address) {

@@ -49,12 +49,19 @@ struct PortAccess {
 // "12.345678 out 0x37A 0x08", followed by " " and the note when there is one.
 std::string FormatPortAccess(const PortAccess& a);
 
+// The most bytes a trace file takes. A virtual day of tracking on the
+// simulated card logs some 400 MB; a fault that keeps the program at the card
+// (a comparator that never answers) logs gigabytes a day, until the disc is full.
+inline constexpr uint64_t kPortTraceLimit = uint64_t{1} << 30;  // 1 GiB
+
 // Wraps another backend and records every access with the backend's note:
 // in memory, or, given a log file, as a line of the file instead (a day of
-// tracking makes millions of accesses).
+// tracking makes millions of accesses). The file stops before an access
+// would take it past `logLimit` bytes, with one line that says so.
 class TracePort : public PortIo {
 public:
-    TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath = {});
+    TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath = {},
+              uint64_t logLimit = kPortTraceLimit);
     ~TracePort() override;
     uint8_t In(uint16_t address) override;
     void Out(uint16_t address, uint8_t value) override;
@@ -67,6 +74,8 @@ private:
     std::function<int64_t()> now_;
     std::vector<PortAccess> accesses_;
     std::FILE* log_ = nullptr;
+    uint64_t logLimit_ = kPortTraceLimit, logged_ = 0;
+    bool logStopped_ = false;
 };
 
 }  // namespace kiertola

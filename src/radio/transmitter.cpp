@@ -4,15 +4,18 @@
 
 namespace kiertola {
 
-std::vector<uint8_t> TransmitterDataFor(const std::vector<TransmitterLine>& lines,
-                                        std::string_view satelliteName) {
+bool TransmitterLineMatches(const TransmitterLine& line, std::string_view satelliteName) {
     // Both sides without blanks and in capitals: a name stored with small
     // letters still finds its line, and AB-1 does not take the line of AB-12.
     const std::string wanted = TransmitterName(satelliteName);
+    return !wanted.empty() && TransmitterName(line.name) == wanted;
+}
+
+std::vector<uint8_t> TransmitterDataFor(const std::vector<TransmitterLine>& lines,
+                                        std::string_view satelliteName) {
     std::vector<uint8_t> bytes;
-    if (wanted.empty()) return bytes;
     for (const TransmitterLine& line : lines)
-        if (TransmitterName(line.name) == wanted) bytes.push_back(line.DataByte());
+        if (TransmitterLineMatches(line, satelliteName)) bytes.push_back(line.DataByte());
     return bytes;
 }
 

@@ -23,6 +23,11 @@ struct TransmitterControl {
     std::string TxDataName;    // the satellite the data were last looked up for
 };
 
+// Whether a line belongs to the satellite: its name field and the satellite's
+// name, each without blanks and in capitals, are equal and not empty. The one
+// rule of the match, for the tracker and for the checks of the file.
+bool TransmitterLineMatches(const TransmitterLine& line, std::string_view satelliteName);
+
 // The data bytes of the lines that belong to the satellite, in file order.
 std::vector<uint8_t> TransmitterDataFor(const std::vector<TransmitterLine>& lines,
                                         std::string_view satelliteName);

@@ -23,7 +23,7 @@ inline constexpr std::size_t kTransmitterDataColumn = 15, kTransmitterDataWidth 
 inline constexpr std::size_t kTransmitterLineReadLength = 30;  // a line is read up to its 30th character
 
 struct TransmitterLine {
-    std::string text;       // the line up to its 30th character; the tracker matches names against its start
+    std::string text;       // the line up to its 30th character, as the tracker reads it
     std::string name;       // columns 1..13, trailing blanks removed
     std::string dataText;   // columns 15..18, spaces removed
     int data = 0;           // the number there, 0 when it is not a whole number

@@ -6,6 +6,7 @@
 set -u
 kiertola="$1"
 work="$2"
+data_tool="$3"
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 fail=0
 
@@ -55,6 +56,31 @@ expect 5 'cannot write no-such-folder/end.png' -- "$kiertola" --headless --dir o
 expect 5 'cannot write no-such-folder/tones.txt' -- "$kiertola" --headless --dir only-rit --tone-log no-such-folder/tones.txt
 expect 5 'cannot write no-such-folder/mid.txt' -- "$kiertola" --headless --demo-screens --keys dump-mid.txt
 expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir only-rit --port-trace no-such-folder/port.txt
+# --dump and --screenshot are checked before the run: the script's first
+# line, a dump of its own, is never reached.
+printf 'dump ran.txt\nkey Space\nkey Enter\n' >dump-first.txt
+for output in "--dump no-such-folder/end.txt" "--screenshot no-such-folder/end.png" "--dump a-folder" \
+    "--screenshot a-folder"; do
+    rm -f ran.txt
+    # shellcheck disable=SC2086
+    expect 5 "cannot write ${output#* }" -- "$kiertola" --headless --demo-screens --keys dump-first.txt $output
+    if [ -e ran.txt ]; then
+        echo "FAILED: $output was found unwritable only after the run"
+        fail=1
+    fi
+done
+
+# kiertola-data: a wrong command line is exit code 2 with the usage, before anything is read.
+expect 2 '--days' -- "$data_tool" tables . --days 0
+expect 2 '--days' -- "$data_tool" tables . --days 367
+expect 2 '--step' -- "$data_tool" tables . --days 1 --step 0
+expect 2 '--station' -- "$data_tool" tables . --days 1 --station 7
+expect 2 '--from: "2026-02-30" is not a date YYYY-MM-DD' -- "$data_tool" tables . --days 1 --from 2026-02-30
+expect 2 'Usage:' -- "$data_tool" tables . --days 1 --station 0
+expect 2 '--select: "99999999999999999999": no catalogue number is that large' -- \
+    "$data_tool" import-tle no-such.tle --select 99999999999999999999
+expect 2 '--select: "=ISS": give a satellite' -- "$data_tool" import-tle no-such.tle --select =ISS
+expect 2 'Usage:' -- "$data_tool" import-tle no-such.tle --select "ISS="
 
 # A script used up while the program waits for a key: exit code 3, dump and screenshot written.
 printf 'key Enter\n' >short.txt

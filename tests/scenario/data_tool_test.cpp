@@ -264,17 +264,17 @@ TEST(DataTool, ASetUpWarnsOfMissingFilesAndUnknownSatellites) {
     const std::string at = (s.Dir() / "station.toml").string();
     std::vector<std::string> unknown;
     for (const auto& w : Shown(built.warnings))
-        if (w.find("names no satellite") != std::string::npos || w.find("begins no") != std::string::npos)
-            unknown.push_back(w);
+        if (w.find("no satellite of RADAT.SAT") != std::string::npos) unknown.push_back(w);
     EXPECT_EQ(
         unknown,
         (std::vector<std::string>{
             at + ":6: PARIVAL.DTA record 1 field second: \"XO-99\" names no satellite of RADAT.SAT: the "
-                 "tracker keeps the elements it loaded before for it",
+                 "tracker says its elements are missing and refuses the name: F6 passes the pair by, and as "
+                 "the start pair it follows the other satellite alone",
             at + ":10: AALTOLUE.DTA record 1 field name: \"ISS (ZARYA)\" names no satellite of RADAT.SAT: "
                  "its frequencies are never used",
-            at + ":15: TXTAAJ.TXT:1 field name: \"FO29\" begins no satellite name of RADAT.SAT: the line is "
-                 "never sent",
+            at + ":15: TXTAAJ.TXT:2 field name: \"FO29\" is the name of no satellite of RADAT.SAT: the line "
+                 "is never sent",
         }));
 
     // check says the same of the files, as warnings: the tracker handles them.
@@ -342,25 +342,32 @@ TEST(DataToolCommandLine, ImportTleFaultsWriteNothing) {
     fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
     std::ofstream(s.Dir() / "empty.tle");
     ASSERT_EQ(::mkfifo((s.Dir() / "fifo.tle").c_str(), 0600), 0);
-    const std::pair<const char*, const char*> cases[] = {
-        {"sets.tle --select 99999999999999999999",
-         "command line: --select \"99999999999999999999\": no catalogue number is that large"},
-        {"sets.tle --select AO-99", "command line: \"AO-99\" matches no element set of the TLE files\n"},
-        {"sets.tle --select =ISS",
-         "command line: --select \"=ISS\": give a satellite's name or catalogue number"},
-        {"empty.tle",
+    struct Case {
+        const char* arguments;
+        int code;  // 1 a faulty source, 2 a wrong command line
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sets.tle --select 99999999999999999999", 2,
+         "--select: \"99999999999999999999\": no catalogue number is that large"},
+        {"sets.tle --select AO-99", 1, "command line: \"AO-99\" matches no element set of the TLE files\n"},
+        {"sets.tle --select =ISS", 2, "--select: \"=ISS\": give a satellite's name or catalogue number"},
+        {"sets.tle --select ISS=", 2, "--select: \"ISS=\": give the name to store after the ="},
+        {"empty.tle", 1,
          "command line: no element set found in the TLE files: RADAT.SAT would hold no satellite, and "
          "nothing "
          "is written"},
-        {"fifo.tle", "command line: cannot read the TLE file fifo.tle: it is not a regular file"},
-        {". --select ISS", "command line: cannot read the TLE file .: it is a directory, not a file"},
+        {"fifo.tle", 1, "command line: cannot read the TLE file fifo.tle: it is not a regular file"},
+        {". --select ISS", 1, "command line: cannot read the TLE file .: it is a directory, not a file"},
     };
-    for (const auto& [arguments, message] : cases) {
-        const Ran ran = RunTool(s.Dir(), std::string("import-tle ") + arguments);
-        EXPECT_EQ(ran.code, 1) << arguments << "\n" << ran.output;
-        EXPECT_NE(ran.output.find(message), std::string::npos) << arguments << "\n" << ran.output;
-        EXPECT_NE(ran.output.find("nothing was written"), std::string::npos) << arguments;
-        EXPECT_FALSE(fs::exists(s.Dir() / "RADAT.SAT")) << arguments;
+    for (const Case& c : cases) {
+        const Ran ran = RunTool(s.Dir(), std::string("import-tle ") + c.arguments);
+        EXPECT_EQ(ran.code, c.code) << c.arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(c.message), std::string::npos) << c.arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(c.code == 2 ? "Usage:" : "nothing was written"), std::string::npos)
+            << c.arguments << "\n"
+            << ran.output;
+        EXPECT_FALSE(fs::exists(s.Dir() / "RADAT.SAT")) << c.arguments;
     }
 }
 

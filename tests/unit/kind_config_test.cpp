@@ -82,7 +82,7 @@ slot = 7
 name = "FO-20"
 kind = "time"
 periods = [
-    { start = "01-01 12:00", end = "12-02 12:00", mark = "*" },
+    { start = "01-01 12:00", end = "2025-12-02 12:00", mark = "*" },
     { start = "2024-12-02 12:00", end_day = 337.623456789 },
     { start_day = 60.25, end = "2024-02-29 06:00" },
 ]
@@ -197,8 +197,10 @@ TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
         "name = \"Jyväskylä \\\"Q\\\"\" ",
         "start_station_automatically = true\n",
         "{ start = \"01-01 12:00\", end = \"12-02 12:00\", mark = \"*\" }",
-        // 2 December of a leap year is day 337: 3 December as a common year counts it
-        "{ start = \"12-03 12:00\", end_day = 337.623456789, mark = \"-\" }",
+        // 2 December of a leap year is day 337: 3 December as a common year counts it, and the
+        // date written comes back as the leap year's reading
+        "{ start = \"12-03 12:00\", end_day = 337.623456789, mark = \"-\" },  # as in a common year; "
+        "in a leap year start 12-02 12:00\n",
         "phase_count = 2\n",
         "unused_69 = [\"ab\", \"\", \"wxyz\"]\n",
         "unused_0 = [1, 255] ",
@@ -439,6 +441,44 @@ TEST(ConfigKinds, SoftFaultsBuildWithAWarningAtTheirLine) {
         }
         EXPECT_TRUE(found) << "wanted " << at << c.message << "\n" << b.AllWarnings();
     }
+}
+
+// A day number after February stands for different dates in a common and a
+// leap year: 61 is 2 March or 1 March. A date without a year is counted on a
+// common year with a warning; the dump writes the common year's date and
+// gives the leap year's in a comment, so the date written comes back.
+TEST(ConfigKinds, ADateAfterFebruaryWithoutAYearIsWarnedOfAndTheDumpGivesBothReadings) {
+    const std::string setup =
+        "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\nperiods = [\n"
+        "  { start = \"02-28 10:00\", end = \"03-02 10:00\" },\n"            // line 6
+        "  { start = \"2028-03-02 10:00\", end = \"2028-03-03 06:30\" },\n"  // line 7: a leap year's dates
+        "  { start_day = 61.5, end_day = 62 },\n"
+        "]\n";
+    const Built b = BuildKind(BuildTransponder, setup);
+    ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
+    ASSERT_EQ(b.warnings.size(), 1u) << b.AllWarnings();
+    EXPECT_EQ(b.warnings[0].line, 6);
+    EXPECT_EQ(b.warnings[0].message,
+              "transponder.satellite[1].periods[1].end: \"03-02 10:00\" has no year: it is counted on a "
+              "common year, and in a leap year the tracker runs it and shows it on 03-01 10:00, a day "
+              "early; give the year (\"YYYY-03-02 10:00\")");
+    const ScheduleRecord r = DecodeScheduleRecord(Record(b.files.at("LIIKENNE.DTA"), 789, 0));
+    EXPECT_NEAR(r.PeriodEnd[0], 61 + 10 / 24.0, 1e-9);    // 2 March of a common year
+    EXPECT_NEAR(r.PeriodStart[1], 62 + 10 / 24.0, 1e-9);  // 2 March of a leap year
+
+    const std::string dumped = Dump(DumpTransponder, b.files.at("LIIKENNE.DTA"));
+    for (const char* line : {
+             "    { start = \"02-28 10:00\", end = \"03-02 10:00\", mark = \"-\" },  # as in a common year; "
+             "in "
+             "a leap year end 03-01 10:00\n",
+             "    { start = \"03-03 10:00\", end = \"03-04 06:30\", mark = \"-\" },  # as in a common year; "
+             "in "
+             "a leap year start 03-02 10:00, end 03-03 06:30\n",
+         })
+        EXPECT_NE(dumped.find(line), std::string::npos) << line << "\n" << dumped;
+    const Built again = BuildKind(BuildTransponder, dumped);
+    ASSERT_TRUE(again.errors.empty()) << again.AllErrors();
+    EXPECT_EQ(again.files.at("LIIKENNE.DTA"), b.files.at("LIIKENNE.DTA"));
 }
 
 // ---- check ----------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "antenna/calibration_file.h"
 #include "data/kinds.h"
+#include "fixtures.h"
 #include "kind_build.h"
 #include "map/map_file.h"
 
@@ -148,14 +149,14 @@ TEST_F(HardwareKinds, BuiltBytesAndTexts) {
     ASSERT_TRUE(rit.errors.empty()) << rit.AllErrors();
     EXPECT_EQ(rit.files.at("ARVOT.TXT"), "184.6    10.250\r\n183.1    10.500\r\n");
 
-    // Longer names first, so that AO-1, whose name begins AO-10, is matched by its own line last.
+    // In the set-up's order: each line is matched by its whole name.
     const Built tx = Build(BuildTransmitter,
                            "[transmitter]\n[[transmitter.satellite]]\nname = \"AO-1\"\ndata = 5\n"
                            "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n"
                            "[[transmitter.satellite]]\nname = \"RS44\"\ndata = 3\n");
     ASSERT_TRUE(tx.errors.empty()) << tx.AllErrors();
     EXPECT_EQ(tx.files.at("TXTAAJ.TXT"),
-              "AO-10           17\r\nAO-1             5\r\nRS44             3\r\n");
+              "AO-1             5\r\nAO-10           17\r\nRS44             3\r\n");
     const Built none = Build(BuildTransmitter, "[transmitter]\n");
     EXPECT_EQ(none.files.at("TXTAAJ.TXT"), "");
 
@@ -243,8 +244,8 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"ABCDEFGHIJKLMN\"\ndata = 1\n", 2,
          "\"ABCDEFGHIJKLMN\" is 14 characters; the field holds 13"},
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 1\n", 2,
-         "transmitter.satellite[1].name: \"RS 44\" holds a blank: the tracker takes the blanks out of a "
-         "satellite's name, so the line cannot match; write \"RS44\""},
+         "transmitter.satellite[1].name: \"RS 44\" holds a blank: a name stands in TXTAAJ.TXT without its "
+         "blanks, as \"RS44\""},
         {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO\\u001b10\"\ndata = 1\n", 2,
          "holds a control character"},
         {BuildMap, "[map]\nruns = \"empty.txt\"\n", 2, "empty.txt holds no runs of land"},
@@ -267,6 +268,30 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
         EXPECT_NE(b.errors[0].message.find(c.message), std::string::npos) << b.AllErrors();
         EXPECT_TRUE(b.files.empty());
     }
+}
+
+TEST_F(HardwareKinds, EachRepeatedTransmitterNameIsAnErrorOnceAgainstTheFirst) {
+    std::string toml;
+    for (int k = 0; k < 200; ++k) toml += "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n";
+    const Built b = Build(BuildTransmitter, toml);
+    ASSERT_EQ(b.errors.size(), 199u) << Listed(Faults(b.errors.begin(), b.errors.begin() + 4));
+    for (const SourceFault& e : b.errors)
+        EXPECT_NE(e.message.find("\"AO-10\" is also on line 2"), std::string::npos) << FormatFault(e);
+    EXPECT_TRUE(b.files.empty());
+}
+
+TEST_F(HardwareKinds, ARitTableWhoseVoltageFallsBuildsWithAWarningAtItsLastRow) {
+    const Built b = Build(BuildRitTable, "[rit]\nrows = [\n  [183.1, 10.5],\n  [184.6, 10.25],\n]\n");
+    ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
+    EXPECT_EQ(b.files.at("ARVOT.TXT"), "183.1    10.500\r\n184.6    10.250\r\n");
+    ASSERT_EQ(b.warnings.size(), 1u) << b.AllWarnings();
+    EXPECT_EQ(b.warnings[0].line, 4);
+    EXPECT_NE(
+        b.warnings[0].message.find("rit: rows[1] voltage: the voltage falls down the table, from rows[0]'s "
+                                   "10.5 V to rows[1]'s 10.25 V"),
+        std::string::npos)
+        << b.AllWarnings();
+    EXPECT_TRUE(Build(BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\n").warnings.empty());
 }
 
 TEST_F(HardwareKinds, LandRunsErrorsNameTheRunsFileAndLine) {
@@ -356,19 +381,58 @@ TEST(HardwareCheck, RitTableFaults) {
     EXPECT_TRUE(Has(p, -1, "", "1 rows after the 100th")) << Listed(p);
 }
 
+// The tracker gives the first row converter value 0 and the last 255: a table
+// whose voltage falls down its rows tunes a converter whose voltage rises with
+// its value mirrored. It is the tracker's defined behaviour, so a warning;
+// the frequency may fall or rise.
+TEST(HardwareCheck, ARitTableWhoseVoltageFallsIsWarnedOfNamingItsRows) {
+    struct Case {
+        const char* text;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"184.6    10.250\r\n183.1    10.500\r\n", false},  // the help screen's order
+        {"183.1    10.250\r\n184.6    10.500\r\n", false},  // frequency rising with the voltage
+        {"183.1    10.500\r\n184.6    10.250\r\n", true},   // the help screen's rows upside down
+        {"184.6    10.500\r\n184.0    10.400\r\n183.1    10.250\r\n", true},  // both falling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(Check(CheckRitTable, c.text).empty()) << Listed(Check(CheckRitTable, c.text));
+        const Faults w = FileWarnings({{"ARVOT.TXT", c.text}});
+        if (!c.warned) {
+            EXPECT_TRUE(w.empty()) << Listed(w);
+            continue;
+        }
+        ASSERT_EQ(w.size(), 1u) << Listed(w);
+        const int last = std::string(c.text).size() > 40 ? 3 : 2;
+        EXPECT_EQ(w[0].line, last);
+        EXPECT_EQ(w[0].field, "voltage");
+        const std::string named = "from line 1's ";
+        EXPECT_NE(w[0].message.find(named), std::string::npos) << FormatFault(w[0]);
+        EXPECT_NE(w[0].message.find("to line " + std::to_string(last) + "'s 10.25 V"), std::string::npos)
+            << FormatFault(w[0]);
+        EXPECT_NE(w[0].message.find("mirrored"), std::string::npos) << FormatFault(w[0]);
+    }
+}
+
 TEST(HardwareCheck, TransmitterFaults) {
     Faults p;
-    CheckTransmitter("AO-1             5\r\nAO-10           17\r\nAB 12         300\r\nFO-29         x\r\n",
-                     p);
-    EXPECT_TRUE(Has(p, -1, "name", "also matches AO-1 of line 1 and comes after it: AO-1 gets data 17", 2))
-        << Listed(p);
+    // AO-1 and AO-10 each have their own line, whichever comes first; the
+    // same satellite on two lines (in other letters or with a blank) is a repeat.
+    CheckTransmitter(
+        "AO-1             5\r\nAO-10           17\r\nAB 12         300\r\nFO-29         x\r\n"
+        "ao-1             6\r\nAB12             7\r\n",
+        p);
     EXPECT_TRUE(Has(p, -1, "name", "holds a blank", 3)) << Listed(p);
     EXPECT_TRUE(Has(p, -1, "data", "300 is outside 0..255: the tracker sends its low eight bits, 44", 3))
         << Listed(p);
     EXPECT_TRUE(Has(p, -1, "data", "not a whole number: the tracker sends 0", 4)) << Listed(p);
-    EXPECT_EQ(p.size(), 4u) << Listed(p);
+    EXPECT_TRUE(Has(p, -1, "name", "\"ao-1\" is the satellite of line 1 again", 5)) << Listed(p);
+    EXPECT_TRUE(Has(p, -1, "name", "\"AB12\" is the satellite of line 3 again", 6)) << Listed(p);
+    EXPECT_EQ(p.size(), 5u) << Listed(p);
     p.clear();
-    CheckTransmitter("AO-10           17\r\nAO-1             5\r\n", p);  // the order the tool writes
+    CheckTransmitter("AO-10           17\r\nAO-1             5\r\n", p);
     EXPECT_TRUE(p.empty()) << Listed(p);
     // Lines ended by CR alone read as one line; a control character in a name is reported.
     p.clear();
@@ -380,6 +444,48 @@ TEST(HardwareCheck, TransmitterFaults) {
         "10           17\r\n",
         p);
     EXPECT_TRUE(Has(p, -1, "name", "\"AO\\x1B10\" holds a control character", 1)) << Listed(p);
+}
+
+// Lines that name no satellite of RADAT.SAT, as the tracker matches them: the
+// names without blanks, in capitals, whole.
+TEST(HardwareCheck, TransmitterLinesOfNoSatelliteAreThoseTheTrackerNeverSends) {
+    std::vector<ElementsRecord> slots(kElementsSlots);
+    slots[0] = testing::StationFiles::Satellite("RS 44", 15.5);
+    slots[1] = testing::StationFiles::Satellite("AO-10", 2.06);
+    slots[2] = testing::StationFiles::Satellite("ao-7", 12.5);
+    const FileSet files = {
+        {"RADAT.SAT", testing::ElementsFileBytes(slots)},
+        {"TXTAAJ.TXT",
+         "RS 44           96\r\n"    // RS 44's: the blank is taken out of both names
+         "AO-10X          17\r\n"    // begins AO-10 but is no satellite's
+         "AO-7             3\r\n"    // ao-7's, in capitals
+         "AO-1             5\r\n"},  // AO-10 begins with it, but it is no satellite's
+    };
+    std::vector<std::string> warned;
+    for (const SourceFault& w : UnknownSatellites(files)) warned.push_back(FormatFault(w));
+    EXPECT_EQ(warned, (std::vector<std::string>{
+                          "TXTAAJ.TXT:2 field name: \"AO-10X\" is the name of no satellite of RADAT.SAT: "
+                          "the line is never sent",
+                          "TXTAAJ.TXT:4 field name: \"AO-1\" is the name of no satellite of RADAT.SAT: "
+                          "the line is never sent",
+                      }));
+}
+
+// A name repeated many times is reported once per repeat, against its first
+// line, not against every copy before it.
+TEST(HardwareCheck, EachRepeatedTransmitterLineIsReportedOnceAgainstTheFirst) {
+    const std::string demo =
+        "AO-10           17\r\nFO-29           40\r\nRS-44           96\r\nSO-50          128\r\n";
+    std::string text;
+    for (int k = 0; k < 200; ++k) text += demo;
+    const Faults p = Check(CheckTransmitter, text);
+    ASSERT_EQ(p.size(), 4u * 199) << Listed(Faults(p.begin(), p.begin() + 8));
+    for (const SourceFault& f : p) {
+        const int first = (f.line - 1) % 4 + 1;
+        EXPECT_NE(f.message.find("is the satellite of line " + std::to_string(first) + " again"),
+                  std::string::npos)
+            << FormatFault(f);
+    }
 }
 
 TEST(HardwareCheck, TableIndexFaults) {

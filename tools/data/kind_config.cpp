@@ -49,9 +49,12 @@
 //
 // A period's start and end are day numbers of the current year, 1 January
 // 00:00 UTC = 1.0 (1 <= day < 367), given as start_day = 336.5 or as a UTC
-// date and time: "MM-DD HH:MM" counts the days of a common year, as the
-// tracker shows them; "YYYY-MM-DD HH:MM" counts that year's own days (one
-// more after February in a leap year). A period's mark defaults to "-".
+// date and time: "YYYY-MM-DD HH:MM" counts that year's own days (one more
+// after February in a leap year), as the tracker counts and shows them in
+// that year; "MM-DD HH:MM" counts the days of a common year, with a warning
+// after February, where a leap year would run it a day early. A dump writes
+// a common year's dates, with the leap year's in a comment after February.
+// A period's mark defaults to "-".
 // Flags (rit_beep, az_lock, el_lock, fsk, start_station_automatically) take
 // true/false or the stored byte 0..255. Paths in messages count array entries
 // from 1.
@@ -84,6 +87,7 @@
 #include "data/kinds.h"
 #include "data/setup_reader.h"
 #include "orbit/transponder_file.h"
+#include "orbit/transponder_schedule.h"
 #include "platform/clock.h"
 #include "radio/frequency_list.h"
 
@@ -285,8 +289,14 @@ double PeriodDay(int dayOfYear, int minuteOfDay) {
     return dayOfYear + minuteOfDay / static_cast<double>(kMinutesPerDay);
 }
 
+// A period limit as written: its day number, and whether the text gave the year.
+struct PeriodTime {
+    double day = 0;
+    bool hasYear = false;
+};
+
 // "MM-DD HH:MM" (a common year) or "YYYY-MM-DD HH:MM" (that year), UTC.
-Result<double> ParsePeriodTime(const std::string& text) {
+Result<PeriodTime> ParsePeriodTime(const std::string& text) {
     // [YYYY-]M[M]-D[D] H[H]:MM, with a space or a T between date and time.
     auto digits = [&](std::size_t& i, std::size_t lo, std::size_t hi, int& out) {
         std::size_t n = 0;
@@ -327,7 +337,19 @@ Result<double> ParsePeriodTime(const std::string& text) {
         return Fault("has no time " + std::to_string(hour) + ":" + (minute < 10 ? "0" : "") +
                      std::to_string(minute));
     const int dayOfYear = kDaysBefore[month] + day + (leap && month > 2 ? 1 : 0);
-    return PeriodDay(dayOfYear, hour * 60 + minute);
+    return PeriodTime{PeriodDay(dayOfYear, hour * 60 + minute), hasYear};
+}
+
+// The first day number whose date a leap year puts a day earlier: 1 March of
+// a common year is 29 February of a leap year.
+constexpr double kFirstLeapShiftedDay = 60;
+
+// A day number as the tracker runs and shows it in a leap year: "MM-DD HH:MM".
+std::string LeapYearText(double day) {
+    const CalendarTime c = PeriodCalendar(day, true);
+    char out[32];
+    std::snprintf(out, sizeof out, "%02d-%02d %02d:%02d", c.Month, c.Day, c.Hours, c.Minutes);
+    return out;
 }
 
 // "MM-DD HH:MM" for a day number when that text reads back as the same Float48.
@@ -645,8 +667,19 @@ double ReadPeriodTime(Keys& p, const char* key, const char* dayKey) {
         return 0;
     }
     const auto parsed = ParsePeriodTime(value->get());
-    if (!parsed) p.Error(key, Quoted(value->get()) + " " + parsed.fault().message);
-    return parsed.value_or(0.0);
+    if (!parsed) {
+        p.Error(key, Quoted(value->get()) + " " + parsed.fault().message);
+        return 0;
+    }
+    // The file holds no year: after February a date without one falls a day
+    // early in a leap year, which is said here rather than left to be found.
+    if (!parsed->hasYear && parsed->day >= kFirstLeapShiftedDay)
+        p.Warn(key, Quoted(value->get()) +
+                        " has no year: it is counted on a common year, and in a leap year the tracker runs "
+                        "it and shows it on " +
+                        LeapYearText(parsed->day) + ", a day early; give the year (\"YYYY-" + value->get() +
+                        "\")");
+    return parsed->day;
 }
 
 void ReadPeriods(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
@@ -767,9 +800,24 @@ std::string DumpTransponder(std::string_view bytes, DumpContext&) {
                 return text ? std::string(key) + " = " + Quoted(*text)
                             : std::string(key) + "_day = " + Float48Number(day);
             };
-            for (int i = 0; i < periods; ++i)
+            // A date after February is written as a common year counts it; the
+            // leap year's date of the same day number follows in a comment, so
+            // that a date written with a leap year's number comes back too.
+            const auto leapNote = [](const char* key, double day) {
+                return PeriodTimeText(day) && day >= kFirstLeapShiftedDay
+                           ? std::string(key) + " " + LeapYearText(day)
+                           : std::string();
+            };
+            for (int i = 0; i < periods; ++i) {
                 s += "    { " + time("start", r.PeriodStart[i]) + ", " + time("end", r.PeriodEnd[i]) +
-                     ", mark = " + TomlString(r.PeriodMark[i]) + " },\n";
+                     ", mark = " + TomlString(r.PeriodMark[i]) + " },";
+                const std::string start = leapNote("start", r.PeriodStart[i]);
+                const std::string end = leapNote("end", r.PeriodEnd[i]);
+                if (!start.empty() || !end.empty())
+                    s += "  # as in a common year; in a leap year " + start +
+                         (start.empty() || end.empty() ? "" : ", ") + end;
+                s += "\n";
+            }
             s += "]\n";
         }
         if (r.PeriodCount != periods) s += "period_count = " + std::to_string(r.PeriodCount) + "\n";

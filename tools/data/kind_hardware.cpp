@@ -38,6 +38,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "antenna/calibration_file.h"
@@ -49,6 +50,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "radio/rit_table_file.h"
+#include "radio/transmitter.h"
 #include "radio/transmitter_file.h"
 #include "tables/table_index_file.h"
 
@@ -244,6 +246,21 @@ std::vector<RowFault> RitTableFaults(const std::vector<RitRow>& rows) {
     return faults;
 }
 
+// The tracker gives the first row's voltage converter value 0 and the last
+// row's 255, whatever they are; its help screen has the voltage rise down the
+// table. A table whose voltage falls drives a converter whose output rises
+// with its value the wrong way, and the RIT is tuned mirrored: the tracker
+// does so without a word, so it is a warning. `first` and `last` name the rows.
+std::optional<std::string> FallingVoltage(const std::vector<RitRow>& rows, const std::string& first,
+                                          const std::string& last) {
+    if (rows.size() < 2 || !(rows.front().voltage > rows.back().voltage)) return std::nullopt;
+    return "the voltage falls down the table, from " + first + "'s " + Plain(rows.front().voltage) +
+           " V to " + last + "'s " + Plain(rows.back().voltage) +
+           " V: the tracker gives the first row converter value 0 and the last 255, so a converter whose "
+           "voltage rises with its value tunes the RIT mirrored; write the rows from the lowest voltage to "
+           "the highest";
+}
+
 std::string Unread(const std::string& text, const char* columns) {
     return std::string(columns) + " " +
            (text.empty() ? std::string("are empty") : "hold " + Quoted(text) + ", not a number") +
@@ -309,6 +326,9 @@ void BuildRitTable(BuildContext& ctx, FileSet& out) {
                        "rows[" + std::to_string(f.row) + "] " + f.field + ": " + f.what);
     }
     if (keys.Failed()) return;
+    const std::string last = "rows[" + std::to_string(rows.size() - 1) + "]";
+    if (const auto falling = FallingVoltage(rows, "rows[0]", last))
+        ctx.Warn(nodes.back(), "rit: " + last + " voltage: " + *falling);
     out[kRitTableFile] = JoinTextLines(lines);
 }
 
@@ -358,26 +378,25 @@ void CheckRitTable(std::string_view bytes, Faults& problems) {
     }
 }
 
+void WarnRitTable(std::string_view bytes, Faults& warnings) {
+    const RitTableText table = ParseRitTable(SplitTextLines(bytes));
+    if (table.rows.empty()) return;
+    const int first = table.rows.front().line, last = table.rows.back().line;
+    if (const auto falling =
+            FallingVoltage(RitRowsOf(table), "line " + std::to_string(first), "line " + std::to_string(last)))
+        warnings.push_back(LineProblem(kRitTableFile, last, "voltage", *falling));
+}
+
 // ---- transmitter data ----------------------------------------------------------
 
 namespace {
-
-// The tracker matches a satellite N (its name without blanks) against the
-// first |N| characters of each line, in capitals; every matching line is
-// sent, so the last one wins.
-bool LineMatches(std::string_view lineText, std::string_view satellite) {
-    if (lineText.size() < satellite.size()) return false;
-    return Upper(lineText.substr(0, satellite.size())) == satellite;
-}
 
 // The fault of a line's name: the set-up's and the file's one rule.
 std::optional<std::string> TransmitterNameFault(std::string_view name) {
     if (name.empty()) return "no name in columns 1..13";
     if (const auto fault = TextFault(name)) return fault;
     if (name.find(' ') != std::string_view::npos)
-        return Shown(name) +
-               " holds a blank: the tracker takes the blanks out of a satellite's name, so "
-               "the line cannot match; write " +
+        return Shown(name) + " holds a blank: a name stands in TXTAAJ.TXT without its blanks, as " +
                Shown(TransmitterName(name));
     return std::nullopt;
 }
@@ -395,6 +414,8 @@ void BuildTransmitter(BuildContext& ctx, FileSet& out) {
         const toml::table* table;
     };
     std::vector<Entry> entries;
+    // The first entry of each satellite, by the name the tracker matches.
+    std::unordered_map<std::string, std::size_t> firstOf;
     bool failed = keys.Failed();
     if (list) {
         const toml::array* array = list->as_array();
@@ -409,20 +430,19 @@ void BuildTransmitter(BuildContext& ctx, FileSet& out) {
             const auto data = item.Whole("data", 0, 255, std::nullopt);
             if (!item.Failed()) {
                 if (const auto fault = TransmitterNameFault(name)) item.Error("name", *fault);
-                for (const Entry& other : entries)
-                    if (Upper(other.name) == Upper(name))
-                        item.Error("name", Shown(name) + " is also on line " +
-                                               std::to_string(ctx.LineOf(*other.table->get("name"))));
+                const auto [first, fresh] = firstOf.emplace(TransmitterName(name), entries.size());
+                if (!fresh)
+                    item.Error("name",
+                               Shown(name) + " is also on line " +
+                                   std::to_string(ctx.LineOf(*entries[first->second].table->get("name"))));
             }
             failed = failed || item.Failed();
             entries.push_back({name, static_cast<int>(data), &satellite});
         }
     }
     if (failed) return;
-    // Longer names first: a satellite whose name begins a longer one (AO-1,
-    // AO-10) matches both lines, and the last match is the one that stays.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.name.size() > b.name.size(); });
+    // In the set-up's order: a line is matched by its whole name, so the
+    // order makes no difference to the tracker.
     std::vector<std::string> lines;
     for (const Entry& e : entries) {
         lines.push_back(*FormatTransmitterLine(e.name, e.data));
@@ -449,6 +469,8 @@ void CheckTransmitter(std::string_view bytes, Faults& problems) {
     const std::vector<std::string> text = SplitTextLines(bytes);
     CheckLineEnds(kTransmitterFile, text, problems);
     const auto lines = ParseTransmitterFile(text);
+    // The first line of each satellite, by the name the tracker matches.
+    std::unordered_map<std::string, std::size_t> firstOf;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const TransmitterLine& line = lines[k];
         auto problem = [&](const char* field, std::string what) {
@@ -466,19 +488,14 @@ void CheckTransmitter(std::string_view bytes, Faults& problems) {
                                 " is outside 0..255: the tracker sends its low eight bits, " +
                                 std::to_string(line.DataByte()));
         if (line.name.empty()) continue;
-        // A later line that also matches this satellite sends its number after this one.
-        const std::string satellite = TransmitterName(line.name);
-        for (std::size_t j = k + 1; j < lines.size(); ++j) {
-            if (!LineMatches(lines[j].text, satellite)) continue;
-            const bool same = TransmitterName(lines[j].name) == satellite;
-            problems.push_back(
-                LineProblem(kTransmitterFile, lines[j].line, "name",
-                            same ? satellite + " is also on line " + std::to_string(line.line) +
-                                       ": the tracker sends both, the last one stays"
-                                 : Shown(lines[j].name) + " also matches " + satellite + " of line " +
-                                       std::to_string(line.line) + " and comes after it: " + satellite +
-                                       " gets data " + std::to_string(lines[j].DataByte())));
-        }
+        // Every line of a satellite is sent in turn: a repeat overrides the
+        // first line of its satellite (and each repeat before it).
+        const auto [first, fresh] = firstOf.emplace(TransmitterName(line.name), k);
+        if (!fresh && TransmitterLineMatches(line, lines[first->second].name))
+            problem("name", Shown(line.name) + " is the satellite of line " +
+                                std::to_string(lines[first->second].line) +
+                                " again: the tracker sends every line of a satellite in turn, and the "
+                                "last one stays");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "data/kinds.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 #include "radio/frequency_list.h"
 #include "radio/rit_table_file.h"
+#include "radio/transmitter.h"
 #include "radio/transmitter_file.h"
 #include "tables/table_index_file.h"
 
@@ -106,7 +108,10 @@ Faults UnknownSatellites(const FileSet& files) {
         [](const PairRecord& r) {
             return Named{{"first", r.FirstName}, {"second", r.SecondName}};
         },
-        catalogue, "the tracker keeps the elements it loaded before for it", out);
+        catalogue,
+        "the tracker says its elements are missing and refuses the name: F6 passes the pair by, and as the "
+        "start pair it follows the other satellite alone",
+        out);
     RecordNames<FrequencyRecord>(
         files, kFrequencyListFile, kFrequencyRecordSize, 0, kFrequencyEntries, DecodeFrequencyRecord,
         [](const FrequencyRecord& r) {
@@ -122,20 +127,23 @@ Faults UnknownSatellites(const FileSet& files) {
 
     const auto transmitter = files.find(kTransmitterFile);
     if (transmitter == files.end()) return out;
-    std::vector<std::string> matched;  // as the tracker compares: blanks out
-    for (const std::string& name : catalogue) matched.push_back(TransmitterName(name));
     for (const TransmitterLine& line : ParseTransmitterFile(SplitTextLines(transmitter->second))) {
         if (line.name.empty()) continue;
-        bool found = false;
-        for (const std::string& n : matched)
-            found = found || (line.text.size() >= n.size() && Upper(line.text.substr(0, n.size())) == n);
-        if (found) continue;
+        if (std::any_of(catalogue.begin(), catalogue.end(),
+                        [&](const std::string& name) { return TransmitterLineMatches(line, name); }))
+            continue;
         SourceFault f =
             Problem(kTransmitterFile, -1, "name",
-                    Shown(line.name) + " begins no satellite name of RADAT.SAT: the line is never sent");
+                    Shown(line.name) + " is the name of no satellite of RADAT.SAT: the line is never sent");
         f.line = line.line;
         out.push_back(std::move(f));
     }
+    return out;
+}
+
+Faults FileWarnings(const FileSet& files) {
+    Faults out = UnknownSatellites(files);
+    if (const auto rit = files.find(kRitTableFile); rit != files.end()) WarnRitTable(rit->second, out);
     return out;
 }
 

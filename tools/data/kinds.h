@@ -118,6 +118,9 @@ void CheckElevationCalibration(std::string_view, Faults&);
 void BuildRitTable(BuildContext&, FileSet&);
 std::string DumpRitTable(std::string_view, DumpContext&);
 void CheckRitTable(std::string_view, Faults&);
+// A table whose voltage falls down its rows: the tracker tunes the RIT
+// mirrored without a word, so check warns of it.
+void WarnRitTable(std::string_view, Faults& warnings);
 void BuildTransmitter(BuildContext&, FileSet&);
 std::string DumpTransmitter(std::string_view, DumpContext&);
 void CheckTransmitter(std::string_view, Faults&);
@@ -136,6 +139,11 @@ void CheckElements(std::string_view, Faults&);
 // frequency entries, transponder schedules, transmitter lines. The tracker
 // handles them (they never match), so they are warnings.
 Faults UnknownSatellites(const FileSet& files);
+
+// What check warns of in a directory's files: what the tracker handles without
+// a word but a station seldom means (the names above, a RIT table whose
+// voltage falls).
+Faults FileWarnings(const FileSet& files);
 
 // Shared formatting for dumps: a double written so that it reads back as the
 // same double (and so encodes to the same Float48 bytes).

@@ -270,17 +270,27 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
 
 void AddTablesCommand(CLI::App& app, TablesCommand& c) {
     c.app = app.add_subcommand("tables", "Make tracking tables (.LOC) for the F9 browser in a directory");
+    // Values outside their ranges are a wrong command line, refused with the usage.
     c.app->add_option("dir", c.dir, "The working directory with ASETUS.DTA, RADAT.SAT and ZAD.DTA")
         ->required();
     c.app->add_option("--days", c.options.days, "Days of the station's PC clock from --from, 1..366")
-        ->required();
-    c.app->add_option("--step", c.options.stepSeconds, "Seconds between lines, 1..3600 (default 60)");
+        ->required()
+        ->check(CLI::Range(1, kMostTableDays));
+    c.app->add_option("--step", c.options.stepSeconds, "Seconds between lines, 1..3600 (default 60)")
+        ->check(CLI::Range(1, kLongestTableStep));
     c.app->add_option("--select,-s", c.options.select,
                       "A satellite by its stored name (repeat; default: all)");
     c.app->add_option("--from", c.options.from,
                       "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
-                      "default: today)");
-    c.app->add_option("--station", c.options.station, "The station's slot in ZAD.DTA, 1..6 (default 1)");
+                      "default: today)")
+        ->check(CLI::Validator(
+            [](std::string& date) {
+                return ParseDateTime(date + " 00:00:00") ? std::string()
+                                                         : "\"" + date + "\" is not a date YYYY-MM-DD";
+            },
+            "DATE"));
+    c.app->add_option("--station", c.options.station, "The station's slot in ZAD.DTA, 1..6 (default 1)")
+        ->check(CLI::Range(1, kStationSlots));
 }
 
 int RunTablesCommand(const TablesCommand& c) {

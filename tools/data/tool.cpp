@@ -158,45 +158,46 @@ BuildResult BuildSection(const toml::table& setup, const fs::path& setupPath, st
     return Build(setup, setupPath, section, false);
 }
 
+std::optional<std::string> SelectionFault(const std::string& selection) {
+    // "NAME", "NUMBER", or either followed by "=STORED NAME".
+    const std::size_t equals = selection.rfind('=');
+    const std::string selector = selection.substr(0, equals);
+    if (selector.empty()) return "give a satellite's name or catalogue number";
+    if (selector.find_first_not_of("0123456789") == std::string::npos) {
+        int64_t number = 0;
+        const auto [end, ec] = std::from_chars(selector.data(), selector.data() + selector.size(), number);
+        if (ec != std::errc{} || end != selector.data() + selector.size())
+            return "no catalogue number is that large";
+    }
+    if (equals != std::string::npos && equals + 1 == selection.size())
+        return "give the name to store after the =";
+    return std::nullopt;
+}
+
 BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<std::string>& selections) {
     const fs::path source = "command line";
     BuildResult result;
     toml::array files, chosen;
     for (const auto& t : tleFiles) files.push_back(t);
     for (const auto& s : selections) {
-        // "NAME", "NUMBER", or either followed by "=STORED NAME".
+        if (const auto why = SelectionFault(s)) {
+            SourceFault f;
+            f.file = source.string();
+            f.message = "--select " + Quoted(s) + ": " + *why;
+            result.errors.push_back(std::move(f));
+            continue;
+        }
         const std::size_t equals = s.rfind('=');
         const std::string selector = s.substr(0, equals);
         toml::table choice;
-        auto fail = [&](const std::string& why) {
-            SourceFault f;
-            f.file = source.string();
-            f.message = "--select " + Quoted(s) + ": " + why;
-            result.errors.push_back(std::move(f));
-        };
-        if (selector.empty()) {
-            fail("give a satellite's name or catalogue number");
-            continue;
-        }
         if (selector.find_first_not_of("0123456789") == std::string::npos) {
             int64_t number = 0;
-            const auto [end, ec] =
-                std::from_chars(selector.data(), selector.data() + selector.size(), number);
-            if (ec != std::errc{} || end != selector.data() + selector.size()) {
-                fail("no catalogue number is that large");
-                continue;
-            }
+            std::from_chars(selector.data(), selector.data() + selector.size(), number);
             choice.insert("number", number);
         } else {
             choice.insert("name", selector);
         }
-        if (equals != std::string::npos) {
-            if (equals + 1 == s.size()) {
-                fail("give the name to store after the =");
-                continue;
-            }
-            choice.insert("as", s.substr(equals + 1));
-        }
+        if (equals != std::string::npos) choice.insert("as", s.substr(equals + 1));
         chosen.push_back(std::move(choice));
     }
     if (!result.ok()) return result;
@@ -358,7 +359,7 @@ CheckResult CheckDirectory(const fs::path& dir) {
         kind.check(*bytes, result.problems);
         read[kind.fileName] = std::move(bytes).value();
     }
-    result.warnings = UnknownSatellites(read);
+    result.warnings = FileWarnings(read);
     return result;
 }
 

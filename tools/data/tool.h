@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ BuildResult BuildSection(const toml::table& setup, const std::filesystem::path& 
 // or catalogue number, each optionally renamed: "25544=ISS" stores the set of
 // 25544 as ISS. Faults name "command line" as their source.
 BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<std::string>& selections);
+// What makes a selection of import-tle unreadable (no name or number, a
+// number too large, nothing after the =), or nothing: a wrong command line.
+std::optional<std::string> SelectionFault(const std::string& selection);
 
 // Renames a staged file over its target; ::rename's convention (0 = done).
 using RenameFile = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
@@ -56,7 +60,7 @@ Result<DumpResult> DumpFile(const std::filesystem::path& file);
 
 struct CheckResult {
     Faults problems;
-    Faults warnings;                 // names of satellites that RADAT.SAT does not hold
+    Faults warnings;                 // what the tracker handles without a word (FileWarnings)
     std::vector<std::string> notes;  // optional files not present
 };
 CheckResult CheckDirectory(const std::filesystem::path& dir);

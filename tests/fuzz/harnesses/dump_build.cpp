@@ -1,7 +1,9 @@
 // Any bytes as one data file, dumped to a set-up and built again. The first
 // byte picks the file. When a dump builds, the dump of what it built builds
 // the same bytes again. A file that check passes builds from its dump, and
-// what it built dumps the same (but for notes on the file's size).
+// what it built dumps the same (but for notes on the file's size). Check's
+// report grows with the file, not with its square: a name repeated a
+// thousand times is a thousand reports, not half a million.
 #include <iterator>
 
 #include "data_tool.h"
@@ -27,6 +29,10 @@ Cycle DumpAndBuild(const std::filesystem::path& dir, const std::string& name, co
     return c;
 }
 
+// A line of a text file (or a record) has a few faults at most, and a line is
+// at least a byte and its end.
+constexpr std::size_t kReportsPerByte = 4, kReportsOfAFile = 16;
+
 // A dump without its comment lines (the folder it came from, notes on the file's size).
 std::string WithoutNotes(const std::string& setup) {
     std::string out;
@@ -49,8 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const Cycle first = DumpAndBuild(scratch / "1", name, bytes);
     bool checkPasses = true;
-    for (const auto& problem : data::CheckDirectory(scratch / "1" / "in").problems)
+    const data::CheckResult check = data::CheckDirectory(scratch / "1" / "in");
+    for (const auto& problem : check.problems)
         if (problem.file == name) checkPasses = false;
+    FUZZ_EXPECT(
+        check.problems.size() + check.warnings.size() <= kReportsPerByte * bytes.size() + kReportsOfAFile,
+        name + ": check gives " + std::to_string(check.problems.size() + check.warnings.size()) +
+            " reports for " + std::to_string(bytes.size()) + " bytes");
     const auto built = first.build.files.find(name);
     const bool rebuilt = first.build.ok() && built != first.build.files.end();
     FUZZ_EXPECT(rebuilt || !checkPasses, name + " passes check but its dump does not build it:" +

@@ -1,7 +1,8 @@
 // The TOML set-up through kiertola-data's builders, with the source files it
 // names (see SplitSetupInput). Whatever the set-up, build returns; when it
 // builds, check finds nothing wrong with what it wrote that build did not warn
-// of, and the dump of those files builds the same bytes again.
+// of, and the dump of those files builds the same bytes again. Build's
+// errors and warnings grow with the set-up, not with its square.
 #include <algorithm>
 
 #include "data_tool.h"
@@ -13,6 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fuzz::SetupInput input = fuzz::SplitSetupInput(fuzz::Text(data, size));
     const auto scratch = fuzz::ScratchDirectory();
     const data::BuildResult built = fuzz::BuildIn(scratch / "setup", input.setup, input.sources);
+    // An entry of a set-up takes a line or more, and has a few faults at most.
+    constexpr std::size_t kReportsPerByte = 4, kReportsOfASetUp = 64;
+    FUZZ_EXPECT(built.errors.size() + built.warnings.size() <= kReportsPerByte * size + kReportsOfASetUp,
+                "build gives " + std::to_string(built.errors.size() + built.warnings.size()) +
+                    " reports for a set-up of " + std::to_string(size) + " bytes");
     if (!built.ok()) return 0;
 
     const auto out = scratch / "out";
