@@ -29,48 +29,71 @@ declare -A allowed=(
 # The folders the build puts on the include path, in the compiler's order.
 search=(src tools tests/support tests/fuzz)
 
-layer_of() {  # layer_of PATH-UNDER-ROOT: the layer a file belongs to, or nothing
+layer_of() {  # layer_of PATH-UNDER-ROOT: REPLY := the layer a file belongs to, or nothing
+  REPLY=""
   case $1 in
-    src/platform/sdl/*) echo sdl ;;
-    src/*/*) local rest=${1#src/}; echo "${rest%%/*}" ;;
-    tools/data/*) echo data ;;
-    tools/fontgen/*) echo fontgen ;;
-    tests/*) echo tests ;;
-    bench/*) echo bench ;;
+    src/platform/sdl/*) REPLY=sdl ;;
+    src/*/*) REPLY=${1#src/}; REPLY=${REPLY%%/*} ;;
+    tools/data/*) REPLY=data ;;
+    tools/fontgen/*) REPLY=fontgen ;;
+    tests/*) REPLY=tests ;;
+    bench/*) REPLY=bench ;;
   esac
 }
 
 faults=0
 fault() { echo "$1"; faults=1; }
 
+normalize() {  # normalize PATH: REPLY := PATH without "." and ".." steps
+  local part parts out=()
+  IFS=/ read -ra parts <<<"$1"
+  for part in "${parts[@]}"; do
+    case $part in
+      "" | .) ;;
+      ..) ((${#out[@]})) && unset 'out[-1]' ;;
+      *) out+=("$part") ;;
+    esac
+  done
+  local IFS=/
+  REPLY="${out[*]}"
+}
+
+declare -A layers=()
 while IFS= read -r -d '' file; do
   rel=${file#"$root"/}
-  layer=$(layer_of "$rel")
-  if [[ -z $layer || -z ${allowed[$layer]+x} ]]; then fault "$rel: folder ${rel%/*} has no layer"; continue; fi
-  dir=${file%/*}
-  while IFS= read -r line; do
-    [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]+)[\"\>] ]] || continue
-    form=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
-    target=""
-    candidates=()
-    [[ $form == '"' ]] && candidates+=("$dir/$name")
-    for s in "${search[@]}"; do candidates+=("$root/$s/$name"); done
-    for c in "${candidates[@]}"; do
-      if [[ -f $c ]]; then target=$(realpath -m --relative-to="$root" "$c"); break; fi
-    done
-    if [[ -z $target ]]; then
-      # A header of the system or of a library: only the window sees SDL.
-      if [[ $name == SDL* || $name == SDL2/* ]] && [[ $layer != sdl ]]; then
-        fault "$rel includes $name: only src/platform/sdl sees SDL"
-      fi
-      continue
-    fi
-    to=$(layer_of "$target")
-    if [[ -z $to ]]; then fault "$rel includes $target, which stands in no layer"; continue; fi
-    if [[ " ${allowed[$layer]} " != *" $to "* ]]; then
-      fault "$rel includes $target ($name), outside the layers of $layer (${allowed[$layer]})"
-    fi
-  done <"$file"
+  layer_of "$rel"
+  layer=$REPLY
+  layers[$rel]=$layer
+  if [[ -z $layer || -z ${allowed[$layer]+x} ]]; then fault "$rel: folder ${rel%/*} has no layer"; fi
 done < <(find "$root/src" "$root/tools" "$root/tests" "$root/bench" -type f \( -name '*.h' -o -name '*.cpp' \) \
            -not -path '*/data/screens/*' -print0 | sort -z)
+
+cd "$root"
+while IFS= read -r hit; do
+  rel=${hit%%:*} line=${hit#*:}
+  layer=${layers[$rel]:-}
+  [[ -n $layer && -n ${allowed[$layer]+x} ]] || continue
+  [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]+)[\"\>] ]] || continue
+  form=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]}
+  target=""
+  candidates=()
+  [[ $form == '"' ]] && candidates+=("${rel%/*}/$name")
+  for s in "${search[@]}"; do candidates+=("$s/$name"); done
+  for c in "${candidates[@]}"; do
+    if [[ -f $c ]]; then normalize "$c"; target=$REPLY; break; fi
+  done
+  if [[ -z $target ]]; then
+    # A header of the system or of a library: only the window sees SDL.
+    if [[ $name == SDL* || $name == SDL2/* ]] && [[ $layer != sdl ]]; then
+      fault "$rel includes $name: only src/platform/sdl sees SDL"
+    fi
+    continue
+  fi
+  layer_of "$target"
+  to=$REPLY
+  if [[ -z $to ]]; then fault "$rel includes $target, which stands in no layer"; continue; fi
+  if [[ " ${allowed[$layer]} " != *" $to "* ]]; then
+    fault "$rel includes $target ($name), outside the layers of $layer (${allowed[$layer]})"
+  fi
+done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include' src tools tests bench --include='*.h' --include='*.cpp')
 exit $faults
