@@ -31,17 +31,23 @@ void Spaces(Screen& s, int column, int row, int count) {
     WriteAt(s, column, row, std::string(static_cast<std::size_t>(count), ' '));
 }
 
+// Where an unanswered measurement leaves a converter that had never been
+// written: nothing tells where the rotator stands, and the middle of the
+// range is away from both of its ends.
+constexpr int kMidScale = 128;
+
 // Measures the selected axis, which leaves its converter where the rotator
 // stands and so holds it there. When the comparator never answers, the
 // measurement has run the converter up to 255; it goes back to the value it
-// had, so that the rotator is not sent to the end of its range. True when the
-// comparator answered.
+// had (or to the middle, if it had none), so that the rotator is not sent to
+// the end of its range. True when the comparator answered.
 bool HoldAxis(PortCard& card, Platform& p) {
     const int axis = card.SelectedAxis;
-    const int before = card.AxisValue[axis == kElevationAxis ? 1 : 0];
+    const int index = axis == kElevationAxis ? 1 : 0;
+    const int before = card.AxisValue[index];
     const Measurement m = MeasureAxis(card, p);
-    if (!m.responded && before >= 0 && card.AxisValue[axis == kElevationAxis ? 1 : 0] != before)
-        WriteAxisConverter(card, p, axis, before);
+    if (!m.responded && card.AxisValue[index] != before)
+        WriteAxisConverter(card, p, axis, before >= 0 ? before : kMidScale);
     return m.responded;
 }
 
@@ -74,7 +80,7 @@ bool Automatic(PortCard& card, Platform& p, bool& autoFlag, bool& force, int col
 
 void DetectAxis(AntennaState& a, PortCard& card, Platform& p, int axis, const char* tag) {
     SelectAxis(card, p, axis);
-    if (!MeasureAxis(card, p).responded) return;
+    if (!HoldAxis(card, p)) return;
     a.DetectionTags += tag;
     if (a.DetectionTags.size() > 5) a.DetectionTags.resize(5);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "antenna_rig.h"
@@ -94,6 +95,28 @@ TEST(DetectAntennas, BothAxesAnsweringTurnTheControlOnAndLoadTheCalibration) {
     // Each axis measured where it stands: the detection holds both rotators.
     EXPECT_NEAR(rig.Position(0), 128, 1.5);
     EXPECT_NEAR(rig.Position(1), 20, 1.5);
+}
+
+// A comparator that never answers runs each measurement up to 255; the
+// converter is not left there, which would drive the rotator to the far end
+// of its range. Nothing tells where the rotator stands, and the converter was
+// never written: it goes to the middle of its range, away from both ends.
+TEST(DetectAntennas, AComparatorThatNeverAnswersDrivesNeitherRotatorToAnEnd) {
+    // Rotators standing between two converter values, a comparator without a window.
+    AntennaRig rig("wait 20000\nkey F2\n", {"window 0", "az at 100.5", "el at 20.5", "az stall", "el stall"});
+    rig.screen.TextMode();
+    rig.a = AntennaState{};
+    DetectAntennas(rig.a, rig.card, rig.p, 19, 20, 21);
+    EXPECT_FALSE(rig.a.AntennaControlOn);
+    EXPECT_EQ(rig.Text(19, 19, 43), " Suunta- ja korkeusohjaus POISSA käytöstä  ");
+    // Each round ran both converters up to 255 and put them back.
+    const std::vector<int> az = Latches(rig, "az"), el = Latches(rig, "el");
+    EXPECT_GT(std::count(az.begin(), az.end(), 255), 10);
+    EXPECT_GT(std::count(el.begin(), el.end(), 255), 10);
+    for (const int axis : {0, 1}) {
+        EXPECT_EQ(rig.sim.Card().AxisConverter(axis), 128) << axis;
+        EXPECT_EQ(rig.sim.Axis(axis).target, 128) << axis;
+    }
 }
 
 TEST(DetectAntennas, F10EndsTheProgram) {
