@@ -51,6 +51,17 @@ bool HoldAxis(PortCard& card, Platform& p) {
     return m.responded;
 }
 
+// An axis whose control is not on the card: shown, and skipped.
+void ShowNotConnected(Screen& s, int axis) {
+    if (axis == kElevationAxis) {
+        Spaces(s, 48, 14, 31);
+        WriteAt(s, 48, 15, cp437("Korkeus: Ei ohjausta           "));
+    } else {
+        Spaces(s, 13, 14, 32);
+        WriteAt(s, 13, 15, cp437(" Suunta: Ei ohjausta            "));
+    }
+}
+
 // The manual-mode measurement: steps the converter up from 0 until the
 // comparator answers (the axis is not driven in manual mode).
 std::optional<int> MeasureManualAxis(PortCard& card, Platform& p, int axis, int settleMs) {
@@ -123,12 +134,18 @@ void WatchAxis(SupervisionState& sup, PortCard& card, Platform& p, const Configu
 }
 
 // The stop of an overdue axis under the lock, at the pass after it became
-// overdue. An axis in manual mode is left to the manual handling, which ends
-// the stop. True when the step ends here.
-bool StopStep(SupervisionState& sup, PortCard& card, Platform& p, int axis, bool lock, bool& answered) {
+// overdue (and the stopped elevation on every pass after). An axis in manual
+// mode is left to the manual handling, which ends the stop; a card that is
+// gone reads every status line set, the manual one too, so only a connected
+// axis counts as manual. One not connected is not measured: the card does not
+// drive it. True when the step ends here, connected set to what the card reads.
+bool StopStep(SupervisionState& sup, PortCard& card, Platform& p, int axis, bool lock, bool& answered,
+              bool& connected) {
     const int state = axis == kElevationAxis ? sup.ElState : sup.AzState;
-    if (state <= kMoving || !lock || AxisManual(card, p)) return false;
-    if (state == kOverdue) answered = HoldAxis(card, p);
+    if (state <= kMoving || !lock) return false;
+    connected = AxisConnected(card, p);
+    if (connected && AxisManual(card, p)) return false;
+    if (state == kOverdue) answered = connected && HoldAxis(card, p);
     AxisStopped(sup, axis);
     return true;
 }
@@ -137,9 +154,11 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
                  AntennaMap& m, double azimuth, double elevation) {
     Screen& s = p.screen;
     SelectAxis(card, p, kAzimuthAxis);
-    bool answered = true;
-    if (StopStep(sup, card, p, kAzimuthAxis, c.AzLock, answered)) {
-        if (answered)
+    bool answered = true, connected = true;
+    if (StopStep(sup, card, p, kAzimuthAxis, c.AzLock, answered, connected)) {
+        if (!connected)
+            ShowNotConnected(s, kAzimuthAxis);
+        else if (answered)
             WriteAt(s, 13, 15, cp437(" Suunta: Ohjaus SEIS            "));
         else
             WriteAt(s, 13, 15, cp437(" Suunta: ???                    "));
@@ -156,8 +175,7 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
         m.DirectionLine(a.AntennaAzimuth);
     }
     if (!AxisConnected(card, p)) {
-        Spaces(s, 13, 14, 32);
-        WriteAt(s, 13, 15, cp437(" Suunta: Ei ohjausta            "));
+        ShowNotConnected(s, kAzimuthAxis);
         a.AzStatusShown = true;
         return;
     }
@@ -180,8 +198,11 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
                    const Configuration& c, AntennaMap& m, double elevation) {
     Screen& s = p.screen;
     SelectAxis(card, p, kElevationAxis);
-    if (StopStep(sup, card, p, kElevationAxis, c.ElLock, a.ElStopAnswered)) {
-        if (a.ElStopAnswered)
+    bool connected = true;
+    if (StopStep(sup, card, p, kElevationAxis, c.ElLock, a.ElStopAnswered, connected)) {
+        if (!connected)
+            ShowNotConnected(s, kElevationAxis);
+        else if (a.ElStopAnswered)
             WriteAt(s, 48, 15, cp437("Korkeus: Ohjaus SEIS            "));
         else
             WriteAt(s, 48, 15, cp437("Korkeus: ???                   "));
@@ -193,8 +214,7 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
     }
     a.ElCommand = std::min(std::max(elevation + a.ElCorrection, 0.0), a.calibration.elevation.ElMax);
     if (!AxisConnected(card, p)) {
-        Spaces(s, 48, 14, 31);
-        WriteAt(s, 48, 15, cp437("Korkeus: Ei ohjausta           "));
+        ShowNotConnected(s, kElevationAxis);
         return;
     }
     CheckManualElevation(a, sup, card, p, m, elevation);

@@ -448,6 +448,33 @@ TEST_F(StallTest, AStopWhoseMeasurementFindsNothingLeavesTheCommand) {
     EXPECT_EQ(rig.sim.Card().AxisConverter(0), 82);
 }
 
+// A card that is gone reads every status line set, the manual one too; it is
+// an axis not connected, and the lock ends its overdue movement as any other.
+TEST_F(StallTest, ACardGoneDuringAMovementIsNotConnectedAndTheLockEndsTheAlarm) {
+    AntennaRig rig;
+    rig.config.AzLock = true;
+    Settle(rig);
+    rig.Pass(300, 25);  // the azimuth alone is commanded
+    rig.Pass(300, 25);
+    ASSERT_EQ(rig.sup.AzState, kMoving);
+    rig.sim.Apply("card absent");
+    const int64_t start = Now(rig);
+    ASSERT_TRUE(rig.PassUntil(
+        300, 25, [&] { return rig.sup.AzState == kOverdue; }, 12));
+    rig.Pass(300, 25);  // the stop
+    EXPECT_EQ(rig.sup.AzState, kIdle);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ei ohjausta            ");
+    rig.Hold(300, 25, 20);
+    EXPECT_EQ(rig.TonesSince(start).size(), 4u) << "one alarm, in the pass that found it overdue";
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ei ohjausta            ");
+    // The card back: the azimuth turns on to its command.
+    rig.sim.Apply("card present");
+    rig.Hold(300, 25, 5);
+    EXPECT_NEAR(rig.Position(0), 82, 0.5);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+    EXPECT_EQ(rig.TonesSince(start).size(), 4u);
+}
+
 // A movement commanded just before the satellite sets ends when it arrives,
 // though nothing is steered below the control elevation.
 TEST(Setting, AMovementEndsBelowTheControlElevationToo) {
