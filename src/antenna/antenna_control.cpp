@@ -15,6 +15,12 @@ namespace {
 
 constexpr double kFirstElevationUnset = 200;
 
+// Texts of an axis at its converter value: the command reached, or (the
+// azimuth) the lock's stop holding it where it stood.
+constexpr auto kAzReady = cp437(" Suunta: Ohjaus valmis          ");
+constexpr auto kAzStopped = cp437(" Suunta: Ohjaus SEIS            ");
+constexpr auto kElReady = cp437("Korkeus: Ohjaus valmis         ");
+
 // A converter value held to the converter's byte before it is rounded: a
 // value beyond it would wrap round and send the rotator to the other end.
 int ConverterByte(double value) {
@@ -116,16 +122,19 @@ bool Decide(double target, double& lastTarget, bool& force, int state, Supervisi
 // An automatic axis that was not written in this cycle. Above the control
 // elevation the comparator decides the text and starts a movement; below it
 // a movement that has arrived still ends, so that it does not become overdue
-// while nothing is steered.
+// while nothing is steered. The comparator compares the axis with its
+// converter, which does not always hold the command: atValue is the text for
+// an axis at its converter value, the ready text only when the converter
+// holds the command (none while a forced command is still to come).
 void WatchAxis(SupervisionState& sup, PortCard& card, Platform& p, const Configuration& c, int axis,
-               bool active, int column, std::string_view ready, std::string_view moving) {
+               bool active, int column, std::string_view atValue, std::string_view moving) {
     const int state = axis == kElevationAxis ? sup.ElState : sup.AzState;
     if (!active) {
         if ((state == kMoving || state == kOverdue) && AxisAtValue(card, p)) EndMovement(sup, axis);
         return;
     }
     if (AxisAtValue(card, p)) {
-        WriteAt(p.screen, column, 15, ready);
+        if (!atValue.empty()) WriteAt(p.screen, column, 15, atValue);
         EndMovement(sup, axis);
     } else {
         WriteAt(p.screen, column, 15, moving);
@@ -159,9 +168,11 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
         if (!connected)
             ShowNotConnected(s, kAzimuthAxis);
         else if (answered)
-            WriteAt(s, 13, 15, cp437(" Suunta: Ohjaus SEIS            "));
+            WriteAt(s, 13, 15, kAzStopped);
         else
             WriteAt(s, 13, 15, cp437(" Suunta: ???                    "));
+        // The measurement left the converter where the rotator stood.
+        a.AzHeld = connected && answered;
         a.AzStatusShown = true;
         return;
     }
@@ -186,12 +197,13 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
         if (std::fabs(value - a.LastAzValue) > a.calibration.AzSpan / 2) SetLongWay(sup, kAzimuthAxis);
         a.LastAzValue = value;
         WriteAxisConverter(card, p, kAzimuthAxis, ConverterByte(value));
+        a.AzHeld = false;
         return;
     }
     const bool active = elevation >= a.ControlElevation;
     if (active) a.AzStatusShown = true;
-    WatchAxis(sup, card, p, c, kAzimuthAxis, active, 13, cp437(" Suunta: Ohjaus valmis          "),
-              cp437(" Suunta: Muuttuu                "));
+    const std::string_view atValue = a.AzHeld ? kAzStopped : a.ForceAz ? std::string_view() : kAzReady;
+    WatchAxis(sup, card, p, c, kAzimuthAxis, active, 13, atValue, cp437(" Suunta: Muuttuu                "));
 }
 
 void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
@@ -226,7 +238,7 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
         return;
     }
     WatchAxis(sup, card, p, c, kElevationAxis, elevation >= a.ControlElevation, 48,
-              cp437("Korkeus: Ohjaus valmis         "), cp437("Korkeus: Muuttuu               "));
+              a.ForceEl ? std::string_view() : kElReady, cp437("Korkeus: Muuttuu               "));
 }
 
 // One correction question at column, row 14, until a finite number is typed.
@@ -374,6 +386,7 @@ void ResetAntennaControl(AntennaState& a, SupervisionState& sup, PortCard& card,
     a.FirstElevation = kFirstElevationUnset;
     ResetSupervision(sup);
     a.ElStopAnswered = true;
+    a.AzHeld = false;
     // Without antenna control the operator has not given the rotator to the
     // program: it is not touched.
     if (a.AntennaControlOn) HoldAxis(card, p);
@@ -393,7 +406,7 @@ void AskCorrection(AntennaState& a, Platform& p) {
 
 void ReleaseAntennaLock(AntennaState& a, SupervisionState& sup) {
     if (!a.AntennaControlOn) return;
-    if (ReleaseAxis(sup, kAzimuthAxis)) a.ForceAz = true;
+    if (ReleaseAxis(sup, kAzimuthAxis) || a.AzHeld) a.ForceAz = true;
     if (ReleaseAxis(sup, kElevationAxis)) {
         a.ForceEl = true;
         a.ElStopAnswered = true;

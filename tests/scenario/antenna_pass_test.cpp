@@ -47,6 +47,7 @@ struct PassView {
     int azState = 0, elState = 0;
     std::string azText, elText;
     double azPosition = 0, azTarget = 0, elPosition = 0, elTarget = 0;
+    double azCommand = 0;  // the converter value of the last azimuth command
     double controlElevation = 0;
     double azCorrection = 0, elCorrection = 0, antennaAzimuth = 0;
     bool autoAz = false, autoEl = false;
@@ -66,6 +67,7 @@ int RunWatched(Session& s, Program& program, std::vector<PassView>& views) {
         v.azCorrection = pr.antenna.AzCorrection;
         v.elCorrection = pr.antenna.ElCorrection;
         v.antennaAzimuth = pr.antenna.AntennaAzimuth;
+        v.azCommand = std::round(pr.antenna.LastAzValue);
         v.autoAz = pr.antenna.AutoAz;
         v.autoEl = pr.antenna.AutoEl;
         v.azText = s.TextAt(13, 15, 32);
@@ -105,6 +107,7 @@ int ElAlarms(const Session& s) {
 
 const std::string kAzMoving = " Suunta: Muuttuu                ";
 const std::string kAzReady = " Suunta: Ohjaus valmis          ";
+const std::string kAzStopped = " Suunta: Ohjaus SEIS            ";
 const std::string kElMoving = "Korkeus: Muuttuu               ";
 const std::string kElReady = "Korkeus: Ohjaus valmis         ";
 
@@ -487,6 +490,20 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     EXPECT_EQ(ElAlarms(s), 0);
 }
 
+// The passes that show the azimuth ready while the rotator is not at the
+// converter value of its command, as "seconds" of the run; but for the pass
+// that writes a new command, which writes no text.
+std::vector<double> ReadyAwayFromTheCommand(const std::vector<PassView>& views) {
+    std::vector<double> out;
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        const PassView& v = views[i];
+        if (v.azCommand == views[i - 1].azCommand && v.azText == kAzReady &&
+            std::fabs(v.azPosition - v.azCommand) > 0.5)
+            out.push_back(v.seconds);
+    }
+    return out;
+}
+
 TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) {
     // The azimuth stalls 20 s after the rise and is freed a minute later.
     for (const bool lock : {true, false}) {
@@ -507,6 +524,7 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
         ASSERT_FALSE(overdue.empty());
         // One alarm in each pass that finds the axis overdue, none for the elevation.
         EXPECT_EQ(AzAlarms(s), static_cast<int>(overdue.size()));
+        EXPECT_EQ(ReadyAwayFromTheCommand(views), std::vector<double>{});
         EXPECT_EQ(ElAlarms(s), 0);
         if (lock) {
             // The next pass stops it where it stands, shows the stop and the
@@ -533,6 +551,31 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
                                   return v.azTarget != views[overdue.back() + 1].azTarget;
                               })));
     }
+}
+
+TEST(AntennaSupervision, AStalledAzimuthIsNeverShownReadyWhileItPointsAway) {
+    // The azimuth stalled from the start, the lock on: every movement is
+    // overdue, stopped, and held where the rotator stands, far from the
+    // satellite; the comparator finds it at its converter value, and yet it
+    // is not where the command wants it.
+    Session s;
+    WriteStation(s);
+    s.SimCard({"az stall"});
+    StartIss(s, "2026-11-25 16:26:30");
+    s.RunFor(60 * 12);
+    Program program;
+    std::vector<PassView> views;
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
+    ASSERT_TRUE(program.configuration.AzLock);
+
+    EXPECT_EQ(ReadyAwayFromTheCommand(views), std::vector<double>{});
+    const auto shown = [&](const std::string& text) {
+        return std::count_if(views.begin(), views.end(), [&](const PassView& v) { return v.azText == text; });
+    };
+    EXPECT_GT(shown(kAzStopped), 100) << "held, it shows its stop";
+    EXPECT_GT(shown(kAzMoving), 100);
+    EXPECT_GT(AzAlarms(s), 3);
+    for (const PassView& v : views) EXPECT_NEAR(v.azPosition, 128, 1e-9) << "stalled where it stood";
 }
 
 TEST(AntennaSupervision, TheLockPutsBackTheConverterWhenTheMeasurementFindsNothing) {

@@ -315,6 +315,31 @@ TEST(ManualMode, TheAxisIsMeasuredShownAndCommandedAnewWhenBack) {
     EXPECT_NEAR(rig.Position(0), AzValue(200), 0.5);
 }
 
+// Back in automatic mode an axis stands where the hand left it, at the value
+// its measurement left in the converter: it is not shown ready, and its
+// command follows in the next pass.
+TEST(ManualMode, BackInAutomaticModeAnAxisIsNotShownReadyBeforeItsCommand) {
+    struct Case {
+        const char* axis;
+        int column, length, command;
+        const char* moving;
+    };
+    const Case cases[] = {{"az", 13, 32, AzValue(200), " Suunta: Muuttuu                "},
+                          {"el", 48, 31, 80, "Korkeus: Muuttuu               "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        AntennaRig rig({}, {std::string(c.axis) + " manual 100"});
+        rig.Hold(200, 30, 1);
+        rig.sim.Apply(std::string(c.axis) + " auto");
+        rig.Pass(200, 30);
+        EXPECT_EQ(rig.Text(c.column, 15, c.length), std::string(static_cast<std::size_t>(c.length), ' '));
+        rig.Pass(200, 30);
+        EXPECT_EQ(Latches(rig, c.axis).back(), c.command);
+        rig.Pass(200, 30);
+        EXPECT_EQ(rig.Text(c.column, 15, c.length), c.moving);
+    }
+}
+
 TEST(ManualMode, ElevationReadingAndAComparatorThatNeverAnswers) {
     AntennaRig rig({}, {"el manual 100", "window 0.1", "az manual 100.5"});
     rig.Pass(200, 30);
@@ -363,9 +388,58 @@ TEST_F(StallTest, AStalledAzimuthWithTheLockIsStoppedOnceAndSteeredAgain) {
     EXPECT_EQ(rig.sup.AzState, kIdle);
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus SEIS            ");
     EXPECT_EQ(rig.card.AxisValue[0], 76);  // held where it stands
+    // Held there, the comparator finds the axis at its converter value, but
+    // the antenna points 10 degrees away from the command: it is not ready.
     rig.Hold(300, 30, 20);
     EXPECT_EQ(rig.TonesSince(start).size(), 4u);  // no further alarm
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus SEIS            ");
+    // Freed, it is steered with the next command and shown ready when there.
+    rig.sim.Apply("az free");
+    rig.Pass(303, 30);
+    EXPECT_EQ(Latches(rig, "az").back(), AzValue(303));
+    rig.Pass(303, 30);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Muuttuu                ");
+    rig.Hold(303, 30, 5);
+    EXPECT_NEAR(rig.Position(0), AzValue(303), 0.5);
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+    EXPECT_EQ(rig.TonesSince(start).size(), 4u);
+}
+
+// F8 releases what the lock holds or the alarm is sounding for: the axis is
+// commanded anew at once, with the time of its whole travel.
+TEST_F(StallTest, F8SteersAHeldOrOverdueAzimuthAgainAtOnce) {
+    for (const bool lock : {true, false}) {
+        SCOPED_TRACE(lock ? "held by the lock" : "overdue without the lock");
+        AntennaRig rig;
+        rig.config.AzLock = lock;
+        Settle(rig);
+        rig.sim.Apply("az stall");
+        const int64_t start = Now(rig);
+        ASSERT_TRUE(rig.PassUntil(
+            300, 30, [&] { return rig.sup.AzState == kOverdue; }, 12));
+        rig.Hold(300, 30, 3);
+        EXPECT_EQ(rig.card.AxisValue[0], lock ? 76 : 82);
+        if (lock)
+            EXPECT_EQ(rig.TonesSince(start).size(), 4u);
+        else
+            EXPECT_GE(rig.TonesSince(start).size(), 8u);
+
+        ReleaseAntennaLock(rig.a, rig.sup);
+        EXPECT_EQ(rig.sup.AzState, kIdle);
+        const std::size_t from = rig.trace.Accesses().size();
+        const int64_t released = Now(rig);
+        rig.Pass(300, 30);
+        EXPECT_EQ(Latches(rig, "az", from), std::vector<int>{82}) << "commanded anew at once";
+        // Still stalled: a new movement, allowed the time of the whole range.
+        rig.Hold(300, 30, 30);
+        EXPECT_TRUE(rig.TonesSince(released).empty());
+        EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Muuttuu                ");
+        rig.sim.Apply("az free");
+        rig.Hold(300, 30, 5);
+        EXPECT_TRUE(rig.TonesSince(released).empty());
+        EXPECT_NEAR(rig.Position(0), 82, 0.5);
+        EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+    }
 }
 
 TEST_F(StallTest, WithoutTheLockTheAlarmSoundsUntilTheAxisArrives) {
