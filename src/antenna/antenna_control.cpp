@@ -104,8 +104,8 @@ void DetectAxis(AntennaState& a, PortCard& card, Platform& p, int axis, const ch
 
 // Whether the axis gets a command in this cycle: a change above the
 // threshold, or a forced one. A command from idle gets the allowance of its
-// change; a forced one (after F1, back from manual mode, after F8) the whole
-// supervision time, since the rotator may stand anywhere.
+// change; a forced one (after F1, back from manual mode, after F8) the time
+// of the axis's whole travel, since the rotator may stand anywhere.
 bool Decide(double target, double& lastTarget, bool& force, int state, SupervisionState& sup,
             const Configuration& c, int axis, double fullTravel) {
     const double change = std::fabs(target - lastTarget);
@@ -194,7 +194,8 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
     if (!a.AutoAz) return;
     if (a.SendAz) {
         const double value = AzimuthToConverter(a.calibration, a.AzCommand);
-        if (std::fabs(value - a.LastAzValue) > a.calibration.AzSpan / 2) SetLongWay(sup, kAzimuthAxis);
+        if (std::fabs(value - a.LastAzValue) > a.calibration.AzSpan / 2)
+            SetLongWay(sup, kAzimuthAxis, AzimuthTravel(a.calibration));
         a.LastAzValue = value;
         WriteAxisConverter(card, p, kAzimuthAxis, ConverterByte(value));
         a.AzHeld = false;
@@ -318,8 +319,10 @@ void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platfo
 
     if (e >= a.ControlElevation) {
         if (e > 1 && e > from) a.ControlElevation = 0;
-        a.SendAz = Decide(azimuthWhole, a.LastAzTarget, a.ForceAz, sup.AzState, sup, c, kAzimuthAxis, 360);
-        a.SendEl = Decide(e, a.LastElTarget, a.ForceEl, sup.ElState, sup, c, kElevationAxis, 90);
+        a.SendAz = Decide(azimuthWhole, a.LastAzTarget, a.ForceAz, sup.AzState, sup, c, kAzimuthAxis,
+                          AzimuthTravel(a.calibration));
+        a.SendEl = Decide(e, a.LastElTarget, a.ForceEl, sup.ElState, sup, c, kElevationAxis,
+                          ElevationTravel(a.calibration));
     } else {
         if (a.AutoAz && a.AutoEl) {
             Screen& s = p.screen;
@@ -384,7 +387,7 @@ void ResetAntennaControl(AntennaState& a, SupervisionState& sup, PortCard& card,
     a.ControlElevation = a.calibration.elevation.ElControlFrom;
     a.ForceAz = a.ForceEl = true;
     a.FirstElevation = kFirstElevationUnset;
-    ResetSupervision(sup);
+    ResetSupervision(sup, AzimuthTravel(a.calibration), ElevationTravel(a.calibration));
     a.ElStopAnswered = true;
     a.AzHeld = false;
     // Without antenna control the operator has not given the rotator to the

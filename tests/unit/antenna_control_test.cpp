@@ -225,8 +225,8 @@ TEST(AntennaCycle, CorrectionsAreAddedAndTheElevationLimited) {
 }
 
 // The long way round: from 179 degrees (225.4) to 180 (16) the converter
-// crosses more than half the range; the movement gets the time of a full turn.
-TEST(AntennaCycle, TheLongWayRoundGetsTheFullTurnsTime) {
+// crosses more than half the range; the movement gets the time of the whole range.
+TEST(AntennaCycle, TheLongWayRoundGetsTheTimeOfTheWholeRange) {
     AntennaRig rig({}, {"az at 225"});
     rig.config.AzLock = true;
     rig.config.AntennaThreshold = 0.5;
@@ -237,11 +237,83 @@ TEST(AntennaCycle, TheLongWayRoundGetsTheFullTurnsTime) {
     rig.Pass(180, 30);
     EXPECT_EQ(Latches(rig, "az").back(), 16);
     EXPECT_TRUE(rig.sup.AzLongWay);
-    EXPECT_DOUBLE_EQ(rig.sup.AzAllowance, rig.config.AzSupervisionTime);
+    // The range spans 400 degrees: the time of these, 100 s.
+    EXPECT_NEAR(rig.sup.AzAllowance * 3600, 100, 1e-9);
     rig.Hold(180, 30, 60);  // 209 units at 4 a second: 52 s
     EXPECT_TRUE(rig.front.Tones().empty());
     EXPECT_NEAR(rig.Position(0), 16, 0.5);
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+}
+
+// The time a command gets when the rotator may stand anywhere (back from
+// manual mode, after F1 or F8, the first movement after a satellite change)
+// is that of the axis's whole calibrated range: 450 degrees of azimuth and
+// 180 of elevation on a rotator of that kind, never less than the 360 and 90
+// degrees the supervision times are given for. Each rotator here turns just
+// as fast as the supervision time says, and is sent from one end of its range
+// to the other.
+TEST(AntennaCycle, ACommandFromAnywhereGetsTheTimeOfTheWholeRange) {
+    struct Case {
+        const char* what;
+        int axis;
+        double azPerDegree;  // units a degree of the azimuth calibration (240 units)
+        double elPerDegree, elMax;
+        std::string start;  // where the rotator stands, by hand or left there
+        bool satelliteChange;
+        double azimuth, elevation;  // the satellite
+        int command;                // the converter value commanded
+        double seconds;             // the travel takes this long
+    };
+    const Case cases[] = {
+        {"azimuth 450 degrees, back from manual", 0, 240.0 / 450, 2, 80, "az manual 250", false, 180, 5, 16,
+         234 / (192 / 90.0)},
+        {"azimuth 360 degrees, back from manual", 0, 240.0 / 360, 2, 80, "az manual 250", false, 180, 5, 16,
+         234 / (240 / 90.0)},
+        {"elevation 0..180, back from manual", 1, 0.6, 1.2, 180, "el manual 236", false, 200, 5, 26,
+         210 / (108 / 60.0)},
+        {"elevation 0..80, back from manual: the time of 90 degrees", 1, 0.6, 2, 80, "el manual 230", false,
+         200, 10, 40, 190 / (180 / 60.0)},
+        {"azimuth 450 degrees, a satellite change", 0, 240.0 / 450, 2, 80, "az at 250", true, 180, 5, 16,
+         234 / (192 / 90.0)},
+        {"elevation 0..180, a satellite change", 1, 0.6, 1.2, 180, "el at 236", true, 200, 5, 26,
+         210 / (108 / 60.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The rotator's speed: what its supervision time gives for 360 or 90 degrees.
+        const double speed = c.axis == 0 ? 360 * c.azPerDegree / 90 : 90 * c.elPerDegree / 60;
+        const std::string other = c.axis == 0 ? "el at 30" : "az at 16";
+        AntennaRig rig({},
+                       {c.start, other, (c.axis == 0 ? "az speed " : "el speed ") + std::to_string(speed)});
+        rig.config.AzLock = rig.config.ElLock = true;
+        rig.a.calibration.azimuth.AzPerDegree = c.azPerDegree;
+        rig.a.calibration.azimuth.AzAtLow = 180;
+        rig.a.calibration.elevation.ElPerDegree = c.elPerDegree;
+        rig.a.calibration.elevation.ElMax = c.elMax;
+        rig.a.calibration.elevation.ElZero = 20;
+        if (c.satelliteChange) {
+            ResetAntennaControl(rig.a, rig.sup, rig.card, rig.p);
+        } else {
+            rig.Hold(c.azimuth, c.elevation, 1);
+            ASSERT_FALSE(c.axis == 0 ? rig.a.AutoAz : rig.a.AutoEl);
+            rig.sim.Apply(c.axis == 0 ? "az auto" : "el auto");
+            rig.Pass(c.azimuth, c.elevation);  // back in automatic mode: commanded in the next pass
+            EXPECT_EQ(rig.Text(c.axis == 0 ? 13 : 48, 15, 31), std::string(31, ' '));
+        }
+        const int64_t start = rig.front.ElapsedMicros();
+        rig.Pass(c.azimuth, c.elevation);
+        ASSERT_EQ(rig.sim.Card().AxisConverter(c.axis), c.command);
+        const std::string ready =
+            c.axis == 0 ? " Suunta: Ohjaus valmis          " : "Korkeus: Ohjaus valmis         ";
+        const int column = c.axis == 0 ? 13 : 48;
+        const int length = static_cast<int>(ready.size());
+        ASSERT_TRUE(rig.PassUntil(
+            c.azimuth, c.elevation, [&] { return rig.Text(column, 15, length) == ready; }, c.seconds + 10));
+        const double took = static_cast<double>(rig.front.ElapsedMicros() - start) / 1e6;
+        EXPECT_NEAR(took, c.seconds, 1);
+        EXPECT_NEAR(rig.Position(c.axis), c.command, 0.5);
+        EXPECT_TRUE(rig.front.Tones().empty());
+    }
 }
 
 // A corrected azimuth of 350 + 20 stands on the map at 10 degrees.
@@ -605,7 +677,9 @@ TEST(ResetAntennaControl, TheNextMovementsGetTheFullTimeAndTheAxisIsHeld) {
     EXPECT_TRUE(rig.sup.AzLongWay && rig.sup.ElLongWay);
     EXPECT_FALSE(Latches(rig, "el", from).empty());  // the elevation, selected last, measured
     rig.Pass(201, 30);
-    EXPECT_DOUBLE_EQ(rig.sup.AzAllowance, rig.config.AzSupervisionTime);
+    // The time of the whole range: 400 degrees of azimuth, the 90 of elevation
+    // its supervision time is given for (the range goes up to 80).
+    EXPECT_NEAR(rig.sup.AzAllowance * 3600, 100, 1e-9);
     EXPECT_DOUBLE_EQ(rig.sup.ElAllowance, rig.config.ElSupervisionTime);
 
     // Without antenna control the rotator is not touched.
