@@ -245,6 +245,26 @@ TEST(AntennaCycle, TheLongWayRoundGetsTheTimeOfTheWholeRange) {
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
 }
 
+// A jump of the command by less than half the range is no long way: from 200
+// degrees (22) to 350 (112) the movement gets the time of its 150 degrees,
+// 44.7 s, and a stalled rotator is overdue then, not after a full turn.
+TEST(AntennaCycle, AJumpOfLessThanHalfTheRangeIsNoLongWay) {
+    AntennaRig rig;
+    rig.Hold(200, 30, 30);
+    ASSERT_NEAR(rig.Position(0), 22, 0.5);
+    rig.sim.Apply("az stall");
+    const int64_t start = rig.front.ElapsedMicros();
+    rig.Pass(350, 30);
+    EXPECT_EQ(Latches(rig, "az").back(), 112);
+    EXPECT_FALSE(rig.sup.AzLongWay);
+    ASSERT_TRUE(rig.PassUntil(
+        350, 30, [&] { return rig.sup.AzState == kOverdue; }, 60));
+    // The PC clock gives whole seconds.
+    const double overdue = static_cast<double>(rig.front.ElapsedMicros() - start) / 1e6;
+    EXPECT_GT(overdue, 44);
+    EXPECT_LT(overdue, 47);
+}
+
 // The time a command gets when the rotator may stand anywhere (back from
 // manual mode, after F1 or F8, the first movement after a satellite change)
 // is that of the axis's whole calibrated range: 450 degrees of azimuth and
