@@ -188,11 +188,48 @@ TEST(AntennaDetection, TheScreenWhileOnlyTheElevationAnswers) {
     EXPECT_TRUE(s.MatchesScreen("antenna-detection-elevation-only"));
 }
 
-TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossTheRangeEnd) {
+// The angle between two azimuths, 0..180.
+double AzimuthApart(double a, double b) {
+    const double d = std::fabs(std::fmod(a - b, 360.0));
+    return d > 180 ? 360 - d : d;
+}
+
+TEST(AntennaPass, TheDemoRotatorFollowsAnIssPassInTheSouthWithoutTheLongWay) {
     // The ISS rises at 14:27 UTC in the south-west and sets at 14:37 in the
-    // south-east, crossing 180°, the end of the rotator's range.
+    // south-east; the demo rotator's range ends in the north, away from it.
     Session s;
     WriteStation(s);
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    s.RunFor(60 * 12);
+    Program program;
+    std::vector<PassView> views;
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
+    const Calibration& k = program.antenna.calibration;
+    ASSERT_EQ(k.azimuth.AzAtLow, 0);
+
+    // No command jumps across the range; once the rotator has first reached
+    // the satellite it points at it, within the threshold of a new command
+    // and the turning behind it, until the satellite sets.
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        EXPECT_LE(std::fabs(views[i].azTarget - views[i - 1].azTarget), 20) << views[i].seconds;
+        if (!first && views[i].azText == kAzReady) first = i;
+    }
+    ASSERT_NE(first, 0u);
+    double worst = 0;
+    for (std::size_t i = first; i < views.size() && views[i].elevation >= 0; ++i)
+        worst = std::max(worst, AzimuthApart(ConverterToAzimuth(k, views[i].azPosition), views[i].azimuth));
+    EXPECT_LT(worst, 5);
+    EXPECT_EQ(AzAlarms(s), 0);
+    EXPECT_EQ(ElAlarms(s), 0);
+}
+
+TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossARangeEndInTheSouth) {
+    // A station whose rotator's range ends in the south, at 180°: the ISS
+    // pass of the demo, from the south-west to the south-east, crosses it.
+    Session s;
+    WriteStation(s, {{"azimuth_at_low = 0", "azimuth_at_low = 180"}});
     s.SimCard();
     StartIss(s, "2026-11-25 16:26:30");
     s.RunFor(60 * 12);
@@ -429,10 +466,17 @@ TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSuperv
     EXPECT_EQ(sent.azTarget, std::round(AzimuthToConverter(k, sent.azimuth + 150)));
     EXPECT_NEAR(sent.antennaAzimuth, sent.azimuth + 150 - 360, 1e-9);
     EXPECT_EQ(sent.elTarget, std::round(ElevationToConverter(k, sent.elevation + 10)));
-    // 100 converter units, 25 s of turning: more than the 7.2 s a forced
-    // command of no change would get, so the full time is given, no alarm.
+    // 140 converter units, the long way round (210° through the south, as the
+    // range ends in the north), 35 s of turning while the satellite moves on:
+    // more than the 7.2 s a forced command of no change would get, so the
+    // full time is given, no alarm.
     EXPECT_GT(std::fabs(sent.azTarget - views[corrected - 1].azTarget), 90);
-    EXPECT_TRUE(AzReaches(views, corrected));
+    const std::size_t turned = FirstFrom(views, corrected + 1, [](const PassView& v) {
+        return v.azText == kAzReady && std::fabs(v.azPosition - v.azTarget) <= 0.5;
+    });
+    ASSERT_LT(turned, views.size());
+    EXPECT_EQ(views[turned].azCorrection, 150);
+    EXPECT_GT(views[turned].seconds - sent.seconds, 30);
     EXPECT_TRUE(ElReaches(views, corrected));
     EXPECT_EQ(AzAlarms(s), 0);
     EXPECT_EQ(ElAlarms(s), 0);
@@ -466,17 +510,18 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     std::vector<PassView> views;
     ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
 
-    // 100 units is 315°, 40 units 10°; the map's line follows the hand.
-    const std::string azimuth = std::string(12, ' ') + " Käsinohjaus Suunta: 315       ";
+    // 100 units is 135°, 40 units 10°; the map's line follows the hand.
+    const std::string azimuth = std::string(12, ' ') + " Käsinohjaus Suunta: 135       ";
     EXPECT_EQ(DumpRow(s.ReadFile("manual.txt"), 15), azimuth + "    Käsinohjaus Korkeus:  10");
     EXPECT_EQ(DumpRow(s.ReadFile("low.txt"), 15), azimuth + "    Käsinohjaus Korkeus:  10");
     const std::size_t byHand = FirstFrom(views, 0, [](const PassView& v) { return !v.autoAz; });
     ASSERT_LT(byHand, views.size());
-    EXPECT_NEAR(views[byHand].antennaAzimuth, 315, 0.1);
+    EXPECT_NEAR(views[byHand].antennaAzimuth, 135, 0.1);
     EXPECT_EQ(views[byHand].azState, kIdle);
     EXPECT_EQ(views[byHand].elState, kIdle);
     // Back in automatic mode both axes are commanded at once and turned from
-    // where the hand left them, with the full supervision time: no alarm.
+    // where the hand left them, with the full supervision time: no alarm. The
+    // azimuth turns 170 units from the bottom, while the satellite moves on.
     const std::size_t back = FirstFrom(views, byHand, [](const PassView& v) { return v.autoAz && v.autoEl; });
     ASSERT_LT(back, views.size());
     const Calibration& k = program.antenna.calibration;
@@ -484,7 +529,11 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     ASSERT_LT(sent, views.size());
     EXPECT_LE(sent, back + 1);
     EXPECT_EQ(views[sent].azTarget, std::round(AzimuthToConverter(k, views[sent].azimuth)));
-    EXPECT_TRUE(AzReaches(views, sent));
+    const std::size_t turned = FirstFrom(views, sent + 1, [](const PassView& v) {
+        return v.azText == kAzReady && std::fabs(v.azPosition - v.azTarget) <= 0.5;
+    });
+    ASSERT_LT(turned, views.size());
+    EXPECT_GT(views[turned].seconds - views[sent].seconds, 40);
     EXPECT_TRUE(ElReaches(views, sent));
     EXPECT_EQ(AzAlarms(s), 0);
     EXPECT_EQ(ElAlarms(s), 0);
@@ -636,7 +685,7 @@ TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
 }
 
 TEST(AntennaSupervision, AMovementAcrossMidnightAndMovementsInTestModeAreNotOverdue) {
-    // QO-100 stands still in the south. The run starts at 23:58:00 UTC; the
+    // QO-100 stands still in the south, at converter value 129. The run starts at 23:58:00 UTC; the
     // rotator, at rest, is pushed 40 units off at 23:59:55 and turns back
     // over 00:00 UTC. In test mode (a step of 60 s a pass) the pass clock
     // runs hours ahead while the rotator turns its first movement and one
@@ -645,7 +694,7 @@ TEST(AntennaSupervision, AMovementAcrossMidnightAndMovementsInTestModeAreNotOver
         int testStep;
         const char* push;
     };
-    for (const Case& c : {Case{0, "az at 56 @115"}, Case{60, "az at 100 @60"}}) {
+    for (const Case& c : {Case{0, "az at 89 @115"}, Case{60, "az at 89 @60"}}) {
         SCOPED_TRACE(c.testStep);
         Session s;
         WriteStation(s);
