@@ -194,6 +194,30 @@ double AzimuthApart(double a, double b) {
     return d > 180 ? 360 - d : d;
 }
 
+TEST(AntennaDetection, AComparatorThatNeverAnswersDrivesNeitherRotatorTowardTheFarEnd) {
+    // Without a comparator window the detection's measurements find nothing;
+    // the operator goes on without antenna control. The converters do not
+    // stay at 255, where the measurements leave them, but neither rotator is
+    // sent past the middle of its range, whatever the detection did.
+    Session s;
+    WriteStation(s);
+    s.SimCard({"window 0", "az at 100.5"});
+    StartDemoAt(s, "2026-11-25 16:26:30", 1, Antennas::None);
+    s.RunFor(120);
+    Program program;
+    ASSERT_EQ(RunDemo(s, program), kExitBoundReached);
+    EXPECT_FALSE(program.antenna.AntennaControlOn);
+    for (const int axis : {0, 1}) {
+        const SimAxis a = s.Sim()->Axis(axis);
+        EXPECT_LE(a.target, 128) << axis;
+        EXPECT_LE(a.position, 128.5) << axis;
+    }
+    EXPECT_GT(std::count_if(s.PortTrace().begin(), s.PortTrace().end(),
+                            [](const PortAccess& x) { return x.note == "az=0xFF"; }),
+              0)
+        << "the measurements ran to 255";
+}
+
 TEST(AntennaPass, TheDemoRotatorFollowsAnIssPassInTheSouthWithoutTheLongWay) {
     // The ISS rises at 14:27 UTC in the south-west and sets at 14:37 in the
     // south-east; the demo rotator's range ends in the north, away from it.
@@ -650,6 +674,30 @@ TEST(AntennaSupervision, TheLockPutsBackTheConverterWhenTheMeasurementFindsNothi
     // The converter is back at the command, not at the end of the range.
     EXPECT_EQ(stop.azTarget, views[overdue].azTarget);
     EXPECT_LT(stop.azTarget, 200);
+}
+
+TEST(AntennaSupervision, ACardGoneDuringAnAzimuthMovementIsNotConnectedAndAlarmsOnce) {
+    // The card goes while the azimuth turns, the lock on: the movement is
+    // overdue once and stopped; the axis then shows that it is not connected.
+    Session s;
+    WriteStation(s);
+    s.SimCard();
+    StartIss(s, "2026-11-25 16:26:30");
+    s.Until(kAzReady).Until(kAzMoving).Script("sim card absent");
+    s.RunFor(60 * 4);
+    Program program;
+    std::vector<PassView> views;
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
+    ASSERT_TRUE(program.configuration.AzLock);
+
+    const std::size_t overdue = FirstFrom(views, 0, [](const PassView& v) { return v.azState == kOverdue; });
+    ASSERT_LT(overdue + 1, views.size());
+    EXPECT_EQ(AzAlarms(s), 1);
+    for (std::size_t i = overdue + 1; i < views.size(); ++i) {
+        EXPECT_EQ(views[i].azState, kIdle) << views[i].seconds;
+        EXPECT_EQ(views[i].azText, " Suunta: Ei ohjausta            ") << views[i].seconds;
+    }
+    EXPECT_GT(views.back().seconds - views[overdue].seconds, 60);
 }
 
 TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
