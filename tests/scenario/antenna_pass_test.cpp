@@ -35,8 +35,14 @@ void WriteStation(Session& s, const std::vector<std::pair<std::string, std::stri
     for (const auto& [name, bytes] : built.files) s.WriteFile(name, bytes);
 }
 
-void StartIss(Session& s, const std::string& clock) {
-    StartDemoAt(s, clock, 1, Antennas::Card);
+// The demo station (its set-up text changed as given) on the simulated card
+// (with the sim commands given), the ISS chosen at 16:26:30 local, half a
+// minute before its pass of 14:27 UTC.
+void StartIssPass(Session& s, const std::vector<std::pair<std::string, std::string>>& changes = {},
+                  const std::vector<std::string>& sim = {}) {
+    WriteStation(s, changes);
+    s.SimCard(sim);
+    StartDemoAt(s, "2026-11-25 16:26:30", 1, Antennas::Card);
 }
 
 // What one pass left: the satellite, the movement states, the status texts
@@ -222,9 +228,7 @@ TEST(AntennaPass, TheDemoRotatorFollowsAnIssPassInTheSouthWithoutTheLongWay) {
     // The ISS rises at 14:27 UTC in the south-west and sets at 14:37 in the
     // south-east; the demo rotator's range ends in the north, away from it.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
@@ -253,9 +257,7 @@ TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossARangeEndInT
     // A station whose rotator's range ends in the south, at 180°: the ISS
     // pass of the demo, from the south-west to the south-east, crosses it.
     Session s;
-    WriteStation(s, {{"azimuth_at_low = 0", "azimuth_at_low = 180"}});
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s, {{"azimuth_at_low = 0", "azimuth_at_low = 180"}});
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
@@ -336,9 +338,7 @@ TEST(AntennaPass, SteeringStartsAtTheControlElevationAndGoesOnDownToTheHorizon) 
     // Control from 5°: nothing at 4° while the ISS rises, steering from 5°,
     // from 6° on down to the horizon; at 0° the control elevation is 5° again.
     Session s;
-    WriteStation(s, {{"control_from = 0", "control_from = 5"}});
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s, {{"control_from = 0", "control_from = 5"}});
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
@@ -418,9 +418,7 @@ TEST(AntennaPass, AMovementCommandedAtTheHorizonEndsBelowIt) {
     // turning, most of it after the satellite has gone below the control
     // elevation, where nothing is steered but the movement still ends.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     s.Until("El ↓   0 ").WaitMs(22000).Key("F1").Until("Suuntakorjaus (on   0) ? ").Type("150").Key("Enter");
     s.Until("Korkeuskorjaus (on   0) ? ").Type("0").Key("Enter");
     s.RunFor(60 * 14);
@@ -449,9 +447,7 @@ TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSuperv
     // 30 s after the rise: an azimuth correction of 150° (after an answer that
     // is not a number) takes the command past 360°; 10° of elevation.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     const std::string question = (s.Dir() / "question.txt").string();
     const std::string again = (s.Dir() / "again.txt").string();
     s.Until(kAzReady).WaitMs(30000).Key("F1").Until("Suuntakorjaus (on   0) ? ");
@@ -521,9 +517,7 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     // azimuth then read as 2 (a comparator answering at the bottom), then
     // both back to automatic.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     const std::string manual = (s.Dir() / "manual.txt").string();
     s.Until(kAzReady).WaitMs(30000).Script("sim az manual 100\nsim el manual 40");
     s.WaitMs(2000).Script("dump " + manual);
@@ -582,9 +576,7 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
     for (const bool lock : {true, false}) {
         SCOPED_TRACE(lock ? "lock" : "no lock");
         Session s;
-        WriteStation(s, {{"az_lock = true", lock ? "az_lock = true" : "az_lock = false"}});
-        s.SimCard();
-        StartIss(s, "2026-11-25 16:26:30");
+        StartIssPass(s, {{"az_lock = true", lock ? "az_lock = true" : "az_lock = false"}});
         s.Until(kAzReady).WaitMs(20000).Script("sim az stall").WaitMs(60000).Script("sim az free");
         s.RunFor(60 * 3);
         Program program;
@@ -632,9 +624,7 @@ TEST(AntennaSupervision, AStalledAzimuthIsNeverShownReadyWhileItPointsAway) {
     // satellite; the comparator finds it at its converter value, and yet it
     // is not where the command wants it.
     Session s;
-    WriteStation(s);
-    s.SimCard({"az stall"});
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s, {}, {"az stall"});
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
@@ -656,9 +646,7 @@ TEST(AntennaSupervision, TheLockPutsBackTheConverterWhenTheMeasurementFindsNothi
     // azimuth stalls between two converter values on its first movement, and
     // the stop's measurement runs to 255 without an answer.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     s.Until(kAzMoving).Script("sim window 0").WaitMs(3030).Script("sim az stall");
     s.RunFor(60 * 3);
     Program program;
@@ -680,9 +668,7 @@ TEST(AntennaSupervision, ACardGoneDuringAnAzimuthMovementIsNotConnectedAndAlarms
     // The card goes while the azimuth turns, the lock on: the movement is
     // overdue once and stopped; the axis then shows that it is not connected.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     s.Until(kAzReady).Until(kAzMoving).Script("sim card absent");
     s.RunFor(60 * 4);
     Program program;
@@ -702,9 +688,7 @@ TEST(AntennaSupervision, ACardGoneDuringAnAzimuthMovementIsNotConnectedAndAlarms
 
 TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
     Session s;
-    WriteStation(s, {{"el_lock = false", "el_lock = true"}});
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s, {{"el_lock = false", "el_lock = true"}});
     s.Until(kAzReady).WaitMs(5000).Script("sim el stall").Until("Korkeus: Ohjaus SEIS").WaitMs(10000);
     s.Script("sim el free").Key("F8");
     s.RunFor(60 * 4);
