@@ -15,6 +15,12 @@ namespace {
 
 constexpr double kFirstElevationUnset = 200;
 
+// Texts of an axis at its converter value: the command reached, or (the
+// azimuth) the lock's stop holding it where it stood.
+constexpr auto kAzReady = cp437(" Suunta: Ohjaus valmis          ");
+constexpr auto kAzStopped = cp437(" Suunta: Ohjaus SEIS            ");
+constexpr auto kElReady = cp437("Korkeus: Ohjaus valmis         ");
+
 // A converter value held to the converter's byte before it is rounded: a
 // value beyond it would wrap round and send the rotator to the other end.
 int ConverterByte(double value) {
@@ -31,18 +37,35 @@ void Spaces(Screen& s, int column, int row, int count) {
     WriteAt(s, column, row, std::string(static_cast<std::size_t>(count), ' '));
 }
 
+// Where an unanswered measurement leaves a converter that had never been
+// written: nothing tells where the rotator stands, and the middle of the
+// range is away from both of its ends.
+constexpr int kMidScale = 128;
+
 // Measures the selected axis, which leaves its converter where the rotator
 // stands and so holds it there. When the comparator never answers, the
 // measurement has run the converter up to 255; it goes back to the value it
-// had, so that the rotator is not sent to the end of its range. True when the
-// comparator answered.
+// had (or to the middle, if it had none), so that the rotator is not sent to
+// the end of its range. True when the comparator answered.
 bool HoldAxis(PortCard& card, Platform& p) {
     const int axis = card.SelectedAxis;
-    const int before = card.AxisValue[axis == kElevationAxis ? 1 : 0];
+    const int index = axis == kElevationAxis ? 1 : 0;
+    const int before = card.AxisValue[index];
     const Measurement m = MeasureAxis(card, p);
-    if (!m.responded && before >= 0 && card.AxisValue[axis == kElevationAxis ? 1 : 0] != before)
-        WriteAxisConverter(card, p, axis, before);
+    if (!m.responded && card.AxisValue[index] != before)
+        WriteAxisConverter(card, p, axis, before >= 0 ? before : kMidScale);
     return m.responded;
+}
+
+// An axis whose control is not on the card: shown, and skipped.
+void ShowNotConnected(Screen& s, int axis) {
+    if (axis == kElevationAxis) {
+        Spaces(s, 48, 14, 31);
+        WriteAt(s, 48, 15, cp437("Korkeus: Ei ohjausta           "));
+    } else {
+        Spaces(s, 13, 14, 32);
+        WriteAt(s, 13, 15, cp437(" Suunta: Ei ohjausta            "));
+    }
 }
 
 // The manual-mode measurement: steps the converter up from 0 until the
@@ -74,15 +97,15 @@ bool Automatic(PortCard& card, Platform& p, bool& autoFlag, bool& force, int col
 
 void DetectAxis(AntennaState& a, PortCard& card, Platform& p, int axis, const char* tag) {
     SelectAxis(card, p, axis);
-    if (!MeasureAxis(card, p).responded) return;
+    if (!HoldAxis(card, p)) return;
     a.DetectionTags += tag;
     if (a.DetectionTags.size() > 5) a.DetectionTags.resize(5);
 }
 
 // Whether the axis gets a command in this cycle: a change above the
 // threshold, or a forced one. A command from idle gets the allowance of its
-// change; a forced one (after F1, back from manual mode, after F8) the whole
-// supervision time, since the rotator may stand anywhere.
+// change; a forced one (after F1, back from manual mode, after F8) the time
+// of the axis's whole travel, since the rotator may stand anywhere.
 bool Decide(double target, double& lastTarget, bool& force, int state, SupervisionState& sup,
             const Configuration& c, int axis, double fullTravel) {
     const double change = std::fabs(target - lastTarget);
@@ -99,16 +122,19 @@ bool Decide(double target, double& lastTarget, bool& force, int state, Supervisi
 // An automatic axis that was not written in this cycle. Above the control
 // elevation the comparator decides the text and starts a movement; below it
 // a movement that has arrived still ends, so that it does not become overdue
-// while nothing is steered.
+// while nothing is steered. The comparator compares the axis with its
+// converter, which does not always hold the command: atValue is the text for
+// an axis at its converter value, the ready text only when the converter
+// holds the command (none while a forced command is still to come).
 void WatchAxis(SupervisionState& sup, PortCard& card, Platform& p, const Configuration& c, int axis,
-               bool active, int column, std::string_view ready, std::string_view moving) {
+               bool active, int column, std::string_view atValue, std::string_view moving) {
     const int state = axis == kElevationAxis ? sup.ElState : sup.AzState;
     if (!active) {
         if ((state == kMoving || state == kOverdue) && AxisAtValue(card, p)) EndMovement(sup, axis);
         return;
     }
     if (AxisAtValue(card, p)) {
-        WriteAt(p.screen, column, 15, ready);
+        if (!atValue.empty()) WriteAt(p.screen, column, 15, atValue);
         EndMovement(sup, axis);
     } else {
         WriteAt(p.screen, column, 15, moving);
@@ -117,12 +143,18 @@ void WatchAxis(SupervisionState& sup, PortCard& card, Platform& p, const Configu
 }
 
 // The stop of an overdue axis under the lock, at the pass after it became
-// overdue. An axis in manual mode is left to the manual handling, which ends
-// the stop. True when the step ends here.
-bool StopStep(SupervisionState& sup, PortCard& card, Platform& p, int axis, bool lock, bool& answered) {
+// overdue (and the stopped elevation on every pass after). An axis in manual
+// mode is left to the manual handling, which ends the stop; a card that is
+// gone reads every status line set, the manual one too, so only a connected
+// axis counts as manual. One not connected is not measured: the card does not
+// drive it. True when the step ends here, connected set to what the card reads.
+bool StopStep(SupervisionState& sup, PortCard& card, Platform& p, int axis, bool lock, bool& answered,
+              bool& connected) {
     const int state = axis == kElevationAxis ? sup.ElState : sup.AzState;
-    if (state <= kMoving || !lock || AxisManual(card, p)) return false;
-    if (state == kOverdue) answered = HoldAxis(card, p);
+    if (state <= kMoving || !lock) return false;
+    connected = AxisConnected(card, p);
+    if (connected && AxisManual(card, p)) return false;
+    if (state == kOverdue) answered = connected && HoldAxis(card, p);
     AxisStopped(sup, axis);
     return true;
 }
@@ -131,12 +163,16 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
                  AntennaMap& m, double azimuth, double elevation) {
     Screen& s = p.screen;
     SelectAxis(card, p, kAzimuthAxis);
-    bool answered = true;
-    if (StopStep(sup, card, p, kAzimuthAxis, c.AzLock, answered)) {
-        if (answered)
-            WriteAt(s, 13, 15, cp437(" Suunta: Ohjaus SEIS            "));
+    bool answered = true, connected = true;
+    if (StopStep(sup, card, p, kAzimuthAxis, c.AzLock, answered, connected)) {
+        if (!connected)
+            ShowNotConnected(s, kAzimuthAxis);
+        else if (answered)
+            WriteAt(s, 13, 15, kAzStopped);
         else
             WriteAt(s, 13, 15, cp437(" Suunta: ???                    "));
+        // The measurement left the converter where the rotator stood.
+        a.AzHeld = connected && answered;
         a.AzStatusShown = true;
         return;
     }
@@ -150,8 +186,7 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
         m.DirectionLine(a.AntennaAzimuth);
     }
     if (!AxisConnected(card, p)) {
-        Spaces(s, 13, 14, 32);
-        WriteAt(s, 13, 15, cp437(" Suunta: Ei ohjausta            "));
+        ShowNotConnected(s, kAzimuthAxis);
         a.AzStatusShown = true;
         return;
     }
@@ -159,23 +194,28 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
     if (!a.AutoAz) return;
     if (a.SendAz) {
         const double value = AzimuthToConverter(a.calibration, a.AzCommand);
-        if (std::fabs(value - a.LastAzValue) > a.calibration.AzSpan / 2) SetLongWay(sup, kAzimuthAxis);
+        if (std::fabs(value - a.LastAzValue) > a.calibration.AzSpan / 2)
+            SetLongWay(sup, kAzimuthAxis, AzimuthTravel(a.calibration));
         a.LastAzValue = value;
         WriteAxisConverter(card, p, kAzimuthAxis, ConverterByte(value));
+        a.AzHeld = false;
         return;
     }
     const bool active = elevation >= a.ControlElevation;
     if (active) a.AzStatusShown = true;
-    WatchAxis(sup, card, p, c, kAzimuthAxis, active, 13, cp437(" Suunta: Ohjaus valmis          "),
-              cp437(" Suunta: Muuttuu                "));
+    const std::string_view atValue = a.AzHeld ? kAzStopped : a.ForceAz ? std::string_view() : kAzReady;
+    WatchAxis(sup, card, p, c, kAzimuthAxis, active, 13, atValue, cp437(" Suunta: Muuttuu                "));
 }
 
 void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p,
                    const Configuration& c, AntennaMap& m, double elevation) {
     Screen& s = p.screen;
     SelectAxis(card, p, kElevationAxis);
-    if (StopStep(sup, card, p, kElevationAxis, c.ElLock, a.ElStopAnswered)) {
-        if (a.ElStopAnswered)
+    bool connected = true;
+    if (StopStep(sup, card, p, kElevationAxis, c.ElLock, a.ElStopAnswered, connected)) {
+        if (!connected)
+            ShowNotConnected(s, kElevationAxis);
+        else if (a.ElStopAnswered)
             WriteAt(s, 48, 15, cp437("Korkeus: Ohjaus SEIS            "));
         else
             WriteAt(s, 48, 15, cp437("Korkeus: ???                   "));
@@ -187,8 +227,7 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
     }
     a.ElCommand = std::min(std::max(elevation + a.ElCorrection, 0.0), a.calibration.elevation.ElMax);
     if (!AxisConnected(card, p)) {
-        Spaces(s, 48, 14, 31);
-        WriteAt(s, 48, 15, cp437("Korkeus: Ei ohjausta           "));
+        ShowNotConnected(s, kElevationAxis);
         return;
     }
     CheckManualElevation(a, sup, card, p, m, elevation);
@@ -200,7 +239,7 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
         return;
     }
     WatchAxis(sup, card, p, c, kElevationAxis, elevation >= a.ControlElevation, 48,
-              cp437("Korkeus: Ohjaus valmis         "), cp437("Korkeus: Muuttuu               "));
+              a.ForceEl ? std::string_view() : kElReady, cp437("Korkeus: Muuttuu               "));
 }
 
 // One correction question at column, row 14, until a finite number is typed.
@@ -280,8 +319,10 @@ void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platfo
 
     if (e >= a.ControlElevation) {
         if (e > 1 && e > from) a.ControlElevation = 0;
-        a.SendAz = Decide(azimuthWhole, a.LastAzTarget, a.ForceAz, sup.AzState, sup, c, kAzimuthAxis, 360);
-        a.SendEl = Decide(e, a.LastElTarget, a.ForceEl, sup.ElState, sup, c, kElevationAxis, 90);
+        a.SendAz = Decide(azimuthWhole, a.LastAzTarget, a.ForceAz, sup.AzState, sup, c, kAzimuthAxis,
+                          AzimuthTravel(a.calibration));
+        a.SendEl = Decide(e, a.LastElTarget, a.ForceEl, sup.ElState, sup, c, kElevationAxis,
+                          ElevationTravel(a.calibration));
     } else {
         if (a.AutoAz && a.AutoEl) {
             Screen& s = p.screen;
@@ -346,8 +387,9 @@ void ResetAntennaControl(AntennaState& a, SupervisionState& sup, PortCard& card,
     a.ControlElevation = a.calibration.elevation.ElControlFrom;
     a.ForceAz = a.ForceEl = true;
     a.FirstElevation = kFirstElevationUnset;
-    ResetSupervision(sup);
+    ResetSupervision(sup, AzimuthTravel(a.calibration), ElevationTravel(a.calibration));
     a.ElStopAnswered = true;
+    a.AzHeld = false;
     // Without antenna control the operator has not given the rotator to the
     // program: it is not touched.
     if (a.AntennaControlOn) HoldAxis(card, p);
@@ -367,7 +409,7 @@ void AskCorrection(AntennaState& a, Platform& p) {
 
 void ReleaseAntennaLock(AntennaState& a, SupervisionState& sup) {
     if (!a.AntennaControlOn) return;
-    if (ReleaseAxis(sup, kAzimuthAxis)) a.ForceAz = true;
+    if (ReleaseAxis(sup, kAzimuthAxis) || a.AzHeld) a.ForceAz = true;
     if (ReleaseAxis(sup, kElevationAxis)) {
         a.ForceEl = true;
         a.ElStopAnswered = true;

@@ -40,6 +40,7 @@ struct AntennaState {
     bool AzStatusShown = false;                 // an azimuth text stands on row 15
     double AntennaAzimuth = 0;                  // where the map's direction line points, 0..360
     bool ElStopAnswered = true;                 // the lock's measurement found the elevation
+    bool AzHeld = false;  // the lock's stop holds the azimuth where it stood, off the command
     Calibration calibration;
 };
 
@@ -83,7 +84,7 @@ void ResetAntennaControl(AntennaState& a, SupervisionState& sup, PortCard& card,
 void AskCorrection(AntennaState& a, Platform& p);
 
 // F8 with antenna control on: an overdue or stopped axis goes back to idle
-// and is commanded anew.
+// and is commanded anew, as is an azimuth the lock holds.
 void ReleaseAntennaLock(AntennaState& a, SupervisionState& sup);
 
 }  // namespace kiertola

@@ -70,4 +70,13 @@ double ConverterToElevation(const Calibration& k, double value) {
     return (value - k.elevation.ElZero) / k.elevation.ElPerDegree;
 }
 
+double AzimuthTravel(const Calibration& k) {
+    const double span = k.AzSpan / std::fabs(k.azimuth.AzPerDegree);
+    return std::isfinite(span) && span > 360 ? span : 360;
+}
+
+double ElevationTravel(const Calibration& k) {
+    return k.elevation.ElMax > 90 ? k.elevation.ElMax : 90;
+}
+
 }  // namespace kiertola

@@ -31,4 +31,11 @@ double ConverterToAzimuth(const Calibration& k, double value);
 double ElevationToConverter(const Calibration& k, double elevationDeg);
 double ConverterToElevation(const Calibration& k, double value);
 
+// The degrees an axis turns from one end of its range to the other: the
+// azimuth's span in degrees, the elevation's 0..ElMax, never less than the
+// 360 and 90 degrees the supervision times are given for. A command to a
+// rotator that may stand anywhere in its range gets the time of this travel.
+double AzimuthTravel(const Calibration& k);
+double ElevationTravel(const Calibration& k);
+
 }  // namespace kiertola

@@ -16,17 +16,19 @@ struct AxisRecord {
     double& moveStart;
     bool& longWay;
     double& allowance;
+    double& fullTravel;
+    double supervisedDegrees;  // the turn the axis's supervision time is given for
 };
 
 AxisRecord Record(SupervisionState& s, int axis) {
-    if (axis == 1) return {s.ElState, s.ElMoveStart, s.ElLongWay, s.ElAllowance};
-    return {s.AzState, s.AzMoveStart, s.AzLongWay, s.AzAllowance};
+    if (axis == 1) return {s.ElState, s.ElMoveStart, s.ElLongWay, s.ElAllowance, s.ElFullTravel, 90};
+    return {s.AzState, s.AzMoveStart, s.AzLongWay, s.AzAllowance, s.AzFullTravel, 360};
 }
 
 void SuperviseAxis(AxisRecord r, double supervisionTime, double nowHours, std::initializer_list<int> alarm,
                    Platform& p) {
     if (!(supervisionTime > 0)) return;
-    if (r.longWay) r.allowance = supervisionTime;
+    if (r.longWay) r.allowance = supervisionTime * (r.fullTravel / r.supervisedDegrees);
     if (r.state == kMoving && HoursSince(r.moveStart, nowHours) > r.allowance) r.state = kOverdue;
     if (r.state <= kMoving) return;
     for (int hertz : alarm) {
@@ -70,8 +72,10 @@ void EndMovement(SupervisionState& s, int axis) {
     Record(s, axis).state = kIdle;
 }
 
-void SetLongWay(SupervisionState& s, int axis) {
-    Record(s, axis).longWay = true;
+void SetLongWay(SupervisionState& s, int axis, double fullTravelDeg) {
+    AxisRecord r = Record(s, axis);
+    r.longWay = true;
+    r.fullTravel = fullTravelDeg;
 }
 
 void AxisStopped(SupervisionState& s, int axis) {
@@ -87,8 +91,9 @@ bool ReleaseAxis(SupervisionState& s, int axis) {
     return true;
 }
 
-void ResetSupervision(SupervisionState& s) {
-    s.AzLongWay = s.ElLongWay = true;
+void ResetSupervision(SupervisionState& s, double azFullTravelDeg, double elFullTravelDeg) {
+    SetLongWay(s, 0, azFullTravelDeg);
+    SetLongWay(s, 1, elFullTravelDeg);
     s.AzState = s.ElState = kIdle;
     s.AzStopCount = 0;
 }

@@ -26,6 +26,8 @@ struct SupervisionState {
     bool AzLongWay = false, ElLongWay = false;  // the movement gets the full supervision time
     double AzAllowance = 0, ElAllowance = 0;    // hours
     int AzStopCount = 0;                        // stops of the azimuth since its movement began
+    // Degrees of each axis's whole range: a movement the long way gets their time.
+    double AzFullTravel = 360, ElFullTravel = 90;
 };
 
 // The UTC time of day in hours of a PC clock reading: the hour less the time
@@ -42,15 +44,17 @@ void SetAllowance(SupervisionState& s, const Configuration& c, int axis, double 
 void StartMovement(SupervisionState& s, int axis, double nowHours);
 // The comparator reports the axis at its value, or the axis is in manual mode.
 void EndMovement(SupervisionState& s, int axis);
-// A command that makes the rotator take the long way round.
-void SetLongWay(SupervisionState& s, int axis);
+// A command that makes the rotator take the long way round, over at most
+// fullTravelDeg degrees: the time of these it gets.
+void SetLongWay(SupervisionState& s, int axis, double fullTravelDeg);
 // The lock has stopped the axis: the azimuth goes back to idle at its first
 // stop of the movement, the elevation stays stopped.
 void AxisStopped(SupervisionState& s, int axis);
 // F8: an overdue or stopped axis back to idle; true when it was one.
 bool ReleaseAxis(SupervisionState& s, int axis);
-// The satellite change: both axes idle, their next movements with the full time.
-void ResetSupervision(SupervisionState& s);
+// The satellite change: both axes idle, their next movements with the time
+// of their whole travel, in degrees.
+void ResetSupervision(SupervisionState& s, double azFullTravelDeg, double elFullTravelDeg);
 
 // Once per pass after the clock reading: marks movements overdue and sounds
 // the alarm of each overdue or stopped axis (1.2 s each).

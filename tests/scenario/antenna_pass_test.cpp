@@ -35,8 +35,14 @@ void WriteStation(Session& s, const std::vector<std::pair<std::string, std::stri
     for (const auto& [name, bytes] : built.files) s.WriteFile(name, bytes);
 }
 
-void StartIss(Session& s, const std::string& clock) {
-    StartDemoAt(s, clock, 1, Antennas::Card);
+// The demo station (its set-up text changed as given) on the simulated card
+// (with the sim commands given), the ISS chosen at 16:26:30 local, half a
+// minute before its pass of 14:27 UTC.
+void StartIssPass(Session& s, const std::vector<std::pair<std::string, std::string>>& changes = {},
+                  const std::vector<std::string>& sim = {}) {
+    WriteStation(s, changes);
+    s.SimCard(sim);
+    StartDemoAt(s, "2026-11-25 16:26:30", 1, Antennas::Card);
 }
 
 // What one pass left: the satellite, the movement states, the status texts
@@ -47,6 +53,7 @@ struct PassView {
     int azState = 0, elState = 0;
     std::string azText, elText;
     double azPosition = 0, azTarget = 0, elPosition = 0, elTarget = 0;
+    double azCommand = 0;  // the converter value of the last azimuth command
     double controlElevation = 0;
     double azCorrection = 0, elCorrection = 0, antennaAzimuth = 0;
     bool autoAz = false, autoEl = false;
@@ -66,6 +73,7 @@ int RunWatched(Session& s, Program& program, std::vector<PassView>& views) {
         v.azCorrection = pr.antenna.AzCorrection;
         v.elCorrection = pr.antenna.ElCorrection;
         v.antennaAzimuth = pr.antenna.AntennaAzimuth;
+        v.azCommand = std::round(pr.antenna.LastAzValue);
         v.autoAz = pr.antenna.AutoAz;
         v.autoEl = pr.antenna.AutoEl;
         v.azText = s.TextAt(13, 15, 32);
@@ -105,6 +113,7 @@ int ElAlarms(const Session& s) {
 
 const std::string kAzMoving = " Suunta: Muuttuu                ";
 const std::string kAzReady = " Suunta: Ohjaus valmis          ";
+const std::string kAzStopped = " Suunta: Ohjaus SEIS            ";
 const std::string kElMoving = "Korkeus: Muuttuu               ";
 const std::string kElReady = "Korkeus: Ohjaus valmis         ";
 
@@ -185,13 +194,70 @@ TEST(AntennaDetection, TheScreenWhileOnlyTheElevationAnswers) {
     EXPECT_TRUE(s.MatchesScreen("antenna-detection-elevation-only"));
 }
 
-TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossTheRangeEnd) {
-    // The ISS rises at 14:27 UTC in the south-west and sets at 14:37 in the
-    // south-east, crossing 180°, the end of the rotator's range.
+// The angle between two azimuths, 0..180.
+double AzimuthApart(double a, double b) {
+    const double d = std::fabs(std::fmod(a - b, 360.0));
+    return d > 180 ? 360 - d : d;
+}
+
+TEST(AntennaDetection, AComparatorThatNeverAnswersDrivesNeitherRotatorTowardTheFarEnd) {
+    // Without a comparator window the detection's measurements find nothing;
+    // the operator goes on without antenna control. The converters do not
+    // stay at 255, where the measurements leave them, but neither rotator is
+    // sent past the middle of its range, whatever the detection did.
     Session s;
     WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    s.SimCard({"window 0", "az at 100.5"});
+    StartDemoAt(s, "2026-11-25 16:26:30", 1, Antennas::None);
+    s.RunFor(120);
+    Program program;
+    ASSERT_EQ(RunDemo(s, program), kExitBoundReached);
+    EXPECT_FALSE(program.antenna.AntennaControlOn);
+    for (const int axis : {0, 1}) {
+        const SimAxis a = s.Sim()->Axis(axis);
+        EXPECT_LE(a.target, 128) << axis;
+        EXPECT_LE(a.position, 128.5) << axis;
+    }
+    EXPECT_GT(std::count_if(s.PortTrace().begin(), s.PortTrace().end(),
+                            [](const PortAccess& x) { return x.note == "az=0xFF"; }),
+              0)
+        << "the measurements ran to 255";
+}
+
+TEST(AntennaPass, TheDemoRotatorFollowsAnIssPassInTheSouthWithoutTheLongWay) {
+    // The ISS rises at 14:27 UTC in the south-west and sets at 14:37 in the
+    // south-east; the demo rotator's range ends in the north, away from it.
+    Session s;
+    StartIssPass(s);
+    s.RunFor(60 * 12);
+    Program program;
+    std::vector<PassView> views;
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
+    const Calibration& k = program.antenna.calibration;
+    ASSERT_EQ(k.azimuth.AzAtLow, 0);
+
+    // No command jumps across the range; once the rotator has first reached
+    // the satellite it points at it, within the threshold of a new command
+    // and the turning behind it, until the satellite sets.
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        EXPECT_LE(std::fabs(views[i].azTarget - views[i - 1].azTarget), 20) << views[i].seconds;
+        if (!first && views[i].azText == kAzReady) first = i;
+    }
+    ASSERT_NE(first, 0u);
+    double worst = 0;
+    for (std::size_t i = first; i < views.size() && views[i].elevation >= 0; ++i)
+        worst = std::max(worst, AzimuthApart(ConverterToAzimuth(k, views[i].azPosition), views[i].azimuth));
+    EXPECT_LT(worst, 5);
+    EXPECT_EQ(AzAlarms(s), 0);
+    EXPECT_EQ(ElAlarms(s), 0);
+}
+
+TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossARangeEndInTheSouth) {
+    // A station whose rotator's range ends in the south, at 180°: the ISS
+    // pass of the demo, from the south-west to the south-east, crosses it.
+    Session s;
+    StartIssPass(s, {{"azimuth_at_low = 0", "azimuth_at_low = 180"}});
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
@@ -272,9 +338,7 @@ TEST(AntennaPass, SteeringStartsAtTheControlElevationAndGoesOnDownToTheHorizon) 
     // Control from 5°: nothing at 4° while the ISS rises, steering from 5°,
     // from 6° on down to the horizon; at 0° the control elevation is 5° again.
     Session s;
-    WriteStation(s, {{"control_from = 0", "control_from = 5"}});
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s, {{"control_from = 0", "control_from = 5"}});
     s.RunFor(60 * 12);
     Program program;
     std::vector<PassView> views;
@@ -354,9 +418,7 @@ TEST(AntennaPass, AMovementCommandedAtTheHorizonEndsBelowIt) {
     // turning, most of it after the satellite has gone below the control
     // elevation, where nothing is steered but the movement still ends.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     // Nine minutes on, near the set: at the rise the arrow may point down at
     // 0° for the first second, from the set-up's reference of 0°.
     s.WaitMs(9 * 60000).Until("El ↓   0 ").WaitMs(22000).Key("F1");
@@ -388,9 +450,7 @@ TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSuperv
     // 30 s after the rise: an azimuth correction of 150° (after an answer that
     // is not a number) takes the command past 360°; 10° of elevation.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     const std::string question = (s.Dir() / "question.txt").string();
     const std::string again = (s.Dir() / "again.txt").string();
     s.Until(kAzReady).WaitMs(30000).Key("F1").Until("Suuntakorjaus (on   0) ? ");
@@ -429,10 +489,17 @@ TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSuperv
     EXPECT_EQ(sent.azTarget, std::round(AzimuthToConverter(k, sent.azimuth + 150)));
     EXPECT_NEAR(sent.antennaAzimuth, sent.azimuth + 150 - 360, 1e-9);
     EXPECT_EQ(sent.elTarget, std::round(ElevationToConverter(k, sent.elevation + 10)));
-    // 100 converter units, 25 s of turning: more than the 7.2 s a forced
-    // command of no change would get, so the full time is given, no alarm.
+    // 140 converter units, the long way round (210° through the south, as the
+    // range ends in the north), 35 s of turning while the satellite moves on:
+    // more than the 7.2 s a forced command of no change would get, so the
+    // full time is given, no alarm.
     EXPECT_GT(std::fabs(sent.azTarget - views[corrected - 1].azTarget), 90);
-    EXPECT_TRUE(AzReaches(views, corrected));
+    const std::size_t turned = FirstFrom(views, corrected + 1, [](const PassView& v) {
+        return v.azText == kAzReady && std::fabs(v.azPosition - v.azTarget) <= 0.5;
+    });
+    ASSERT_LT(turned, views.size());
+    EXPECT_EQ(views[turned].azCorrection, 150);
+    EXPECT_GT(views[turned].seconds - sent.seconds, 30);
     EXPECT_TRUE(ElReaches(views, corrected));
     EXPECT_EQ(AzAlarms(s), 0);
     EXPECT_EQ(ElAlarms(s), 0);
@@ -453,9 +520,7 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     // azimuth then read as 2 (a comparator answering at the bottom), then
     // both back to automatic.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     const std::string manual = (s.Dir() / "manual.txt").string();
     s.Until(kAzReady).WaitMs(30000).Script("sim az manual 100\nsim el manual 40");
     s.WaitMs(2000).Script("dump " + manual);
@@ -466,17 +531,18 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     std::vector<PassView> views;
     ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
 
-    // 100 units is 315°, 40 units 10°; the map's line follows the hand.
-    const std::string azimuth = std::string(12, ' ') + " Käsinohjaus Suunta: 315       ";
+    // 100 units is 135°, 40 units 10°; the map's line follows the hand.
+    const std::string azimuth = std::string(12, ' ') + " Käsinohjaus Suunta: 135       ";
     EXPECT_EQ(DumpRow(s.ReadFile("manual.txt"), 15), azimuth + "    Käsinohjaus Korkeus:  10");
     EXPECT_EQ(DumpRow(s.ReadFile("low.txt"), 15), azimuth + "    Käsinohjaus Korkeus:  10");
     const std::size_t byHand = FirstFrom(views, 0, [](const PassView& v) { return !v.autoAz; });
     ASSERT_LT(byHand, views.size());
-    EXPECT_NEAR(views[byHand].antennaAzimuth, 315, 0.1);
+    EXPECT_NEAR(views[byHand].antennaAzimuth, 135, 0.1);
     EXPECT_EQ(views[byHand].azState, kIdle);
     EXPECT_EQ(views[byHand].elState, kIdle);
     // Back in automatic mode both axes are commanded at once and turned from
-    // where the hand left them, with the full supervision time: no alarm.
+    // where the hand left them, with the full supervision time: no alarm. The
+    // azimuth turns 170 units from the bottom, while the satellite moves on.
     const std::size_t back = FirstFrom(views, byHand, [](const PassView& v) { return v.autoAz && v.autoEl; });
     ASSERT_LT(back, views.size());
     const Calibration& k = program.antenna.calibration;
@@ -484,10 +550,28 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     ASSERT_LT(sent, views.size());
     EXPECT_LE(sent, back + 1);
     EXPECT_EQ(views[sent].azTarget, std::round(AzimuthToConverter(k, views[sent].azimuth)));
-    EXPECT_TRUE(AzReaches(views, sent));
+    const std::size_t turned = FirstFrom(views, sent + 1, [](const PassView& v) {
+        return v.azText == kAzReady && std::fabs(v.azPosition - v.azTarget) <= 0.5;
+    });
+    ASSERT_LT(turned, views.size());
+    EXPECT_GT(views[turned].seconds - views[sent].seconds, 40);
     EXPECT_TRUE(ElReaches(views, sent));
     EXPECT_EQ(AzAlarms(s), 0);
     EXPECT_EQ(ElAlarms(s), 0);
+}
+
+// The passes that show the azimuth ready while the rotator is not at the
+// converter value of its command, as "seconds" of the run; but for the pass
+// that writes a new command, which writes no text.
+std::vector<double> ReadyAwayFromTheCommand(const std::vector<PassView>& views) {
+    std::vector<double> out;
+    for (std::size_t i = 1; i < views.size(); ++i) {
+        const PassView& v = views[i];
+        if (v.azCommand == views[i - 1].azCommand && v.azText == kAzReady &&
+            std::fabs(v.azPosition - v.azCommand) > 0.5)
+            out.push_back(v.seconds);
+    }
+    return out;
 }
 
 TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) {
@@ -495,9 +579,7 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
     for (const bool lock : {true, false}) {
         SCOPED_TRACE(lock ? "lock" : "no lock");
         Session s;
-        WriteStation(s, {{"az_lock = true", lock ? "az_lock = true" : "az_lock = false"}});
-        s.SimCard();
-        StartIss(s, "2026-11-25 16:26:30");
+        StartIssPass(s, {{"az_lock = true", lock ? "az_lock = true" : "az_lock = false"}});
         s.Until(kAzReady).WaitMs(20000).Script("sim az stall").WaitMs(60000).Script("sim az free");
         s.RunFor(60 * 3);
         Program program;
@@ -510,6 +592,7 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
         ASSERT_FALSE(overdue.empty());
         // One alarm in each pass that finds the axis overdue, none for the elevation.
         EXPECT_EQ(AzAlarms(s), static_cast<int>(overdue.size()));
+        EXPECT_EQ(ReadyAwayFromTheCommand(views), std::vector<double>{});
         EXPECT_EQ(ElAlarms(s), 0);
         if (lock) {
             // The next pass stops it where it stands, shows the stop and the
@@ -538,14 +621,35 @@ TEST(AntennaSupervision, AStalledAzimuthSoundsItsAlarmAndIsStoppedUnderTheLock) 
     }
 }
 
+TEST(AntennaSupervision, AStalledAzimuthIsNeverShownReadyWhileItPointsAway) {
+    // The azimuth stalled from the start, the lock on: every movement is
+    // overdue, stopped, and held where the rotator stands, far from the
+    // satellite; the comparator finds it at its converter value, and yet it
+    // is not where the command wants it.
+    Session s;
+    StartIssPass(s, {}, {"az stall"});
+    s.RunFor(60 * 12);
+    Program program;
+    std::vector<PassView> views;
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
+    ASSERT_TRUE(program.configuration.AzLock);
+
+    EXPECT_EQ(ReadyAwayFromTheCommand(views), std::vector<double>{});
+    const auto shown = [&](const std::string& text) {
+        return std::count_if(views.begin(), views.end(), [&](const PassView& v) { return v.azText == text; });
+    };
+    EXPECT_GT(shown(kAzStopped), 100) << "held, it shows its stop";
+    EXPECT_GT(shown(kAzMoving), 100);
+    EXPECT_GT(AzAlarms(s), 3);
+    for (const PassView& v : views) EXPECT_NEAR(v.azPosition, 128, 1e-9) << "stalled where it stood";
+}
+
 TEST(AntennaSupervision, TheLockPutsBackTheConverterWhenTheMeasurementFindsNothing) {
     // A comparator without a window answers only at the exact position: the
     // azimuth stalls between two converter values on its first movement, and
     // the stop's measurement runs to 255 without an answer.
     Session s;
-    WriteStation(s);
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s);
     s.Until(kAzMoving).Script("sim window 0").WaitMs(3030).Script("sim az stall");
     s.RunFor(60 * 3);
     Program program;
@@ -563,11 +667,31 @@ TEST(AntennaSupervision, TheLockPutsBackTheConverterWhenTheMeasurementFindsNothi
     EXPECT_LT(stop.azTarget, 200);
 }
 
+TEST(AntennaSupervision, ACardGoneDuringAnAzimuthMovementIsNotConnectedAndAlarmsOnce) {
+    // The card goes while the azimuth turns, the lock on: the movement is
+    // overdue once and stopped; the axis then shows that it is not connected.
+    Session s;
+    StartIssPass(s);
+    s.Until(kAzReady).Until(kAzMoving).Script("sim card absent");
+    s.RunFor(60 * 4);
+    Program program;
+    std::vector<PassView> views;
+    ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
+    ASSERT_TRUE(program.configuration.AzLock);
+
+    const std::size_t overdue = FirstFrom(views, 0, [](const PassView& v) { return v.azState == kOverdue; });
+    ASSERT_LT(overdue + 1, views.size());
+    EXPECT_EQ(AzAlarms(s), 1);
+    for (std::size_t i = overdue + 1; i < views.size(); ++i) {
+        EXPECT_EQ(views[i].azState, kIdle) << views[i].seconds;
+        EXPECT_EQ(views[i].azText, " Suunta: Ei ohjausta            ") << views[i].seconds;
+    }
+    EXPECT_GT(views.back().seconds - views[overdue].seconds, 60);
+}
+
 TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
     Session s;
-    WriteStation(s, {{"el_lock = false", "el_lock = true"}});
-    s.SimCard();
-    StartIss(s, "2026-11-25 16:26:30");
+    StartIssPass(s, {{"el_lock = false", "el_lock = true"}});
     s.Until(kAzReady).WaitMs(5000).Script("sim el stall").Until("Korkeus: Ohjaus SEIS").WaitMs(10000);
     s.Script("sim el free").Key("F8");
     s.RunFor(60 * 4);
@@ -596,7 +720,7 @@ TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
 }
 
 TEST(AntennaSupervision, AMovementAcrossMidnightAndMovementsInTestModeAreNotOverdue) {
-    // QO-100 stands still in the south. The run starts at 23:58:00 UTC; the
+    // QO-100 stands still in the south, at converter value 129. The run starts at 23:58:00 UTC; the
     // rotator, at rest, is pushed 40 units off at 23:59:55 and turns back
     // over 00:00 UTC. In test mode (a step of 60 s a pass) the pass clock
     // runs hours ahead while the rotator turns its first movement and one
@@ -605,7 +729,7 @@ TEST(AntennaSupervision, AMovementAcrossMidnightAndMovementsInTestModeAreNotOver
         int testStep;
         const char* push;
     };
-    for (const Case& c : {Case{0, "az at 56 @115"}, Case{60, "az at 100 @60"}}) {
+    for (const Case& c : {Case{0, "az at 89 @115"}, Case{60, "az at 89 @60"}}) {
         SCOPED_TRACE(c.testStep);
         Session s;
         WriteStation(s);

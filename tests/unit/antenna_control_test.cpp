@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "antenna_rig.h"
@@ -94,6 +95,28 @@ TEST(DetectAntennas, BothAxesAnsweringTurnTheControlOnAndLoadTheCalibration) {
     // Each axis measured where it stands: the detection holds both rotators.
     EXPECT_NEAR(rig.Position(0), 128, 1.5);
     EXPECT_NEAR(rig.Position(1), 20, 1.5);
+}
+
+// A comparator that never answers runs each measurement up to 255; the
+// converter is not left there, which would drive the rotator to the far end
+// of its range. Nothing tells where the rotator stands, and the converter was
+// never written: it goes to the middle of its range, away from both ends.
+TEST(DetectAntennas, AComparatorThatNeverAnswersDrivesNeitherRotatorToAnEnd) {
+    // Rotators standing between two converter values, a comparator without a window.
+    AntennaRig rig("wait 20000\nkey F2\n", {"window 0", "az at 100.5", "el at 20.5", "az stall", "el stall"});
+    rig.screen.TextMode();
+    rig.a = AntennaState{};
+    DetectAntennas(rig.a, rig.card, rig.p, 19, 20, 21);
+    EXPECT_FALSE(rig.a.AntennaControlOn);
+    EXPECT_EQ(rig.Text(19, 19, 43), " Suunta- ja korkeusohjaus POISSA käytöstä  ");
+    // Each round ran both converters up to 255 and put them back.
+    const std::vector<int> az = Latches(rig, "az"), el = Latches(rig, "el");
+    EXPECT_GT(std::count(az.begin(), az.end(), 255), 10);
+    EXPECT_GT(std::count(el.begin(), el.end(), 255), 10);
+    for (const int axis : {0, 1}) {
+        EXPECT_EQ(rig.sim.Card().AxisConverter(axis), 128) << axis;
+        EXPECT_EQ(rig.sim.Axis(axis).target, 128) << axis;
+    }
 }
 
 TEST(DetectAntennas, F10EndsTheProgram) {
@@ -202,8 +225,8 @@ TEST(AntennaCycle, CorrectionsAreAddedAndTheElevationLimited) {
 }
 
 // The long way round: from 179 degrees (225.4) to 180 (16) the converter
-// crosses more than half the range; the movement gets the time of a full turn.
-TEST(AntennaCycle, TheLongWayRoundGetsTheFullTurnsTime) {
+// crosses more than half the range; the movement gets the time of the whole range.
+TEST(AntennaCycle, TheLongWayRoundGetsTheTimeOfTheWholeRange) {
     AntennaRig rig({}, {"az at 225"});
     rig.config.AzLock = true;
     rig.config.AntennaThreshold = 0.5;
@@ -214,11 +237,103 @@ TEST(AntennaCycle, TheLongWayRoundGetsTheFullTurnsTime) {
     rig.Pass(180, 30);
     EXPECT_EQ(Latches(rig, "az").back(), 16);
     EXPECT_TRUE(rig.sup.AzLongWay);
-    EXPECT_DOUBLE_EQ(rig.sup.AzAllowance, rig.config.AzSupervisionTime);
+    // The range spans 400 degrees: the time of these, 100 s.
+    EXPECT_NEAR(rig.sup.AzAllowance * 3600, 100, 1e-9);
     rig.Hold(180, 30, 60);  // 209 units at 4 a second: 52 s
     EXPECT_TRUE(rig.front.Tones().empty());
     EXPECT_NEAR(rig.Position(0), 16, 0.5);
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+}
+
+// A jump of the command by less than half the range is no long way: from 200
+// degrees (22) to 350 (112) the movement gets the time of its 150 degrees,
+// 44.7 s, and a stalled rotator is overdue then, not after a full turn.
+TEST(AntennaCycle, AJumpOfLessThanHalfTheRangeIsNoLongWay) {
+    AntennaRig rig;
+    rig.Hold(200, 30, 30);
+    ASSERT_NEAR(rig.Position(0), 22, 0.5);
+    rig.sim.Apply("az stall");
+    const int64_t start = rig.front.ElapsedMicros();
+    rig.Pass(350, 30);
+    EXPECT_EQ(Latches(rig, "az").back(), 112);
+    EXPECT_FALSE(rig.sup.AzLongWay);
+    ASSERT_TRUE(rig.PassUntil(
+        350, 30, [&] { return rig.sup.AzState == kOverdue; }, 60));
+    // The PC clock gives whole seconds.
+    const double overdue = static_cast<double>(rig.front.ElapsedMicros() - start) / 1e6;
+    EXPECT_GT(overdue, 44);
+    EXPECT_LT(overdue, 47);
+}
+
+// The time a command gets when the rotator may stand anywhere (back from
+// manual mode, after F1 or F8, the first movement after a satellite change)
+// is that of the axis's whole calibrated range: 450 degrees of azimuth and
+// 180 of elevation on a rotator of that kind, never less than the 360 and 90
+// degrees the supervision times are given for. Each rotator here turns just
+// as fast as the supervision time says, and is sent from one end of its range
+// to the other.
+TEST(AntennaCycle, ACommandFromAnywhereGetsTheTimeOfTheWholeRange) {
+    struct Case {
+        const char* what;
+        int axis;
+        double azPerDegree;  // units a degree of the azimuth calibration (240 units)
+        double elPerDegree, elMax;
+        std::string start;  // where the rotator stands, by hand or left there
+        bool satelliteChange;
+        double azimuth, elevation;  // the satellite
+        int command;                // the converter value commanded
+        double seconds;             // the travel takes this long
+    };
+    const Case cases[] = {
+        {"azimuth 450 degrees, back from manual", 0, 240.0 / 450, 2, 80, "az manual 250", false, 180, 5, 16,
+         234 / (192 / 90.0)},
+        {"azimuth 360 degrees, back from manual", 0, 240.0 / 360, 2, 80, "az manual 250", false, 180, 5, 16,
+         234 / (240 / 90.0)},
+        {"elevation 0..180, back from manual", 1, 0.6, 1.2, 180, "el manual 236", false, 200, 5, 26,
+         210 / (108 / 60.0)},
+        {"elevation 0..80, back from manual: the time of 90 degrees", 1, 0.6, 2, 80, "el manual 230", false,
+         200, 10, 40, 190 / (180 / 60.0)},
+        {"azimuth 450 degrees, a satellite change", 0, 240.0 / 450, 2, 80, "az at 250", true, 180, 5, 16,
+         234 / (192 / 90.0)},
+        {"elevation 0..180, a satellite change", 1, 0.6, 1.2, 180, "el at 236", true, 200, 5, 26,
+         210 / (108 / 60.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The rotator's speed: what its supervision time gives for 360 or 90 degrees.
+        const double speed = c.axis == 0 ? 360 * c.azPerDegree / 90 : 90 * c.elPerDegree / 60;
+        const std::string other = c.axis == 0 ? "el at 30" : "az at 16";
+        AntennaRig rig({},
+                       {c.start, other, (c.axis == 0 ? "az speed " : "el speed ") + std::to_string(speed)});
+        rig.config.AzLock = rig.config.ElLock = true;
+        rig.a.calibration.azimuth.AzPerDegree = c.azPerDegree;
+        rig.a.calibration.azimuth.AzAtLow = 180;
+        rig.a.calibration.elevation.ElPerDegree = c.elPerDegree;
+        rig.a.calibration.elevation.ElMax = c.elMax;
+        rig.a.calibration.elevation.ElZero = 20;
+        if (c.satelliteChange) {
+            ResetAntennaControl(rig.a, rig.sup, rig.card, rig.p);
+        } else {
+            rig.Hold(c.azimuth, c.elevation, 1);
+            ASSERT_FALSE(c.axis == 0 ? rig.a.AutoAz : rig.a.AutoEl);
+            rig.sim.Apply(c.axis == 0 ? "az auto" : "el auto");
+            rig.Pass(c.azimuth, c.elevation);  // back in automatic mode: commanded in the next pass
+            EXPECT_EQ(rig.Text(c.axis == 0 ? 13 : 48, 15, 31), std::string(31, ' '));
+        }
+        const int64_t start = rig.front.ElapsedMicros();
+        rig.Pass(c.azimuth, c.elevation);
+        ASSERT_EQ(rig.sim.Card().AxisConverter(c.axis), c.command);
+        const std::string ready =
+            c.axis == 0 ? " Suunta: Ohjaus valmis          " : "Korkeus: Ohjaus valmis         ";
+        const int column = c.axis == 0 ? 13 : 48;
+        const int length = static_cast<int>(ready.size());
+        ASSERT_TRUE(rig.PassUntil(
+            c.azimuth, c.elevation, [&] { return rig.Text(column, 15, length) == ready; }, c.seconds + 10));
+        const double took = static_cast<double>(rig.front.ElapsedMicros() - start) / 1e6;
+        EXPECT_NEAR(took, c.seconds, 1);
+        EXPECT_NEAR(rig.Position(c.axis), c.command, 0.5);
+        EXPECT_TRUE(rig.front.Tones().empty());
+    }
 }
 
 // A corrected azimuth of 350 + 20 stands on the map at 10 degrees.
@@ -292,6 +407,31 @@ TEST(ManualMode, TheAxisIsMeasuredShownAndCommandedAnewWhenBack) {
     EXPECT_NEAR(rig.Position(0), AzValue(200), 0.5);
 }
 
+// Back in automatic mode an axis stands where the hand left it, at the value
+// its measurement left in the converter: it is not shown ready, and its
+// command follows in the next pass.
+TEST(ManualMode, BackInAutomaticModeAnAxisIsNotShownReadyBeforeItsCommand) {
+    struct Case {
+        const char* axis;
+        int column, length, command;
+        const char* moving;
+    };
+    const Case cases[] = {{"az", 13, 32, AzValue(200), " Suunta: Muuttuu                "},
+                          {"el", 48, 31, 80, "Korkeus: Muuttuu               "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        AntennaRig rig({}, {std::string(c.axis) + " manual 100"});
+        rig.Hold(200, 30, 1);
+        rig.sim.Apply(std::string(c.axis) + " auto");
+        rig.Pass(200, 30);
+        EXPECT_EQ(rig.Text(c.column, 15, c.length), std::string(static_cast<std::size_t>(c.length), ' '));
+        rig.Pass(200, 30);
+        EXPECT_EQ(Latches(rig, c.axis).back(), c.command);
+        rig.Pass(200, 30);
+        EXPECT_EQ(rig.Text(c.column, 15, c.length), c.moving);
+    }
+}
+
 TEST(ManualMode, ElevationReadingAndAComparatorThatNeverAnswers) {
     AntennaRig rig({}, {"el manual 100", "window 0.1", "az manual 100.5"});
     rig.Pass(200, 30);
@@ -340,9 +480,58 @@ TEST_F(StallTest, AStalledAzimuthWithTheLockIsStoppedOnceAndSteeredAgain) {
     EXPECT_EQ(rig.sup.AzState, kIdle);
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus SEIS            ");
     EXPECT_EQ(rig.card.AxisValue[0], 76);  // held where it stands
+    // Held there, the comparator finds the axis at its converter value, but
+    // the antenna points 10 degrees away from the command: it is not ready.
     rig.Hold(300, 30, 20);
     EXPECT_EQ(rig.TonesSince(start).size(), 4u);  // no further alarm
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus SEIS            ");
+    // Freed, it is steered with the next command and shown ready when there.
+    rig.sim.Apply("az free");
+    rig.Pass(303, 30);
+    EXPECT_EQ(Latches(rig, "az").back(), AzValue(303));
+    rig.Pass(303, 30);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Muuttuu                ");
+    rig.Hold(303, 30, 5);
+    EXPECT_NEAR(rig.Position(0), AzValue(303), 0.5);
     EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+    EXPECT_EQ(rig.TonesSince(start).size(), 4u);
+}
+
+// F8 releases what the lock holds or the alarm is sounding for: the axis is
+// commanded anew at once, with the time of its whole travel.
+TEST_F(StallTest, F8SteersAHeldOrOverdueAzimuthAgainAtOnce) {
+    for (const bool lock : {true, false}) {
+        SCOPED_TRACE(lock ? "held by the lock" : "overdue without the lock");
+        AntennaRig rig;
+        rig.config.AzLock = lock;
+        Settle(rig);
+        rig.sim.Apply("az stall");
+        const int64_t start = Now(rig);
+        ASSERT_TRUE(rig.PassUntil(
+            300, 30, [&] { return rig.sup.AzState == kOverdue; }, 12));
+        rig.Hold(300, 30, 3);
+        EXPECT_EQ(rig.card.AxisValue[0], lock ? 76 : 82);
+        if (lock)
+            EXPECT_EQ(rig.TonesSince(start).size(), 4u);
+        else
+            EXPECT_GE(rig.TonesSince(start).size(), 8u);
+
+        ReleaseAntennaLock(rig.a, rig.sup);
+        EXPECT_EQ(rig.sup.AzState, kIdle);
+        const std::size_t from = rig.trace.Accesses().size();
+        const int64_t released = Now(rig);
+        rig.Pass(300, 30);
+        EXPECT_EQ(Latches(rig, "az", from), std::vector<int>{82}) << "commanded anew at once";
+        // Still stalled: a new movement, allowed the time of the whole range.
+        rig.Hold(300, 30, 30);
+        EXPECT_TRUE(rig.TonesSince(released).empty());
+        EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Muuttuu                ");
+        rig.sim.Apply("az free");
+        rig.Hold(300, 30, 5);
+        EXPECT_TRUE(rig.TonesSince(released).empty());
+        EXPECT_NEAR(rig.Position(0), 82, 0.5);
+        EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+    }
 }
 
 TEST_F(StallTest, WithoutTheLockTheAlarmSoundsUntilTheAxisArrives) {
@@ -425,6 +614,33 @@ TEST_F(StallTest, AStopWhoseMeasurementFindsNothingLeavesTheCommand) {
     EXPECT_EQ(rig.sim.Card().AxisConverter(0), 82);
 }
 
+// A card that is gone reads every status line set, the manual one too; it is
+// an axis not connected, and the lock ends its overdue movement as any other.
+TEST_F(StallTest, ACardGoneDuringAMovementIsNotConnectedAndTheLockEndsTheAlarm) {
+    AntennaRig rig;
+    rig.config.AzLock = true;
+    Settle(rig);
+    rig.Pass(300, 25);  // the azimuth alone is commanded
+    rig.Pass(300, 25);
+    ASSERT_EQ(rig.sup.AzState, kMoving);
+    rig.sim.Apply("card absent");
+    const int64_t start = Now(rig);
+    ASSERT_TRUE(rig.PassUntil(
+        300, 25, [&] { return rig.sup.AzState == kOverdue; }, 12));
+    rig.Pass(300, 25);  // the stop
+    EXPECT_EQ(rig.sup.AzState, kIdle);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ei ohjausta            ");
+    rig.Hold(300, 25, 20);
+    EXPECT_EQ(rig.TonesSince(start).size(), 4u) << "one alarm, in the pass that found it overdue";
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ei ohjausta            ");
+    // The card back: the azimuth turns on to its command.
+    rig.sim.Apply("card present");
+    rig.Hold(300, 25, 5);
+    EXPECT_NEAR(rig.Position(0), 82, 0.5);
+    EXPECT_EQ(rig.Text(13, 15, 32), " Suunta: Ohjaus valmis          ");
+    EXPECT_EQ(rig.TonesSince(start).size(), 4u);
+}
+
 // A movement commanded just before the satellite sets ends when it arrives,
 // though nothing is steered below the control elevation.
 TEST(Setting, AMovementEndsBelowTheControlElevationToo) {
@@ -481,7 +697,9 @@ TEST(ResetAntennaControl, TheNextMovementsGetTheFullTimeAndTheAxisIsHeld) {
     EXPECT_TRUE(rig.sup.AzLongWay && rig.sup.ElLongWay);
     EXPECT_FALSE(Latches(rig, "el", from).empty());  // the elevation, selected last, measured
     rig.Pass(201, 30);
-    EXPECT_DOUBLE_EQ(rig.sup.AzAllowance, rig.config.AzSupervisionTime);
+    // The time of the whole range: 400 degrees of azimuth, the 90 of elevation
+    // its supervision time is given for (the range goes up to 80).
+    EXPECT_NEAR(rig.sup.AzAllowance * 3600, 100, 1e-9);
     EXPECT_DOUBLE_EQ(rig.sup.ElAllowance, rig.config.ElSupervisionTime);
 
     // Without antenna control the rotator is not touched.

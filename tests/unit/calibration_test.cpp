@@ -19,6 +19,10 @@ TEST(Calibration, WorkedExamplesConvertBothWays) {
     const Calibration k = ExampleCalibration();
     Calibration steep = k;
     steep.azimuth.AzPerDegree = 0.7;
+    // A 360 degree turn over the whole range from north, as on the demo station.
+    Calibration north = k;
+    north.azimuth.AzPerDegree = 0.6667;
+    north.azimuth.AzAtLow = 0;
     struct Case {
         const char* what;
         const Calibration& k;
@@ -33,6 +37,11 @@ TEST(Calibration, WorkedExamplesConvertBothWays) {
         {"-90 is 270", k, AzimuthToConverter, -90, 64},
         {"370 is 10", k, AzimuthToConverter, 370, AzimuthToConverter(k, 10)},
         {"170 at 0.7 a degree: past the high end, round to 15", steep, AzimuthToConverter, 170, 15},
+        {"160 at 0.7 a degree: 248, within the margin of the high end, pulled in to 244", steep,
+         AzimuthToConverter, 160, 244},
+        {"north: 359 is 249.3, pulled in to 244", north, AzimuthToConverter, 359, 244},
+        {"north: 0 is the low end, pulled in to 16", north, AzimuthToConverter, 0, 16},
+        {"north: 180 in the middle of the range", north, AzimuthToConverter, 180, 130.006},
         {"back: 64", k, ConverterToAzimuth, 64, 270},
         {"back: 250 is 580, less 360", k, ConverterToAzimuth, 250, 220},
         {"back: 10", k, ConverterToAzimuth, 10, 180},

@@ -83,7 +83,7 @@ TEST_F(SuperviseTest, AMovementAcrossMidnightIsTimedAcrossIt) {
 
 TEST_F(SuperviseTest, TheLongWayAndASatelliteChangeGetTheFullTime) {
     SetAllowance(rig.sup, rig.config, 0, 3);
-    SetLongWay(rig.sup, 0);
+    SetLongWay(rig.sup, 0, 360);
     Supervise();
     EXPECT_DOUBLE_EQ(rig.sup.AzAllowance, rig.config.AzSupervisionTime);
     StartMovement(rig.sup, 0, Now());
@@ -91,7 +91,7 @@ TEST_F(SuperviseTest, TheLongWayAndASatelliteChangeGetTheFullTime) {
     rig.front.Wait(89000);
     EXPECT_TRUE(Supervise().empty());
 
-    ResetSupervision(rig.sup);
+    ResetSupervision(rig.sup, 360, 90);
     EXPECT_EQ(rig.sup.AzState, kIdle);
     SetAllowance(rig.sup, rig.config, 1, 1);
     Supervise();
