@@ -361,13 +361,27 @@ std::string PairFile(const ElementsRecord& second) {
     return ElementsFileOf({iss, second});
 }
 
-TEST(AlternationStory, EarlierRiserFollowedSlot1TakenBeforeItsRiseAndTheOtherAtTheSet) {
+// A pair's story on the tracking rig: the elements file of the story, the
+// program, and the rig's passes of stepDays each.
+class AlternationStory : public ::testing::Test {
+protected:
+    template <class Story>
+    void Tell(const std::string& elements, Story story) {
+        s.WriteFile("RADAT.SAT", elements);
+        s.RunWith([&](Platform& p) {
+            TrackingRig rig(program, p, stepDays);
+            story(rig);
+        });
+    }
+
     Session s;
-    s.WriteFile("RADAT.SAT", PairFile(Leader()));
     Program program;
+    double stepDays = kStep;
+};
+
+TEST_F(AlternationStory, EarlierRiserFollowedSlot1TakenBeforeItsRiseAndTheOtherAtTheSet) {
     double issRise = 0, issSet = 0;
-    s.RunWith([&](Platform& p) {
-        TrackingRig rig(program, p, kStep);
+    Tell(PairFile(Leader()), [&](TrackingRig& rig) {
         rig.Select("ISS", "LEADER", kAfternoon);
         // ISS searched, then LEADER for its first search, then LEADER again
         // as the earlier riser.
@@ -401,12 +415,8 @@ TEST(AlternationStory, EarlierRiserFollowedSlot1TakenBeforeItsRiseAndTheOtherAtT
     });
 }
 
-TEST(AlternationStory, ROptionGivesUpOnEachSideThenSwitchesItselfOff) {
-    Session s;
-    s.WriteFile("RADAT.SAT", PairFile(Leader()));
-    Program program;
-    s.RunWith([&](Platform& p) {
-        TrackingRig rig(program, p, kStep);
+TEST_F(AlternationStory, ROptionGivesUpOnEachSideThenSwitchesItselfOff) {
+    Tell(PairFile(Leader()), [&](TrackingRig& rig) {
         rig.Select("ISS", "LEADER", kAfternoon, true);
         // Neither rises within a period of the afternoon.
         rig.FinishSearch();
@@ -436,14 +446,10 @@ TEST(AlternationStory, ROptionGivesUpOnEachSideThenSwitchesItselfOff) {
 // does not rise within its next revolution: the low one's search is given up
 // a period at a time, and it is searched again only once that period has
 // passed, not every few seconds.
-TEST(AlternationStory, CutShortSlotWaitsForItsGiveUpInstant) {
-    Session s;
+TEST_F(AlternationStory, CutShortSlotWaitsForItsGiveUpInstant) {
     ElementsRecord heo = DemoRecord("PHASE 3B (AO-10)");
     heo.name = "AO-10";
-    s.WriteFile("RADAT.SAT", PairFile(heo));
-    Program program;
-    s.RunWith([&](Platform& p) {
-        TrackingRig rig(program, p, kStep);
+    Tell(PairFile(heo), [&](TrackingRig& rig) {
         rig.Select("ISS", "AO-10", kAfternoon, true);
         // Six hours are 2160 passes and a search of each satellite per ISS period.
         rig.RunUntil(kAfternoon + 0.25, 20000);
@@ -469,12 +475,8 @@ TEST(AlternationStory, CutShortSlotWaitsForItsGiveUpInstant) {
 // A pair of one satellite twice: the slots take their prefixes on the first
 // pass, the search of the unprefixed current name fills slot 2, and the
 // change to slot 1 follows the same satellite under its prefixed name.
-TEST(AlternationStory, EqualNamesFollowOneSatelliteUnderBothPrefixes) {
-    Session s;
-    s.WriteFile("RADAT.SAT", PairFile(Leader()));
-    Program program;
-    s.RunWith([&](Platform& p) {
-        TrackingRig rig(program, p, kStep);
+TEST_F(AlternationStory, EqualNamesFollowOneSatelliteUnderBothPrefixes) {
+    Tell(PairFile(Leader()), [&](TrackingRig& rig) {
         rig.Select("ISS", "ISS", kAfternoon);
         rig.Pass();
         EXPECT_EQ(program.selection.slots.first, "1-ISS");
@@ -493,14 +495,10 @@ TEST(AlternationStory, EqualNamesFollowOneSatelliteUnderBothPrefixes) {
 
 // A geostationary satellite below the horizon beside a low orbit: its one
 // search ends at the limit, and it is not searched again and again.
-TEST(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
-    Session s;
+TEST_F(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
     ElementsRecord geo = DemoRecord("ES'HAIL 2");
     geo.name = "QO-100";
-    s.WriteFile("RADAT.SAT", PairFile(geo));
-    Program program;
-    s.RunWith([&](Platform& p) {
-        TrackingRig rig(program, p, kStep);
+    Tell(PairFile(geo), [&](TrackingRig& rig) {
         program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
         rig.Select("ISS", "QO-100", kAfternoon);
         rig.RunUntil(kAfternoon + 0.3);
@@ -520,16 +518,13 @@ TEST(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
 // never rises for: each of its searches runs to the ten-day limit. When that
 // limit has passed it is searched again at a set of the ISS, and the ISS is
 // followed again after the search, not left for good.
-TEST(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain) {
-    Session s;
+TEST_F(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain) {
     ElementsRecord geo = DemoRecord("ES'HAIL 2");
     geo.name = "QO-100";
     ElementsRecord iss = DemoRecord("ISS (ZARYA)");
     iss.name = "ISS";
-    s.WriteFile("RADAT.SAT", ElementsFileOf({geo, iss}));
-    Program program;
-    s.RunWith([&](Platform& p) {
-        TrackingRig rig(program, p, 60.0 / 86400);
+    stepDays = 60.0 / 86400;
+    Tell(ElementsFileOf({geo, iss}), [&](TrackingRig& rig) {
         program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
         rig.Select("QO-100", "ISS", kAfternoon);
         rig.RunUntil(kAfternoon + kSearchLimitDays + 0.5);
@@ -554,17 +549,14 @@ TEST(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain) {
 
 // Two satellites that never rise: each is searched to the limit, and the
 // pair does not go on changing from one to the other.
-TEST(AlternationStory, TwoSlotsThatNeverRiseAreSearchedOnceEach) {
-    Session s;
+TEST_F(AlternationStory, TwoSlotsThatNeverRiseAreSearchedOnceEach) {
     ElementsRecord geo = DemoRecord("ES'HAIL 2");
     geo.name = "QO-100";
     ElementsRecord other = geo;
     other.name = "GEO-2";
     other.MeanAnomalyAtEpoch = std::fmod(other.MeanAnomalyAtEpoch + 20, 360);
-    s.WriteFile("RADAT.SAT", ElementsFileOf({geo, other}));
-    Program program;
-    s.RunWith([&](Platform& p) {
-        TrackingRig rig(program, p, 60.0 / 86400);
+    stepDays = 60.0 / 86400;
+    Tell(ElementsFileOf({geo, other}), [&](TrackingRig& rig) {
         program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
         rig.Select("QO-100", "GEO-2", kAfternoon);
         rig.RunUntil(kAfternoon + 1);
