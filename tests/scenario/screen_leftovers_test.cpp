@@ -5,13 +5,10 @@
 // picture.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "demo_run.h"
+#include "demo_shots.h"
 #include "orbit/pass_prediction.h"
 #include "platform/cp437.h"
 #include "platform/font.h"
@@ -42,29 +39,6 @@ std::string PicturedRow(const Screen& s, int row) {
         bytes.push_back(Pictured(s, c, row) ? static_cast<char>(s.Cell(c, row).ch) : '?');
     bytes.erase(bytes.find_last_not_of(' ') + 1);
     return Cp437ToUtf8(bytes);
-}
-
-// The screen at the end of the paced pass `after` passes after the one on
-// which `from` first held.
-struct Shot {
-    Shot(std::function<bool(const Program&)> when, int passes) : from(std::move(when)), after(passes) {}
-    std::function<bool(const Program&)> from;
-    int after = 0;
-    int seen = -1;
-    std::optional<Screen> screen;
-    void Look(const Program& program, const Platform& p) {
-        if (screen) return;
-        if (seen < 0 && from(program)) seen = 0;
-        if (seen >= 0 && seen++ == after) screen = p.screen;
-    }
-};
-
-int RunShots(Session& s, std::vector<Shot*> shots) {
-    Program program;
-    return RunDemo(s, program, [&](const Program& pr, const Platform& p, PassEnd end) {
-        if (end != PassEnd::Paced) return;
-        for (Shot* shot : shots) shot->Look(pr, p);
-    });
 }
 
 // A tracking table for F9 to list.
