@@ -210,6 +210,22 @@ TEST(ScreenGraphics, PixelReadBackIsExactForAllSixteenColours) {
     EXPECT_EQ(rgb[200 * 640 + 114], kPalette[14]);
 }
 
+// The PC's sixteen colours: bits 0, 1 and 2 of the number are blue, green
+// and red at two thirds of full, bit 3 adds a third to every channel; colour
+// 6 is brown, its green at one third.
+TEST(ScreenGraphics, ThePaletteIsThePcsSixteenColours) {
+    for (int c = 0; c < 16; ++c) {
+        const uint32_t bright = (c & 8) ? 0x55 : 0;
+        const auto channel = [&](int bit) { return ((c & bit) ? 0xAAu : 0u) + bright; };
+        uint32_t green = channel(2);
+        if (c == 6) green = 0x55;
+        EXPECT_EQ(kPalette[static_cast<std::size_t>(c)], channel(4) << 16 | green << 8 | channel(1)) << c;
+    }
+    EXPECT_EQ(kPalette[14], 0xFFFF55u);  // yellow, the status text
+    EXPECT_EQ(kPalette[12], 0xFF5555u);  // light red, the key bar
+    EXPECT_EQ(kPalette[1], 0x0000AAu);   // the sea
+}
+
 TEST(ScreenGraphics, SaveAndRestorePutsBackExactlyWhatWasThere) {
     Screen s;
     s.EnterGraphics();
