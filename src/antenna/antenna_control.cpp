@@ -242,14 +242,28 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
               a.ForceEl ? std::string_view() : kElReady, cp437("Korkeus: Muuttuu               "));
 }
 
-// One correction question at column, row 14, until a finite number is typed.
+// A correction is an offset of a few degrees; an answer beyond a whole turn
+// either way is a slip of the keys, asked again like an answer that is no
+// number. Within it the question shows the correction in at most four places.
+constexpr double kLargestCorrection = 360;
+
+// Row 14 from column to its end: the key bar under the question, an answer
+// of an earlier question.
+void ClearCorrectionRow(Screen& s, int column) {
+    Spaces(s, column, 14, kTextColumns + 1 - column);
+}
+
+// One correction question at column, row 14, until a number within a whole
+// turn is typed. The answer stays on the row, its last column left for the
+// cursor: keys beyond it are not taken.
 double AskOneCorrection(Platform& p, int column, std::string_view prompt, double current) {
     Screen& s = p.screen;
     for (;;) {
-        Spaces(s, column, 14, 31);
+        ClearCorrectionRow(s, column);
         WriteAt(s, column, 14, std::string(prompt) + FormatWhole(current, 3) + ") ? ");
-        const NumberRead typed = ReadReal(p.keyboard(), s);
-        if (typed.isNumber && std::isfinite(typed.value)) return typed.value;
+        const std::size_t room = static_cast<std::size_t>(kTextColumns - s.WhereX());
+        const NumberRead typed = ParseReal(ReadLine(p.keyboard(), s, room));
+        if (typed.isNumber && std::fabs(typed.value) <= kLargestCorrection) return typed.value;
     }
 }
 
@@ -399,12 +413,12 @@ void ResetAntennaControl(AntennaState& a, SupervisionState& sup, PortCard& card,
 void AskCorrection(AntennaState& a, Platform& p) {
     Screen& s = p.screen;
     if (a.AutoAz) {
-        Spaces(s, 4, 14, 70);
+        ClearCorrectionRow(s, 4);
         a.AzCorrection = AskOneCorrection(p, 14, cp437("Suuntakorjaus (on "), a.AzCorrection);
     }
     if (a.AutoEl) a.ElCorrection = AskOneCorrection(p, 48, cp437("Korkeuskorjaus (on "), a.ElCorrection);
     a.ForceAz = a.ForceEl = true;
-    Spaces(s, 4, 14, 70);
+    ClearCorrectionRow(s, 4);
 }
 
 void ReleaseAntennaLock(AntennaState& a, SupervisionState& sup) {

@@ -33,8 +33,8 @@ Attitude AskAttitude(Platform& platform, const MessageRows& rows, std::string_vi
     char answer = 0;
     while (answer != 'K' && answer != 'E') {
         ClearMessageRow(s, rows[1]);
-        s.Write(cp437("   ").str() + std::string(name) +
-                cp437(" asentotiedot (ohjelmaselostus) annetaan k/e ? ").str());
+        s.WriteGlyphs(cp437("   ").str() + std::string(name) +
+                      cp437(" asentotiedot (ohjelmaselostus) annetaan k/e ? ").str());
         // An extended key's scan code is no answer (Left arrow's is the code of "K").
         answer = ReadUpperKey(keyboard);
     }

@@ -61,7 +61,8 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
     if (const auto fault = ElementsFault(set)) {
         Screen& s = p.screen;
         ClearMessageRow(s, rows.row1);
-        WriteAt(s, 3, rows.row1, 12, record.name + std::string(cp437(": ratatiedot hylätty, ")) + *fault);
+        s.TextColor(12);
+        WriteNameAt(s, 3, rows.row1, record.name + std::string(cp437(": ratatiedot hylätty, ")) + *fault);
         s.TextColor(14);
         p.Wait(3000);
         ClearMessageRow(s, rows.row1);

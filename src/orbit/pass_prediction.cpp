@@ -99,6 +99,10 @@ bool SearchStarts(const PassPrediction& pp, double elevationWhole) {
     return elevationWhole < 0 && pp.SearchRequested;
 }
 
+void ShowSearchRunning(Screen& s) {
+    WriteAt(s, 38, 1, cp437("QRX !"));
+}
+
 void StartSearch(PassPrediction& pp, const TimeBase& time, const OrbitOrientation& orientation, Screen& s,
                  const MessageRows& rows) {
     ClearMessageRow(s, rows.row1);
@@ -111,7 +115,7 @@ void StartSearch(PassPrediction& pp, const TimeBase& time, const OrbitOrientatio
     pp.searchTime = time;
     pp.searchOrientation = orientation;
     pp.steps = 0;
-    WriteAt(s, 38, 1, cp437("QRX !"));
+    ShowSearchRunning(s);
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);
 }

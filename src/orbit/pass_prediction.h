@@ -100,6 +100,8 @@ struct Housekeeping {
 Housekeeping PassHousekeeping(PassPrediction& pp, bool pairMode, double elevationWhole);
 
 bool SearchStarts(const PassPrediction& pp, double elevationWhole);
+// "QRX !" at column 38 of row 1, which stands there while a search runs.
+void ShowSearchRunning(Screen& s);
 // Message row 1 cleared, the search's instant and orientation copied from the
 // real ones, "QRX !" at column 38 of row 1, message rows 2 and 3 cleared.
 void StartSearch(PassPrediction& pp, const TimeBase& time, const OrbitOrientation& orientation, Screen& s,

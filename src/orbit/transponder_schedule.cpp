@@ -143,11 +143,11 @@ void WriteScheduleSummary(Screen& screen, const ModeSchedule& s, const MessageRo
     if (s.ScheduleKind == ScheduleType::Phase) {
         screen.Write(cp437("Moderajat: "));
         screen.GotoXY(1, rows[2]);
-        screen.Write(s.PhaseName[0] + ":" + PhaseLimitsText(s.PhaseStart[0], s.PhaseEnd[0], 2));
+        screen.WriteGlyphs(s.PhaseName[0] + ":" + PhaseLimitsText(s.PhaseStart[0], s.PhaseEnd[0], 2));
         for (int i = 1; i < kPhaseEntries; ++i)
             if (s.PhaseStart[i] > 0)
-                screen.Write("  " + s.PhaseName[i] + ":" +
-                             PhaseLimitsText(s.PhaseStart[i], s.PhaseEnd[i], 3));
+                screen.WriteGlyphs("  " + s.PhaseName[i] + ":" +
+                                   PhaseLimitsText(s.PhaseStart[i], s.PhaseEnd[i], 3));
         screen.GotoXY(1, rows[3]);
         screen.Write(cp437("Modet vaihealueella: ").str() + s.PhaseRangeText);
     } else if (s.ScheduleKind == ScheduleType::Time) {
@@ -193,8 +193,8 @@ void ShowCurrentMode(Screen& s, const ModeSchedule& schedule, double orbitPhase,
             return;
         }
         s.GotoXY(kModeColumn, 1);
-        s.Write(PaddedName(schedule.PhaseName[i]) + " " +
-                PhaseLimitsText(schedule.PhaseStart[i], schedule.PhaseEnd[i], 3));
+        s.WriteGlyphs(PaddedName(schedule.PhaseName[i]) + " " +
+                      PhaseLimitsText(schedule.PhaseStart[i], schedule.PhaseEnd[i], 3));
     } else if (schedule.ScheduleKind == ScheduleType::Time) {
         const int i = RunningPeriod(schedule, time.CurrentDay, time.EpochYearOffset);
         s.GotoXY(kPeriodColumn, 1);
@@ -210,7 +210,7 @@ void ShowCurrentMode(Screen& s, const ModeSchedule& schedule, double orbitPhase,
         // A period without a mark is a place shorter; the space after it takes
         // away the last place of a marked period shown before.
         text.resize(std::max(text.size(), kPeriodWidth), ' ');
-        s.Write(text);
+        s.WriteGlyphs(text);
     }
 }
 

@@ -196,6 +196,9 @@ void Screen::SetFillColor(int colour) {
 
 void Screen::ClearDevice() {
     std::fill(frame_.begin(), frame_.end(), Colour(backColour_));
+    // No text is left on the picture.
+    if (mode_ == Mode::Graphics)
+        for (TextCell& cell : cells_) cell.ch = ' ';
     ForgetAllCellsDrawn();
     TouchAllBands();
     penX_ = penY_ = 0;
@@ -378,8 +381,32 @@ void Screen::PutImage(int x, int y, const Image& image) {
         changed = true;
     }
     if (!changed) return;
+    ForgetWipedText(from, y, to - 1, y + image.height - 1);
     TouchRows(y, y + image.height - 1);
     ++version_;
+}
+
+bool Screen::GlyphShown(int column, int row) const {
+    const TextCell& cell = cells_[CellIndex(column, row)];
+    const int x0 = (column - 1) * 8, y0 = (row - 1) * 16;
+    for (int y = 0; y < 16; ++y) {
+        const uint8_t bits = kFont8x16[cell.ch][y];
+        const uint8_t* line = &frame_[static_cast<std::size_t>((y0 + y) * kGraphicsWidth + x0)];
+        for (int x = 0; x < 8; ++x)
+            if ((bits & (0x80 >> x)) && line[x] != cell.fg) return false;
+    }
+    return true;
+}
+
+void Screen::ForgetWipedText(int left, int top, int right, int bottom) {
+    if (mode_ != Mode::Graphics) return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, kGraphicsWidth - 1);
+    bottom = std::min(bottom, kTextModeHeight - 1);
+    for (int row = top / 16 + 1; row <= bottom / 16 + 1 && left <= right; ++row)
+        for (int column = left / 8 + 1; column <= right / 8 + 1; ++column)
+            if (!GlyphShown(column, row)) cells_[CellIndex(column, row)].ch = ' ';
 }
 
 // --- read-back ---------------------------------------------------------------

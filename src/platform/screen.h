@@ -91,7 +91,9 @@ public:
     void PutImage(int x, int y, const Image& image);       // replaces what is there, clipped
 
     // --- read-back for front ends and tests -----------------------------------
-    // The text grid holds the last character written to each cell, in both modes.
+    // The text grid holds the last character written to each cell, in both
+    // modes; over graphics, a restored image or a cleared screen that wipes a
+    // character's glyph takes the character too.
     const TextCell& Cell(int column, int row) const;  // 1-based
     std::string RowText(int row) const;               // UTF-8, all 80 columns
     std::string TextDump() const;                     // 25 rows, trailing spaces kept, '\n' after each
@@ -132,6 +134,11 @@ private:
     }
     // The cells over a rectangle of pixels (clipped) no longer show their rendering.
     void ForgetCellsDrawn(int left, int top, int right, int bottom);
+    // Whether every pixel of the cell's glyph still shows it in its colour.
+    bool GlyphShown(int column, int row) const;
+    // Over graphics, a cell whose glyph a drawing over the rectangle has
+    // wiped holds a blank: the grid shows what the picture shows.
+    void ForgetWipedText(int left, int top, int right, int bottom);
     void ForgetAllCellsDrawn() { cellDrawn_.fill(false); }
     // Every change ends with ++version_: the bands of the pixel rows it may
     // draw on (clipped to the screen) carry that version. Drawing that leaves

@@ -83,7 +83,7 @@ void WriteNextSatelliteFile(Platform& p, std::string_view name, int testStep) {
     const bool made = !name.empty() && p.files.CreateEmpty(file);
     if (testStep <= 0) return;
     WriteAt(p.screen, 1, 24, std::string(17, ' '));
-    if (made) WriteAt(p.screen, 1, 24, file);
+    if (made) WriteNameAt(p.screen, 1, 24, file);
 }
 
 }  // namespace kiertola

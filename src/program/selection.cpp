@@ -36,7 +36,7 @@ void SelectionMessage(const Program& program, Platform& p, const std::string& te
     Screen& s = p.screen;
     ClearMessageRow(s, program.rows.row3);
     if (!program.map.shown) s.TextColor(12);
-    s.Write(text);
+    s.WriteGlyphs(text);  // it names a satellite from a file
     s.TextColor(14);
     s.Write("\a");
     p.Wait(kSelectionPauseMs);

@@ -40,6 +40,13 @@ void TrackingTables(Program& program, Platform& p) {
     BannerLine(s, program.start.TestStep);
     RewriteFrequencyLines(program.receiver, s);
     program.tracking.RedrawStatus = true;
+    // Row 1's texts that are written once and not on every pass: "QRX !"
+    // while the search runs on, the schedule's labels while the pass is up.
+    const SearchPhase phase = PhaseOf(program.passes);
+    if (phase == SearchPhase::AosPhase || phase == SearchPhase::LosPhase)
+        ShowSearchRunning(s);
+    else if (program.passes.PassLinesShown && program.satellite.state.ElevationWhole >= 0)
+        ShowScheduleLabels(s, program.schedule);
 }
 
 enum class Poll { A, B, C };

@@ -25,7 +25,7 @@ void ReportMissingList(Platform& p, const MessageRows& rows, const std::string& 
     p.sound().NoTone();
     Screen& s = p.screen;
     ClearMessageRow(s, rows.row1);
-    s.Write(std::string(cp437("    Satelliitti ")) + name);
+    s.WriteGlyphs(std::string(cp437("    Satelliitti ")) + name);
     ClearMessageRow(s, rows.row2);
     s.Write(cp437("    Ei riginohjaustiedostoa ja AALTOLUE.DTA puuttuu. Se olisi avuksi taajuus-"));
     ClearMessageRow(s, rows.row3);

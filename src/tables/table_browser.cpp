@@ -27,7 +27,7 @@ std::string TwoDigits(int value) {
 // A table line and the end of its row; a line of 80 characters has already
 // taken the cursor to the next row.
 void WriteTableLine(Screen& s, const std::string& line) {
-    s.Write(line);
+    s.WriteGlyphs(line);
     if (line.size() < kTableLineLength) s.WriteLn();
 }
 
@@ -50,7 +50,8 @@ int ShowTableList(Screen& s, const TableList& list) {
         const TableEntry& e = list.entries[static_cast<std::size_t>(i)];
         const std::string shown = e.name.substr(0, kNameWidth);
         WriteAt(s, kListColumns[static_cast<std::size_t>(i % 3)], kFirstListRow + i / 3, kListColour,
-                "No" + FormatWhole(i + 1, 2) + " " + shown);
+                "No" + FormatWhole(i + 1, 2) + " ");
+        s.WriteGlyphs(shown);
         WriteIn(s, kTextColour,
                 std::string(std::max<std::size_t>(1, kNameWidth - shown.size()), ' ') +
                     TwoDigits(e.date.day) + "." + TwoDigits(e.date.month) + "." +
@@ -99,11 +100,10 @@ void ShowTablePage(Screen& s, const TableText& table, const TableWindow& w, int 
     }
 }
 
-// A notice at 10,2 that stays until a key is pressed.
+// A notice at 10,2 that stays until a key is pressed; it may name a file.
 void NoticeUntilKey(Platform& p, const std::string& text) {
     Screen& s = p.screen;
-    s.GotoXY(10, 2);
-    s.Write(text);
+    WriteNameAt(s, 10, 2, text);
     s.GotoXY(1, 1);
     WaitForAnyKey(p.keyboard());
     s.ClrScr();

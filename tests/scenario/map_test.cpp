@@ -50,10 +50,10 @@ struct DrawnMap {
     MapState map;
     int code = -1;
 
-    DrawnMap(double longitudeDeg, const std::vector<MapRun>& runs) {
+    DrawnMap(double longitudeDeg, const std::vector<MapRun>& runs, int mapColour = kLand) {
         session.WriteFile(kMapFile, EncodeMapFile(runs));
         SetMapGeometry(map, longitudeDeg);
-        code = session.RunWith([&](Platform& p) { DrawBaseMap(map, p, kLand); });
+        code = session.RunWith([&](Platform& p) { DrawBaseMap(map, p, mapColour); });
     }
     int At(int x, int y) const { return session.screen().GetPixel(x, y); }
 };
@@ -82,6 +82,17 @@ TEST(MapFile, RunsAreShiftedToTheStationAndSplitAtTheEdge) {
             if (x == g) land = !land;  // the Greenwich meridian toggles the row
             EXPECT_EQ(m.At(x, 74), land ? kLand : kSeaColour) << c.what << " x " << x;
         }
+    }
+}
+
+TEST(MapFile, TheConfiguredMapColourIsTheLandsAlsoWhenItIsBright) {
+    // A run on map row 110 east of Greenwich (longitude 0: no shift).
+    for (int colour : {2, 9, 13, 15}) {
+        const DrawnMap m(0.0, {{0, 110, 324, 340}}, colour);
+        ASSERT_EQ(m.code, 0) << colour;
+        EXPECT_EQ(m.map.landColour, colour);
+        EXPECT_EQ(m.At(330, 24 + 110), colour);
+        EXPECT_EQ(m.At(200, 24 + 110), 1) << colour;  // the sea
     }
 }
 

@@ -369,6 +369,30 @@ TEST(AskCorrection, AsksEachAutomaticAxisUntilANumberAndCommandsAnew) {
     EXPECT_EQ(rig.a.ElCorrection, 5);
 }
 
+// A correction is an offset of a few degrees: an answer beyond a whole turn
+// either way (a slip of the keys, 1e300) is asked again, as a non-number is,
+// so that the question's echo keeps its field and the command still follows
+// the satellite.
+TEST(AskCorrection, AnAnswerBeyondAWholeTurnIsAskedAgain) {
+    AntennaRig rig(
+        "until Suuntakorjaus (on   0) ? \ntype 1e300\nkey Enter\ntype -1e19\nkey Enter\n"
+        "type 360.5\nkey Enter\ntype -360\nkey Enter\n"
+        "until Korkeuskorjaus (on   0) ? \ntype -400\nkey Enter\ntype 12\nkey Enter\n"
+        "until Suuntakorjaus (on -360) ? \ntype 360\nkey Enter\n"
+        "until Korkeuskorjaus (on  12) ? \ntype -360\nkey Enter\n");
+    rig.Pass(200, 30);
+    AskCorrection(rig.a, rig.p);
+    EXPECT_EQ(rig.a.AzCorrection, -360);
+    EXPECT_EQ(rig.a.ElCorrection, 12);
+    rig.Pass(200, 30);
+    EXPECT_EQ(Latches(rig, "az").back(), AzValue(200));  // a whole turn back is the satellite's azimuth
+    EXPECT_EQ(Latches(rig, "el").back(), 104);           // 30 + 12 degrees, 2 units a degree from 20
+    AskCorrection(rig.a, rig.p);
+    EXPECT_EQ(rig.a.AzCorrection, 360);
+    EXPECT_EQ(rig.a.ElCorrection, -360);
+    EXPECT_EQ(rig.Text(1, 14, 80), std::string(80, ' '));
+}
+
 TEST(AskCorrection, ManualAxesAreNotAsked) {
     AntennaRig rig({}, {"az manual 100", "el manual 100"});
     rig.Pass(200, 30);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -11,6 +13,11 @@
 
 namespace kiertola {
 namespace {
+
+void WriteTextAt(Screen& s, int column, int row, std::string_view text) {
+    s.GotoXY(column, row);
+    s.Write(text);
+}
 
 struct CountingBell : Sound {
     int beeps = 0;
@@ -203,6 +210,22 @@ TEST(ScreenGraphics, PixelReadBackIsExactForAllSixteenColours) {
     EXPECT_EQ(rgb[200 * 640 + 114], kPalette[14]);
 }
 
+// The PC's sixteen colours: bits 0, 1 and 2 of the number are blue, green
+// and red at two thirds of full, bit 3 adds a third to every channel; colour
+// 6 is brown, its green at one third.
+TEST(ScreenGraphics, ThePaletteIsThePcsSixteenColours) {
+    for (int c = 0; c < 16; ++c) {
+        const uint32_t bright = (c & 8) ? 0x55 : 0;
+        const auto channel = [&](int bit) { return ((c & bit) ? 0xAAu : 0u) + bright; };
+        uint32_t green = channel(2);
+        if (c == 6) green = 0x55;
+        EXPECT_EQ(kPalette[static_cast<std::size_t>(c)], channel(4) << 16 | green << 8 | channel(1)) << c;
+    }
+    EXPECT_EQ(kPalette[14], 0xFFFF55u);  // yellow, the status text
+    EXPECT_EQ(kPalette[12], 0xFF5555u);  // light red, the key bar
+    EXPECT_EQ(kPalette[1], 0x0000AAu);   // the sea
+}
+
 TEST(ScreenGraphics, SaveAndRestorePutsBackExactlyWhatWasThere) {
     Screen s;
     s.EnterGraphics();
@@ -219,6 +242,42 @@ TEST(ScreenGraphics, SaveAndRestorePutsBackExactlyWhatWasThere) {
     EXPECT_NE(s.Framebuffer(), before);
     s.PutImage(300, 200, saved);
     EXPECT_EQ(s.Framebuffer(), before);
+}
+
+// The text grid holds only what the picture shows: a restored image or a
+// cleared screen takes the characters whose glyphs it wiped; a restore that
+// leaves a glyph's pixels as they were keeps its character.
+TEST(ScreenGraphics, TextWipedByARestoreOrAClearLeavesTheGrid) {
+    const auto trimmed = [](const Screen& s, int row) {
+        std::string text = s.RowText(row);
+        return text.erase(text.find_last_not_of(' ') + 1);
+    };
+    Screen s;
+    s.EnterGraphics();
+    s.SetBkColor(1);
+    s.ClearDevice();
+    const Image map = s.GetImage(0, 48, 620, 204);  // rows 4..12 whole, row 13 down to its pixel row 204
+    const Image strip =
+        s.GetImage(416, 160, 616, 176);  // row 11 at columns 53..78 and the top line of row 12
+    s.TextColor(14);
+    WriteTextAt(s, 5, 9, " 1.  0.01 hh.mm  10 min");
+    WriteTextAt(s, 53, 11, " Frit= 175.4    kHz");
+    WriteTextAt(s, 53, 12, " Fset= 145.6274 MHz");
+    WriteTextAt(s, 5, 13, " 2. AO-10 ");
+    WriteTextAt(s, 13, 15, " Suunta: Ohjaus valmis");
+    ASSERT_EQ(kFont8x16['F'][0], 0);  // the strip's line of row 12 holds no glyph pixel
+    s.PutImage(416, 160, strip);
+    EXPECT_EQ(trimmed(s, 11), "");
+    EXPECT_EQ(trimmed(s, 12), std::string(52, ' ') + " Fset= 145.6274 MHz");
+    s.PutImage(0, 48, map);
+    for (int row : {9, 12, 13}) EXPECT_EQ(trimmed(s, row), "") << row;
+    EXPECT_EQ(trimmed(s, 15), std::string(12, ' ') + " Suunta: Ohjaus valmis");
+    EXPECT_EQ(s.Cell(13, 13).ch, ' ');
+    // A shorter name written after the restore is all the row shows.
+    WriteTextAt(s, 5, 13, " 1. ISS ");
+    EXPECT_EQ(trimmed(s, 13), "     1. ISS");
+    s.ClearDevice();
+    EXPECT_EQ(ShownText(s), "");
 }
 
 TEST(ScreenGraphics, DrawingOutsideTheScreenIsClipped) {
