@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/pair_file.h"
 #include "fixtures.h"
 #include "orbit/attitude.h"
 #include "orbit/catalogue.h"
 #include "orbit/transponder_schedule.h"
 #include "platform/sound.h"
-#include "program/pair_file.h"
 #include "program/satellite_change.h"
 #include "program/selection.h"
 #include "radio/frequency_list.h"
