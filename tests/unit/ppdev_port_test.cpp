@@ -1,3 +1,5 @@
+#include "platform/ppdev_port.h"
+
 #include <gtest/gtest.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
@@ -6,7 +8,6 @@
 
 #include "antenna/port_card.h"
 #include "platform/headless/headless.h"
-#include "platform/ppdev_port.h"
 
 namespace kiertola {
 namespace {

@@ -1,10 +1,11 @@
+#include "platform/sim_card.h"
+
 #include <gtest/gtest.h>
 
 #include <variant>
 
 #include "antenna/port_card.h"
 #include "platform/headless/headless.h"
-#include "platform/sim_card.h"
 
 namespace kiertola {
 namespace {
