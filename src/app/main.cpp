@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/headless/headless.h"
@@ -23,23 +22,26 @@ using namespace kiertola;
 
 namespace {
 
-// What keeps the program from writing an output file when its run ends, or
-// nothing: the file is opened for writing now (and removed again when it was
+// Whether the program can write an output file when its run ends: the file is
+// opened for writing now (and removed again when it was
 // not there), so that a missing folder, a directory of that name or a file
 // without write permission is told before the run, not a virtual day later.
-std::optional<std::string> OutputFault(const std::string& path) {
+Result<void> CheckOutput(const std::string& path) {
+    const auto refused = [&](int error) {
+        return Fault("cannot write " + path + ": " + std::strerror(error));
+    };
     // Non-blocking: a FIFO without a reader refuses at once instead of waiting for one.
     int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return std::nullopt;
+        return {};
     }
-    if (errno != ENOENT) return std::strerror(errno);
+    if (errno != ENOENT) return refused(errno);
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno == EEXIST ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    if (fd < 0) return errno == EEXIST ? Result<void>() : refused(errno);
     ::close(fd);
     ::unlink(path.c_str());
-    return std::nullopt;
+    return {};
 }
 
 bool DisplayAvailable() {
@@ -51,24 +53,29 @@ bool DisplayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto parsed = ParseOptions(argc, argv);
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        (usage->exitCode == 0 ? std::cout : std::cerr) << usage->message << (usage->exitCode ? "\n" : "");
-        if (usage->exitCode) std::cerr << "Run kiertola --help for the options.\n";
-        return usage->exitCode;
+    const auto parsed = ParseOptions(argc, argv);
+    if (!parsed) {
+        std::cerr << FormatFault(parsed.fault()) << "\nRun kiertola --help for the options.\n";
+        return kExitUsage;
     }
-    const Options& options = std::get<Options>(parsed);
+    const Options& options = *parsed;
+    if (options.help) {
+        std::cout << OptionsHelp();
+        return 0;
+    }
 
     KeyScript script;
     if (!options.keys.empty()) {
         auto result = ReadKeyScriptFile(options.keys);
-        if (auto* error = std::get_if<std::string>(&result)) {
-            std::cerr << "kiertola: " << *error << "\n";
+        if (!result) {
+            std::cerr << "kiertola: " << FormatFault(result.fault()) << "\n";
             return kExitUsage;
         }
-        script = std::get<KeyScript>(std::move(result));
+        script = std::move(result).value();
         if (script.HasSimCommands() && options.port != "sim") {
-            std::cerr << "kiertola: key script " << options.keys << ": sim commands need --port sim\n";
+            std::cerr << "kiertola: "
+                      << FormatFault(Fault("key script " + options.keys + ": sim commands need --port sim"))
+                      << "\n";
             return kExitUsage;
         }
     }
@@ -77,7 +84,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = options.directory.empty() ? std::filesystem::current_path(ec)
                                                                 : std::filesystem::path(options.directory);
     if (!std::filesystem::is_directory(dir, ec)) {
-        std::cerr << "kiertola: the working directory " << dir.string() << " does not exist\n";
+        std::cerr << "kiertola: "
+                  << FormatFault(Fault("the working directory " + dir.string() + " does not exist")) << "\n";
         return kExitUsage;
     }
 
@@ -85,13 +93,13 @@ int main(int argc, char** argv) {
     // written all through the run, so it is made here.
     for (const std::string* output : {&options.dump, &options.screenshot, &options.toneLog}) {
         if (output->empty()) continue;
-        if (const auto fault = OutputFault(*output)) {
-            std::cerr << "kiertola: cannot write " << *output << ": " << *fault << "\n";
+        if (const Result<void> writable = CheckOutput(*output); !writable) {
+            std::cerr << "kiertola: " << FormatFault(writable.fault()) << "\n";
             return kExitOutputFailed;
         }
     }
     if (!options.portTrace.empty() && !std::ofstream(options.portTrace, std::ios::binary)) {
-        std::cerr << "kiertola: cannot write " << options.portTrace << "\n";
+        std::cerr << "kiertola: " << FormatFault(Fault("cannot write " + options.portTrace)) << "\n";
         return kExitOutputFailed;
     }
 
@@ -102,11 +110,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<FrontEnd> front;
     const auto now = [&front] { return front->ElapsedMicros(); };
     auto made = MakePortBackend(options.port, now, options.sim);
-    if (auto* error = std::get_if<std::string>(&made)) {
-        std::cerr << "kiertola: " << *error << "\n";
+    if (!made) {
+        std::cerr << "kiertola: " << FormatFault(made.fault()) << "\n";
         return kExitPortUnavailable;
     }
-    PortBackend& backend = std::get<PortBackend>(made);
+    PortBackend& backend = *made;
     if (backend.sim) script.sim = [sim = backend.sim](const std::string& command) { sim->Apply(command); };
 
     bool headless = options.frontEnd == Options::FrontEndKind::Headless;
@@ -121,9 +129,11 @@ int main(int argc, char** argv) {
             if (!options.keys.empty()) sdl.script = script;
             sdl.screenshot = options.screenshot;
             sdl.clockStart = options.clockStart;
-            std::string error;
-            front = MakeSdlFrontEnd(screen, sdl, error);
-            if (!front) {
+            auto window = MakeSdlFrontEnd(screen, sdl);
+            if (window) {
+                front = std::move(window).value();
+            } else {
+                const std::string error = FormatFault(window.fault());
                 if (options.frontEnd == Options::FrontEndKind::Sdl) {
                     std::cerr << "kiertola: cannot open a window: " << error << "\n";
                     return kExitUsage;
@@ -153,7 +163,8 @@ int main(int argc, char** argv) {
     if (!options.portTrace.empty()) {
         trace = std::make_unique<TracePort>(*port, now, options.portTrace);
         if (!trace->LogOpen()) {
-            std::cerr << "kiertola: cannot write the port trace " << options.portTrace << "\n";
+            std::cerr << "kiertola: "
+                      << FormatFault(Fault("cannot write the port trace " + options.portTrace)) << "\n";
             return kExitUsage;
         }
         port = trace.get();

@@ -20,12 +20,9 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The argument of type/until: "quoted" with \" and \\, or the trimmed rest of the line.
-std::optional<std::string> TextArgument(std::string_view rest, std::string& error) {
+Result<std::string> TextArgument(std::string_view rest) {
     rest = Trim(rest);
-    if (rest.empty()) {
-        error = "text expected";
-        return std::nullopt;
-    }
+    if (rest.empty()) return Fault("text expected");
     if (rest.front() != '"') return std::string(rest);
     std::string out;
     std::size_t i = 1;
@@ -33,20 +30,14 @@ std::optional<std::string> TextArgument(std::string_view rest, std::string& erro
         if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
         out.push_back(rest[i]);
     }
-    if (i >= rest.size()) {
-        error = "closing quote missing";
-        return std::nullopt;
-    }
-    if (!Trim(rest.substr(i + 1)).empty()) {
-        error = "text after the closing quote";
-        return std::nullopt;
-    }
+    if (i >= rest.size()) return Fault("closing quote missing");
+    if (!Trim(rest.substr(i + 1)).empty()) return Fault("text after the closing quote");
     return out;
 }
 
 }  // namespace
 
-std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
+Result<KeyScript> ParseKeyScript(std::string_view text) {
     KeyScript script;
     int lineNumber = 0;
     while (!text.empty()) {
@@ -62,8 +53,11 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
         const std::string_view verb = trimmed.substr(0, space);
         const std::string_view rest =
             space == std::string_view::npos ? std::string_view{} : trimmed.substr(space);
-        auto fail = [&](std::string message) -> std::variant<KeyScript, ScriptError> {
-            return ScriptError{lineNumber, std::move(message)};
+        auto fail = [&](std::string message) {
+            SourceFault fault;
+            fault.line = lineNumber;
+            fault.message = std::move(message);
+            return fault;
         };
         ScriptStep step;
         step.line = lineNumber;
@@ -86,9 +80,8 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
                 script.steps.push_back(step);
             }
         } else if (verb == "type") {
-            std::string error;
-            const auto arg = TextArgument(rest, error);
-            if (!arg) return fail(error);
+            const auto arg = TextArgument(rest);
+            if (!arg) return fail(arg.fault().message);
             const auto bytes = Utf8ToCp437(*arg);
             if (!bytes) return fail("text has a character outside code page 437");
             for (char c : *bytes) {
@@ -108,9 +101,8 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
             step.milliseconds = ms;
             script.steps.push_back(step);
         } else if (verb == "until") {
-            std::string error;
-            const auto arg = TextArgument(rest, error);
-            if (!arg) return fail(error);
+            const auto arg = TextArgument(rest);
+            if (!arg) return fail(arg.fault().message);
             step.kind = ScriptStep::Kind::Until;
             step.text = *arg;
             script.steps.push_back(step);
@@ -122,7 +114,7 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
             script.steps.push_back(step);
         } else if (verb == "sim") {
             const auto command = ParseSimCommand(Trim(rest), false);
-            if (const auto* error = std::get_if<std::string>(&command)) return fail(*error);
+            if (!command) return fail(command.fault().message);
             step.kind = ScriptStep::Kind::Sim;
             step.text = std::string(Trim(rest));
             script.steps.push_back(step);
@@ -133,23 +125,26 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
     return script;
 }
 
-std::variant<KeyScript, std::string> ReadKeyScriptFile(const std::string& path) {
+Result<KeyScript> ReadKeyScriptFile(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) return "cannot read the key script " + path;
-    if (!std::filesystem::is_regular_file(status)) return "the key script " + path + " is not a regular file";
+    if (ec || !std::filesystem::exists(status)) return Fault("cannot read the key script " + path);
+    if (!std::filesystem::is_regular_file(status))
+        return Fault("the key script " + path + " is not a regular file");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the key script " + path;
+    if (!in) return Fault("cannot read the key script " + path);
     std::string text(kMaxKeyScriptBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return "cannot read the key script " + path;
+    if (in.bad()) return Fault("cannot read the key script " + path);
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxKeyScriptBytes)
-        return "the key script " + path + " is larger than " + std::to_string(kMaxKeyScriptBytes) + " bytes";
-    auto result = ParseKeyScript(text);
-    if (auto* error = std::get_if<ScriptError>(&result))
-        return "key script " + path + " line " + std::to_string(error->line) + ": " + error->message;
-    return std::get<KeyScript>(std::move(result));
+        return Fault("the key script " + path + " is larger than " + std::to_string(kMaxKeyScriptBytes) +
+                     " bytes");
+    auto script = ParseKeyScript(text);
+    if (!script)
+        return Fault("key script " + path + " line " + std::to_string(script.fault().line) + ": " +
+                     script.fault().message);
+    return script;
 }
 
 bool KeyScript::HasSimCommands() const {

@@ -212,9 +212,9 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
                                 std::to_string(o.station));
         return result;
     }
-    if (const auto fault = StationFault(*stationRecord)) {
+    if (const Result<void> usable = CheckStation(*stationRecord); !usable) {
         result.errors.push_back((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) +
-                                ": " + *fault);
+                                ": " + usable.fault().message);
         return result;
     }
     const Station station = StationFromRecord(*stationRecord);
@@ -280,9 +280,10 @@ void AddTablesCommand(CLI::App& app, TablesCommand& c) {
         ->check(CLI::Range(1, kLongestTableStep));
     c.app->add_option("--select,-s", c.options.select,
                       "A satellite by its stored name (repeat; default: all)");
-    c.app->add_option("--from", c.options.from,
-                      "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
-                      "default: today)")
+    c.app
+        ->add_option("--from", c.options.from,
+                     "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
+                     "default: today)")
         ->check(CLI::Validator(
             [](std::string& date) {
                 return ParseDateTime(date + " 00:00:00") ? std::string()
