@@ -1,4 +1,9 @@
 // kiertola: options, the choice of front end and card backend, then the program.
+//
+// Each group of options is taken in one place, in the order of their faults'
+// reports: the command line, the key script and the working directory (exit
+// code 2), the outputs (5), the card (6), the front end (2). Nothing runs and
+// no window opens before all but the front end are known to be sound.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,10 +26,35 @@ using namespace kiertola;
 
 namespace {
 
+// Tells why the program does not run, and gives its exit code.
+int Refuse(const SourceFault& fault, int exitCode) {
+    std::cerr << "kiertola: " << FormatFault(fault) << "\n";
+    return exitCode;
+}
+
+// The key script of --keys (none without it), whose sim commands need the
+// simulated card.
+Result<KeyScript> KeyScriptOf(const Options& options) {
+    if (options.keys.empty()) return KeyScript{};
+    auto script = ReadKeyScriptFile(options.keys);
+    if (script && script->HasSimCommands() && options.port != "sim")
+        return Fault("key script " + options.keys + ": sim commands need --port sim");
+    return script;
+}
+
+Result<std::filesystem::path> WorkingDirectory(const Options& options) {
+    std::error_code ec;
+    const std::filesystem::path dir = options.directory.empty() ? std::filesystem::current_path(ec)
+                                                                : std::filesystem::path(options.directory);
+    if (!std::filesystem::is_directory(dir, ec))
+        return Fault("the working directory " + dir.string() + " does not exist");
+    return dir;
+}
+
 // Whether the program can write an output file when its run ends: the file is
-// opened for writing now (and removed again when it was
-// not there), so that a missing folder, a directory of that name or a file
-// without write permission is told before the run, not a virtual day later.
+// opened for writing now (and removed again when it was not there), so that
+// a missing folder, a directory of that name or a file without write
+// permission is told before the run, not a virtual day later.
 Result<void> CheckOutput(const std::string& path) {
     const auto refused = [&](int error) {
         return Fault("cannot write " + path + ": " + std::strerror(error));
@@ -44,135 +73,105 @@ Result<void> CheckOutput(const std::string& path) {
     return {};
 }
 
+// The outputs, before anything runs or a window opens: those written at the
+// end are checked, and the port trace, written all through the run, is
+// opened (no log without --port-trace).
+Result<TraceLog> OpenOutputs(const Options& options) {
+    for (const std::string* output : {&options.dump, &options.screenshot, &options.toneLog})
+        if (!output->empty())
+            if (const Result<void> writable = CheckOutput(*output); !writable) return writable.fault();
+    if (options.portTrace.empty()) return TraceLog{};
+    return OpenTraceLog(options.portTrace);
+}
+
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
 
+// The window of --frontend sdl, or of the default when a display is there;
+// nullptr for a headless run. Without a display the default runs headless
+// with a notice, and --frontend sdl is refused.
+Result<std::unique_ptr<FrontEnd>> OpenWindow(Screen& screen, const Options& options,
+                                             const KeyScript& script) {
+    if (options.frontEnd == Options::FrontEndKind::Headless) return std::unique_ptr<FrontEnd>();
+    if (options.frontEnd == Options::FrontEndKind::Auto && !DisplayAvailable()) {
+        std::cerr << "kiertola: no display available, running headless\n";
+        return std::unique_ptr<FrontEnd>();
+    }
+    SdlSettings sdl;
+    sdl.scale = options.scale;
+    sdl.passRate = options.passRate;
+    if (!options.keys.empty()) sdl.script = script;
+    sdl.screenshot = options.screenshot;
+    sdl.clockStart = options.clockStart;
+    auto window = MakeSdlFrontEnd(screen, sdl);
+    if (window) return window;
+    if (options.frontEnd == Options::FrontEndKind::Sdl)
+        return Fault("cannot open a window: " + window.fault().message);
+    std::cerr << "kiertola: no display available (" << FormatFault(window.fault()) << "), running headless\n";
+    return std::unique_ptr<FrontEnd>();
+}
+
+std::unique_ptr<FrontEnd> HeadlessFront(Screen& screen, const Options& options, KeyScript script) {
+    HeadlessSettings settings;
+    settings.clockStart = options.clockStart;
+    settings.passRate = options.passRate;
+    settings.script = std::move(script);
+    settings.screenshot = options.screenshot;
+    settings.dump = options.dump;
+    settings.toneLog = options.toneLog;
+    settings.maxPasses = options.maxPasses;
+    settings.runFor = options.runFor;
+    return std::make_unique<HeadlessFrontEnd>(screen, std::move(settings));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = ParseOptions(argc, argv);
-    if (!parsed) {
-        std::cerr << FormatFault(parsed.fault()) << "\nRun kiertola --help for the options.\n";
+    const auto options = ParseOptions(argc, argv);
+    if (!options) {
+        std::cerr << FormatFault(options.fault()) << "\nRun kiertola --help for the options.\n";
         return kExitUsage;
     }
-    const Options& options = *parsed;
-    if (options.help) {
+    if (options->help) {
         std::cout << OptionsHelp();
         return 0;
     }
+    auto script = KeyScriptOf(*options);
+    if (!script) return Refuse(script.fault(), kExitUsage);
+    const auto dir = WorkingDirectory(*options);
+    if (!dir) return Refuse(dir.fault(), kExitUsage);
+    auto traceLog = OpenOutputs(*options);
+    if (!traceLog) return Refuse(traceLog.fault(), kExitOutputFailed);
 
-    KeyScript script;
-    if (!options.keys.empty()) {
-        auto result = ReadKeyScriptFile(options.keys);
-        if (!result) {
-            std::cerr << "kiertola: " << FormatFault(result.fault()) << "\n";
-            return kExitUsage;
-        }
-        script = std::move(result).value();
-        if (script.HasSimCommands() && options.port != "sim") {
-            std::cerr << "kiertola: "
-                      << FormatFault(Fault("key script " + options.keys + ": sim commands need --port sim"))
-                      << "\n";
-            return kExitUsage;
-        }
-    }
-
-    std::error_code ec;
-    const std::filesystem::path dir = options.directory.empty() ? std::filesystem::current_path(ec)
-                                                                : std::filesystem::path(options.directory);
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::cerr << "kiertola: "
-                  << FormatFault(Fault("the working directory " + dir.string() + " does not exist")) << "\n";
-        return kExitUsage;
-    }
-
-    // Outputs before anything runs or a window opens. The port trace is
-    // written all through the run, so it is made here.
-    for (const std::string* output : {&options.dump, &options.screenshot, &options.toneLog}) {
-        if (output->empty()) continue;
-        if (const Result<void> writable = CheckOutput(*output); !writable) {
-            std::cerr << "kiertola: " << FormatFault(writable.fault()) << "\n";
-            return kExitOutputFailed;
-        }
-    }
-    if (!options.portTrace.empty() && !std::ofstream(options.portTrace, std::ios::binary)) {
-        std::cerr << "kiertola: " << FormatFault(Fault("cannot write " + options.portTrace)) << "\n";
-        return kExitOutputFailed;
-    }
-
-    // The card backend first, so that a port that cannot be claimed is
-    // reported before a window opens; it reads the front end's clock only
-    // once the program runs.
+    // The card backend before the front end, so that a port that cannot be
+    // claimed is reported before a window opens; it reads the front end's
+    // clock only once the program runs.
     Screen screen;
     std::unique_ptr<FrontEnd> front;
     const auto now = [&front] { return front->ElapsedMicros(); };
-    auto made = MakePortBackend(options.port, now, options.sim);
-    if (!made) {
-        std::cerr << "kiertola: " << FormatFault(made.fault()) << "\n";
-        return kExitPortUnavailable;
-    }
-    PortBackend& backend = *made;
-    if (backend.sim) script.sim = [sim = backend.sim](const std::string& command) { sim->Apply(command); };
-
-    bool headless = options.frontEnd == Options::FrontEndKind::Headless;
-    if (!headless) {
-        if (options.frontEnd == Options::FrontEndKind::Auto && !DisplayAvailable()) {
-            std::cerr << "kiertola: no display available, running headless\n";
-            headless = true;
-        } else {
-            SdlSettings sdl;
-            sdl.scale = options.scale;
-            sdl.passRate = options.passRate;
-            if (!options.keys.empty()) sdl.script = script;
-            sdl.screenshot = options.screenshot;
-            sdl.clockStart = options.clockStart;
-            auto window = MakeSdlFrontEnd(screen, sdl);
-            if (window) {
-                front = std::move(window).value();
-            } else {
-                const std::string error = FormatFault(window.fault());
-                if (options.frontEnd == Options::FrontEndKind::Sdl) {
-                    std::cerr << "kiertola: cannot open a window: " << error << "\n";
-                    return kExitUsage;
-                }
-                std::cerr << "kiertola: no display available (" << error << "), running headless\n";
-                headless = true;
-            }
-        }
-    }
-    if (headless) {
-        HeadlessSettings settings;
-        settings.clockStart = options.clockStart;
-        settings.passRate = options.passRate;
-        settings.script = script;
-        settings.screenshot = options.screenshot;
-        settings.dump = options.dump;
-        settings.toneLog = options.toneLog;
-        settings.maxPasses = options.maxPasses;
-        settings.runFor = options.runFor;
-        front = std::make_unique<HeadlessFrontEnd>(screen, std::move(settings));
-    }
-    screen.SetBell(front.get());
-
-    Files files(dir);
+    auto backend = MakePortBackend(options->port, now, options->sim);
+    if (!backend) return Refuse(backend.fault(), kExitPortUnavailable);
+    if (SimCard* sim = backend->sim) script->sim = [sim](const std::string& command) { sim->Apply(command); };
     std::unique_ptr<TracePort> trace;
-    PortIo* port = backend.port.get();
-    if (!options.portTrace.empty()) {
-        trace = std::make_unique<TracePort>(*port, now, options.portTrace);
-        if (!trace->LogOpen()) {
-            std::cerr << "kiertola: "
-                      << FormatFault(Fault("cannot write the port trace " + options.portTrace)) << "\n";
-            return kExitUsage;
-        }
+    PortIo* port = backend->port.get();
+    if (*traceLog) {
+        trace = std::make_unique<TracePort>(*port, now, std::move(*traceLog));
         port = trace.get();
     }
 
+    auto window = OpenWindow(screen, *options, *script);
+    if (!window) return Refuse(window.fault(), kExitUsage);
+    const bool headless = *window == nullptr;
+    front = headless ? HeadlessFront(screen, *options, std::move(*script)) : std::move(*window);
+    screen.SetBell(front.get());
+
+    Files files(*dir);
     Platform platform{screen, *front, files, *port};
-    platform.adapter = options.adapter;
-    const RunOutcome outcome = RunKiertola(platform, options.parameters, options.demoScreens);
+    platform.adapter = options->adapter;
+    const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);
     if (!outcome.runtimeErrorReport.empty())

@@ -66,6 +66,11 @@ expect 5 'cannot write no-such-folder/end.png' -- "$kiertola" --headless --dir o
 expect 5 'cannot write no-such-folder/tones.txt' -- "$kiertola" --headless --dir only-rit --tone-log no-such-folder/tones.txt
 expect 5 'cannot write no-such-folder/mid.txt' -- "$kiertola" --headless --demo-screens --keys dump-mid.txt
 expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir only-rit --port-trace no-such-folder/port.txt
+# The outputs are checked before the card is claimed.
+expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir only-rit \
+    --port ppdev:/nonexistent/parport9 --port-trace no-such-folder/port.txt
+expect 6 'cannot open the printer port /nonexistent/parport9' -- "$kiertola" --headless --dir only-rit \
+    --port ppdev:/nonexistent/parport9 --port-trace port.txt
 # --dump and --screenshot are checked before the run: the script's first
 # line, a dump of its own, is never reached.
 printf 'dump ran.txt\nkey Space\nkey Enter\n' >dump-first.txt
