@@ -61,7 +61,7 @@ struct Run {
     explicit Run(double runFor) {
         HeadlessSettings settings;
         settings.clockStart = LocalDateTime{2026, 11, 25, 16, 0, 0, 0};
-        settings.script = std::get<KeyScript>(ParseKeyScript(kStartScript));
+        settings.script = ParseKeyScript(kStartScript).value();
         settings.runFor = runFor;
         front = std::make_unique<HeadlessFrontEnd>(screen, settings);
         screen.SetBell(front.get());

@@ -1,4 +1,9 @@
 // kiertola: options, the choice of front end and card backend, then the program.
+//
+// Each group of options is taken in one place, in the order of their faults'
+// reports: the command line, the key script and the working directory (exit
+// code 2), the outputs (5), the card (6), the front end (2). Nothing runs and
+// no window opens before all but the front end are known to be sound.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -6,10 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/headless/headless.h"
@@ -23,23 +26,62 @@ using namespace kiertola;
 
 namespace {
 
-// What keeps the program from writing an output file when its run ends, or
-// nothing: the file is opened for writing now (and removed again when it was
-// not there), so that a missing folder, a directory of that name or a file
-// without write permission is told before the run, not a virtual day later.
-std::optional<std::string> OutputFault(const std::string& path) {
+// Tells why the program does not run, and gives its exit code.
+int Refuse(const SourceFault& fault, int exitCode) {
+    std::cerr << "kiertola: " << FormatFault(fault) << "\n";
+    return exitCode;
+}
+
+// The key script of --keys (none without it), whose sim commands need the
+// simulated card.
+Result<KeyScript> KeyScriptOf(const Options& options) {
+    if (options.keys.empty()) return KeyScript{};
+    auto script = ReadKeyScriptFile(options.keys);
+    if (script && script->HasSimCommands() && options.port != "sim")
+        return Fault("key script " + options.keys + ": sim commands need --port sim");
+    return script;
+}
+
+Result<std::filesystem::path> WorkingDirectory(const Options& options) {
+    std::error_code ec;
+    const std::filesystem::path dir = options.directory.empty() ? std::filesystem::current_path(ec)
+                                                                : std::filesystem::path(options.directory);
+    if (!std::filesystem::is_directory(dir, ec))
+        return Fault("the working directory " + dir.string() + " does not exist");
+    return dir;
+}
+
+// Whether the program can write an output file when its run ends: the file is
+// opened for writing now (and removed again when it was not there), so that
+// a missing folder, a directory of that name or a file without write
+// permission is told before the run, not a virtual day later.
+Result<void> CheckOutput(const std::string& path) {
+    const auto refused = [&](int error) {
+        return Fault("cannot write " + path + ": " + std::strerror(error));
+    };
     // Non-blocking: a FIFO without a reader refuses at once instead of waiting for one.
     int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return std::nullopt;
+        return {};
     }
-    if (errno != ENOENT) return std::strerror(errno);
+    if (errno != ENOENT) return refused(errno);
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return errno == EEXIST ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    if (fd < 0) return errno == EEXIST ? Result<void>() : refused(errno);
     ::close(fd);
     ::unlink(path.c_str());
-    return std::nullopt;
+    return {};
+}
+
+// The outputs, before anything runs or a window opens: those written at the
+// end are checked, and the port trace, written all through the run, is
+// opened (no log without --port-trace).
+Result<TraceLog> OpenOutputs(const Options& options) {
+    for (const std::string* output : {&options.dump, &options.screenshot, &options.toneLog})
+        if (!output->empty())
+            if (const Result<void> writable = CheckOutput(*output); !writable) return writable.fault();
+    if (options.portTrace.empty()) return TraceLog{};
+    return OpenTraceLog(options.portTrace);
 }
 
 bool DisplayAvailable() {
@@ -48,120 +90,88 @@ bool DisplayAvailable() {
     return (x && *x) || (w && *w);
 }
 
+// The window of --frontend sdl, or of the default when a display is there;
+// nullptr for a headless run. Without a display the default runs headless
+// with a notice, and --frontend sdl is refused.
+Result<std::unique_ptr<FrontEnd>> OpenWindow(Screen& screen, const Options& options,
+                                             const KeyScript& script) {
+    if (options.frontEnd == Options::FrontEndKind::Headless) return std::unique_ptr<FrontEnd>();
+    if (options.frontEnd == Options::FrontEndKind::Auto && !DisplayAvailable()) {
+        std::cerr << "kiertola: no display available, running headless\n";
+        return std::unique_ptr<FrontEnd>();
+    }
+    SdlSettings sdl;
+    sdl.scale = options.scale;
+    sdl.passRate = options.passRate;
+    if (!options.keys.empty()) sdl.script = script;
+    sdl.screenshot = options.screenshot;
+    sdl.clockStart = options.clockStart;
+    auto window = MakeSdlFrontEnd(screen, sdl);
+    if (window) return window;
+    if (options.frontEnd == Options::FrontEndKind::Sdl)
+        return Fault("cannot open a window: " + window.fault().message);
+    std::cerr << "kiertola: no display available (" << FormatFault(window.fault()) << "), running headless\n";
+    return std::unique_ptr<FrontEnd>();
+}
+
+std::unique_ptr<FrontEnd> HeadlessFront(Screen& screen, const Options& options, KeyScript script) {
+    HeadlessSettings settings;
+    settings.clockStart = options.clockStart;
+    settings.passRate = options.passRate;
+    settings.script = std::move(script);
+    settings.screenshot = options.screenshot;
+    settings.dump = options.dump;
+    settings.toneLog = options.toneLog;
+    settings.maxPasses = options.maxPasses;
+    settings.runFor = options.runFor;
+    return std::make_unique<HeadlessFrontEnd>(screen, std::move(settings));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto parsed = ParseOptions(argc, argv);
-    if (auto* usage = std::get_if<UsageError>(&parsed)) {
-        (usage->exitCode == 0 ? std::cout : std::cerr) << usage->message << (usage->exitCode ? "\n" : "");
-        if (usage->exitCode) std::cerr << "Run kiertola --help for the options.\n";
-        return usage->exitCode;
-    }
-    const Options& options = std::get<Options>(parsed);
-
-    KeyScript script;
-    if (!options.keys.empty()) {
-        auto result = ReadKeyScriptFile(options.keys);
-        if (auto* error = std::get_if<std::string>(&result)) {
-            std::cerr << "kiertola: " << *error << "\n";
-            return kExitUsage;
-        }
-        script = std::get<KeyScript>(std::move(result));
-        if (script.HasSimCommands() && options.port != "sim") {
-            std::cerr << "kiertola: key script " << options.keys << ": sim commands need --port sim\n";
-            return kExitUsage;
-        }
-    }
-
-    std::error_code ec;
-    const std::filesystem::path dir = options.directory.empty() ? std::filesystem::current_path(ec)
-                                                                : std::filesystem::path(options.directory);
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::cerr << "kiertola: the working directory " << dir.string() << " does not exist\n";
+    const auto options = ParseOptions(argc, argv);
+    if (!options) {
+        std::cerr << FormatFault(options.fault()) << "\nRun kiertola --help for the options.\n";
         return kExitUsage;
     }
-
-    // Outputs before anything runs or a window opens. The port trace is
-    // written all through the run, so it is made here.
-    for (const std::string* output : {&options.dump, &options.screenshot, &options.toneLog}) {
-        if (output->empty()) continue;
-        if (const auto fault = OutputFault(*output)) {
-            std::cerr << "kiertola: cannot write " << *output << ": " << *fault << "\n";
-            return kExitOutputFailed;
-        }
+    if (options->help) {
+        std::cout << OptionsHelp();
+        return 0;
     }
-    if (!options.portTrace.empty() && !std::ofstream(options.portTrace, std::ios::binary)) {
-        std::cerr << "kiertola: cannot write " << options.portTrace << "\n";
-        return kExitOutputFailed;
-    }
+    auto script = KeyScriptOf(*options);
+    if (!script) return Refuse(script.fault(), kExitUsage);
+    const auto dir = WorkingDirectory(*options);
+    if (!dir) return Refuse(dir.fault(), kExitUsage);
+    auto traceLog = OpenOutputs(*options);
+    if (!traceLog) return Refuse(traceLog.fault(), kExitOutputFailed);
 
-    // The card backend first, so that a port that cannot be claimed is
-    // reported before a window opens; it reads the front end's clock only
-    // once the program runs.
+    // The card backend before the front end, so that a port that cannot be
+    // claimed is reported before a window opens; it reads the front end's
+    // clock only once the program runs.
     Screen screen;
     std::unique_ptr<FrontEnd> front;
     const auto now = [&front] { return front->ElapsedMicros(); };
-    auto made = MakePortBackend(options.port, now, options.sim);
-    if (auto* error = std::get_if<std::string>(&made)) {
-        std::cerr << "kiertola: " << *error << "\n";
-        return kExitPortUnavailable;
-    }
-    PortBackend& backend = std::get<PortBackend>(made);
-    if (backend.sim) script.sim = [sim = backend.sim](const std::string& command) { sim->Apply(command); };
-
-    bool headless = options.frontEnd == Options::FrontEndKind::Headless;
-    if (!headless) {
-        if (options.frontEnd == Options::FrontEndKind::Auto && !DisplayAvailable()) {
-            std::cerr << "kiertola: no display available, running headless\n";
-            headless = true;
-        } else {
-            SdlSettings sdl;
-            sdl.scale = options.scale;
-            sdl.passRate = options.passRate;
-            if (!options.keys.empty()) sdl.script = script;
-            sdl.screenshot = options.screenshot;
-            sdl.clockStart = options.clockStart;
-            std::string error;
-            front = MakeSdlFrontEnd(screen, sdl, error);
-            if (!front) {
-                if (options.frontEnd == Options::FrontEndKind::Sdl) {
-                    std::cerr << "kiertola: cannot open a window: " << error << "\n";
-                    return kExitUsage;
-                }
-                std::cerr << "kiertola: no display available (" << error << "), running headless\n";
-                headless = true;
-            }
-        }
-    }
-    if (headless) {
-        HeadlessSettings settings;
-        settings.clockStart = options.clockStart;
-        settings.passRate = options.passRate;
-        settings.script = script;
-        settings.screenshot = options.screenshot;
-        settings.dump = options.dump;
-        settings.toneLog = options.toneLog;
-        settings.maxPasses = options.maxPasses;
-        settings.runFor = options.runFor;
-        front = std::make_unique<HeadlessFrontEnd>(screen, std::move(settings));
-    }
-    screen.SetBell(front.get());
-
-    Files files(dir);
+    auto backend = MakePortBackend(options->port, now, options->sim);
+    if (!backend) return Refuse(backend.fault(), kExitPortUnavailable);
+    if (SimCard* sim = backend->sim) script->sim = [sim](const std::string& command) { sim->Apply(command); };
     std::unique_ptr<TracePort> trace;
-    PortIo* port = backend.port.get();
-    if (!options.portTrace.empty()) {
-        trace = std::make_unique<TracePort>(*port, now, options.portTrace);
-        if (!trace->LogOpen()) {
-            std::cerr << "kiertola: cannot write the port trace " << options.portTrace << "\n";
-            return kExitUsage;
-        }
+    PortIo* port = backend->port.get();
+    if (*traceLog) {
+        trace = std::make_unique<TracePort>(*port, now, std::move(*traceLog));
         port = trace.get();
     }
 
+    auto window = OpenWindow(screen, *options, *script);
+    if (!window) return Refuse(window.fault(), kExitUsage);
+    const bool headless = *window == nullptr;
+    front = headless ? HeadlessFront(screen, *options, std::move(*script)) : std::move(*window);
+    screen.SetBell(front.get());
+
+    Files files(*dir);
     Platform platform{screen, *front, files, *port};
-    platform.adapter = options.adapter;
-    const RunOutcome outcome = RunKiertola(platform, options.parameters, options.demoScreens);
+    platform.adapter = options->adapter;
+    const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);
     if (!outcome.runtimeErrorReport.empty())

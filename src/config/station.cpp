@@ -18,11 +18,13 @@ Station StationFromRecord(const StationRecord& r) {
             MakeStationGeometry(r.Latitude, r.Longitude, r.Height / 1000.0)};
 }
 
-std::optional<std::string> StationFault(const StationRecord& r) {
-    if (!std::isfinite(r.Latitude) || std::fabs(r.Latitude) > 90) return "latitude outside -90..90";
-    if (!std::isfinite(r.Longitude) || std::fabs(r.Longitude) > 180) return "longitude outside -180..180";
-    if (!std::isfinite(r.Height) || std::fabs(r.Height) > 100000) return "height outside -100000..100000 m";
-    return std::nullopt;
+Result<void> CheckStation(const StationRecord& r) {
+    if (!std::isfinite(r.Latitude) || std::fabs(r.Latitude) > 90) return Fault("latitude outside -90..90");
+    if (!std::isfinite(r.Longitude) || std::fabs(r.Longitude) > 180)
+        return Fault("longitude outside -180..180");
+    if (!std::isfinite(r.Height) || std::fabs(r.Height) > 100000)
+        return Fault("height outside -100000..100000 m");
+    return {};
 }
 
 bool ReadAutoStation(Platform& p) {
@@ -67,7 +69,7 @@ StationRecord ReadStationSlot(Platform& p, TypedFile& file, int slot) {
 
 StationRecord ReadUsableStationSlot(Platform& p, TypedFile& file, int slot) {
     const StationRecord r = ReadStationSlot(p, file, slot);
-    if (StationFault(r)) ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
+    if (!CheckStation(r)) ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
     return r;
 }
 

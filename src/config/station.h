@@ -2,7 +2,6 @@
 // slot 1 at once when LIIKENNE.DTA carries the start-up command).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "config/station_file.h"
@@ -25,9 +24,9 @@ struct Station {
 
 Station StationFromRecord(const StationRecord& r);
 
-// Why a slot's coordinates cannot be a station (not finite, or outside
-// -90..90 and -180..180 degrees), or nothing when they can.
-std::optional<std::string> StationFault(const StationRecord& r);
+// Whether a slot's coordinates can be a station; the fault says why not (not
+// finite, or outside -90..90 and -180..180 degrees).
+Result<void> CheckStation(const StationRecord& r);
 
 // Byte 2 of record 0 of LIIKENNE.DTA; when the file is missing, explains it,
 // waits for a key and gives false.

@@ -32,17 +32,29 @@ std::string EncodeMapFile(std::span<const MapRun> runs) {
     return out;
 }
 
-MapRunFault FindMapRunFault(const MapRun& run) {
+namespace {
+
+SourceFault RunFault(std::string field, std::string message) {
+    SourceFault f;
+    f.field = std::move(field);
+    f.message = std::move(message);
+    return f;
+}
+
+}  // namespace
+
+Result<void> CheckMapRun(const MapRun& run) {
     auto outside = [](int v, int low, int high) { return v < low || v > high; };
     if (outside(run.row, kMapFirstRow, kMapLastRow))
-        return {"row", "row " + std::to_string(run.row) + " is outside the map rows 24..176"};
+        return RunFault("row", "row " + std::to_string(run.row) + " is outside the map rows 24..176");
     if (outside(run.first, kMapFirstColumn, kMapLastColumn))
-        return {"first", "a map run outside 32..608 (first column " + std::to_string(run.first) + ")"};
+        return RunFault("first",
+                        "a map run outside 32..608 (first column " + std::to_string(run.first) + ")");
     if (outside(run.last, kMapFirstColumn, kMapLastColumn))
-        return {"last", "a map run outside 32..608 (last column " + std::to_string(run.last) + ")"};
+        return RunFault("last", "a map run outside 32..608 (last column " + std::to_string(run.last) + ")");
     if (run.last < run.first)
-        return {"last", "last column " + std::to_string(run.last) + " is before the first column " +
-                            std::to_string(run.first)};
+        return RunFault("last", "last column " + std::to_string(run.last) + " is before the first column " +
+                                    std::to_string(run.first));
     return {};
 }
 

@@ -50,14 +50,10 @@ std::vector<MapRun> DecodeMapFile(std::span<const uint8_t> bytes);
 // The runs as a file (an Int16 of each run that does not fit cannot happen: they are Int16).
 std::string EncodeMapFile(std::span<const MapRun> runs);
 
-// What is wrong with a run for the tracker's map, if anything: a row outside
-// the visible rows, a column outside 32..608, or last < first.
-struct MapRunFault {
-    const char* field = nullptr;  // "row", "first" or "last"; nullptr when the run is sound
-    std::string what;
-    explicit operator bool() const { return field != nullptr; }
-};
-MapRunFault FindMapRunFault(const MapRun& run);
+// Whether a run suits the tracker's map; the fault names its field ("row",
+// "first" or "last"): a row outside the visible rows, a column outside
+// 32..608, or last < first.
+Result<void> CheckMapRun(const MapRun& run);
 
 // ---- the land-runs text ------------------------------------------------------
 // One run per line, "row first last", whole numbers separated by blanks. Empty

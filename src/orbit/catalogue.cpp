@@ -43,11 +43,12 @@ SatelliteCatalogue LoadCatalogue(Platform& p) {
     return c;
 }
 
-std::optional<std::string> ElementsFault(const ElementSet& set) {
+Result<void> CheckElements(const ElementSet& set) {
     if (!(set.Eccentricity >= 0 && set.Eccentricity < 1))
-        return std::string(cp437("eksentrisyys ei ole välillä 0..1"));
-    if (!OrbitUsable(set)) return std::string(cp437("ratakierrosaika ja isoakselin puolikas puuttuvat"));
-    return std::nullopt;
+        return Fault(std::string(cp437("eksentrisyys ei ole välillä 0..1")));
+    if (!OrbitUsable(set))
+        return Fault(std::string(cp437("ratakierrosaika ja isoakselin puolikas puuttuvat")));
+    return {};
 }
 
 ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& name,
@@ -58,11 +59,12 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
         if ((*slots)[k].name == name) state.rememberedSlot = static_cast<int>(k);
     const ElementsRecord& record = (*slots)[static_cast<std::size_t>(state.rememberedSlot)];
     ElementSet set = ElementSetFromRecord(record);
-    if (const auto fault = ElementsFault(set)) {
+    if (const Result<void> usable = CheckElements(set); !usable) {
         Screen& s = p.screen;
         ClearMessageRow(s, rows.row1);
         s.TextColor(12);
-        WriteNameAt(s, 3, rows.row1, record.name + std::string(cp437(": ratatiedot hylätty, ")) + *fault);
+        WriteNameAt(s, 3, rows.row1,
+                    record.name + std::string(cp437(": ratatiedot hylätty, ")) + usable.fault().message);
         s.TextColor(14);
         p.Wait(3000);
         ClearMessageRow(s, rows.row1);

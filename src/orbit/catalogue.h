@@ -54,8 +54,9 @@ enum class ElementsLoad {
 ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& name,
                           const MessageRows& rows);
 
-// Why a slot's values cannot be used, or nothing when they can.
-std::optional<std::string> ElementsFault(const ElementSet& set);
+// Whether a slot's values can be used; the fault says why not, in the
+// program's own words (CP437).
+Result<void> CheckElements(const ElementSet& set);
 
 // The epoch line at column 3 of message row 1, for 2 s; then rows 2, 3 and 1 are cleared.
 void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set);

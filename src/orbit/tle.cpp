@@ -233,24 +233,18 @@ bool CheckLine2(std::string_view line, int number, std::string_view file, std::v
     return c.Faults() == 0;
 }
 
-// The name from its line, or a fault message.
-std::optional<std::string> NameOf(std::string_view line, std::string& fault) {
+// The name from its line (CP437), or what is wrong with the line.
+Result<std::string> NameOf(std::string_view line) {
     line = TrimRight(line);
     if (line.size() >= 2 && line[0] == '0' && line[1] == ' ') line.remove_prefix(2);
     line = TrimLeft(line);
-    if (line.empty()) {
-        fault = "the name line is empty";
-        return std::nullopt;
-    }
-    for (char c : line) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            fault = "the name line holds a control character";
-            return std::nullopt;
-        }
-    }
+    if (line.empty()) return Fault("the name line is empty");
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return Fault("the name line holds a control character");
     auto name = Utf8ToCp437(line);
-    if (!name) fault = "the name line holds a character outside code page 437 (or is not UTF-8)";
-    return name;
+    if (!name) return Fault("the name line holds a character outside code page 437 (or is not UTF-8)");
+    return std::move(*name);
 }
 
 // Fixed-point text of a value with `decimals` decimals, correctly rounded.
@@ -357,11 +351,10 @@ TleParse ParseTle(std::string_view text, std::string_view fileName) {
         }
         TwoLineElements set;
         set.nameLine = static_cast<int>(i + 1);
-        std::string nameFault;
-        const auto name = NameOf(lines[i], nameFault);
+        const auto name = NameOf(lines[i]);
         if (name) set.name = *name;
         const std::string label = name ? Quoted(*name) : ShownText(TrimLeft(TrimRight(lines[i])));
-        if (!name) fault(i, nameFault);
+        if (!name) fault(i, name.fault().message);
         if (i + 1 >= lines.size()) {
             fault(i, "the file ends after the name line of " + label + "; line 1 and line 2 are missing");
             break;

@@ -1,7 +1,11 @@
-// Faults and results. A SourceFault says where a source (a data file, a set-up
-// file, a TLE file, the command line) is wrong and what is wrong there; every
-// reader and checker reports its faults in this one type, and every operation
-// that can fail returns a Result: its value, or the fault that kept it from one.
+// Faults and results. A SourceFault says what is wrong and, when a source is
+// (a data file, a set-up file, a TLE file, a key script, the command line),
+// where; every reader and checker reports its faults in this one type, and
+// every operation that can fail and say why (a port that cannot be claimed, a
+// window that cannot be opened) returns a Result: its value, or the fault that
+// kept it from one. A step that has nothing to tell but whether it worked
+// gives a bool, a search that may find nothing an empty optional; the ends of
+// the program are the ProgramExit and RuntimeError of platform.h.
 //
 // Messages echo parts of their sources; such text passes through ShownText
 // (or the formatter), so a control character in a name never reaches the

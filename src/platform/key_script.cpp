@@ -1,5 +1,6 @@
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -20,12 +21,9 @@ std::string_view Trim(std::string_view s) {
 }
 
 // The argument of type/until: "quoted" with \" and \\, or the trimmed rest of the line.
-std::optional<std::string> TextArgument(std::string_view rest, std::string& error) {
+Result<std::string> TextArgument(std::string_view rest) {
     rest = Trim(rest);
-    if (rest.empty()) {
-        error = "text expected";
-        return std::nullopt;
-    }
+    if (rest.empty()) return Fault("text expected");
     if (rest.front() != '"') return std::string(rest);
     std::string out;
     std::size_t i = 1;
@@ -33,20 +31,99 @@ std::optional<std::string> TextArgument(std::string_view rest, std::string& erro
         if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
         out.push_back(rest[i]);
     }
-    if (i >= rest.size()) {
-        error = "closing quote missing";
-        return std::nullopt;
-    }
-    if (!Trim(rest.substr(i + 1)).empty()) {
-        error = "text after the closing quote";
-        return std::nullopt;
-    }
+    if (i >= rest.size()) return Fault("closing quote missing");
+    if (!Trim(rest.substr(i + 1)).empty()) return Fault("text after the closing quote");
     return out;
 }
 
+// The steps of one line: `step` comes with the line's number and the verb's
+// kind, and a reader gives it filled in, once or more.
+using Steps = std::vector<ScriptStep>;
+
+Result<Steps> KeySteps(std::string_view, std::string_view rest, ScriptStep step) {
+    std::string_view names = Trim(rest);
+    if (names.empty()) return Fault("key name expected");
+    Steps steps;
+    while (!names.empty()) {
+        const std::size_t sp = names.find_first_of(" \t");
+        const std::string_view name = names.substr(0, sp);
+        names = sp == std::string_view::npos ? std::string_view{} : Trim(names.substr(sp));
+        if (auto k = KeyByName(name)) {
+            step.key = *k;
+        } else if (auto c = Utf8ToCp437(name); c && c->size() == 1) {
+            step.key = KeyPress::Char(static_cast<uint8_t>((*c)[0]));
+        } else {
+            return Fault("unknown key name \"" + std::string(name) + "\"");
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+Result<Steps> TypeSteps(std::string_view, std::string_view rest, ScriptStep step) {
+    const auto text = TextArgument(rest);
+    if (!text) return text.fault();
+    const auto bytes = Utf8ToCp437(*text);
+    if (!bytes) return Fault("text has a character outside code page 437");
+    Steps steps;
+    for (char c : *bytes) {
+        step.key = KeyPress::Char(static_cast<uint8_t>(c));
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+Result<Steps> WaitStep(std::string_view, std::string_view rest, ScriptStep step) {
+    const std::string_view n = Trim(rest);
+    int64_t ms = 0;
+    const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), ms);
+    if (n.empty() || ec != std::errc{} || p != n.data() + n.size() || ms < 0 || ms > kMaxWaitMilliseconds)
+        return Fault("wait needs milliseconds, a whole number from 0 to " +
+                     std::to_string(kMaxWaitMilliseconds) + ": \"" + std::string(n) + "\"");
+    step.milliseconds = ms;
+    return Steps{step};
+}
+
+Result<Steps> UntilStep(std::string_view, std::string_view rest, ScriptStep step) {
+    auto text = TextArgument(rest);
+    if (!text) return text.fault();
+    step.text = std::move(*text);
+    return Steps{step};
+}
+
+Result<Steps> FileStep(std::string_view verb, std::string_view rest, ScriptStep step) {
+    const std::string_view path = Trim(rest);
+    if (path.empty()) return Fault(std::string(verb) + " needs a file name");
+    step.text = std::string(path);
+    return Steps{step};
+}
+
+Result<Steps> SimStep(std::string_view, std::string_view rest, ScriptStep step) {
+    const auto command = ParseSimCommand(Trim(rest), false);
+    if (!command) return command.fault();
+    step.text = std::string(Trim(rest));
+    return Steps{step};
+}
+
+struct Verb {
+    std::string_view name;
+    ScriptStep::Kind kind;
+    Result<Steps> (*read)(std::string_view verb, std::string_view rest, ScriptStep step);
+};
+
+constexpr Verb kVerbs[] = {
+    {"key", ScriptStep::Kind::Key, KeySteps},
+    {"type", ScriptStep::Kind::Key, TypeSteps},
+    {"wait", ScriptStep::Kind::Wait, WaitStep},
+    {"until", ScriptStep::Kind::Until, UntilStep},
+    {"screenshot", ScriptStep::Kind::Screenshot, FileStep},
+    {"dump", ScriptStep::Kind::Dump, FileStep},
+    {"sim", ScriptStep::Kind::Sim, SimStep},
+};
+
 }  // namespace
 
-std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
+Result<KeyScript> ParseKeyScript(std::string_view text) {
     KeyScript script;
     int lineNumber = 0;
     while (!text.empty()) {
@@ -59,97 +136,50 @@ std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text) {
         if (trimmed.empty() || trimmed.front() == '#') continue;
 
         const std::size_t space = trimmed.find_first_of(" \t");
-        const std::string_view verb = trimmed.substr(0, space);
+        const std::string_view name = trimmed.substr(0, space);
         const std::string_view rest =
             space == std::string_view::npos ? std::string_view{} : trimmed.substr(space);
-        auto fail = [&](std::string message) -> std::variant<KeyScript, ScriptError> {
-            return ScriptError{lineNumber, std::move(message)};
-        };
-        ScriptStep step;
-        step.line = lineNumber;
-
-        if (verb == "key") {
-            std::string_view names = Trim(rest);
-            if (names.empty()) return fail("key name expected");
-            while (!names.empty()) {
-                const std::size_t sp = names.find_first_of(" \t");
-                const std::string_view name = names.substr(0, sp);
-                names = sp == std::string_view::npos ? std::string_view{} : Trim(names.substr(sp));
-                step.kind = ScriptStep::Kind::Key;
-                if (auto k = KeyByName(name)) {
-                    step.key = *k;
-                } else if (auto c = Utf8ToCp437(name); c && c->size() == 1) {
-                    step.key = KeyPress::Char(static_cast<uint8_t>((*c)[0]));
-                } else {
-                    return fail("unknown key name \"" + std::string(name) + "\"");
-                }
-                script.steps.push_back(step);
-            }
-        } else if (verb == "type") {
-            std::string error;
-            const auto arg = TextArgument(rest, error);
-            if (!arg) return fail(error);
-            const auto bytes = Utf8ToCp437(*arg);
-            if (!bytes) return fail("text has a character outside code page 437");
-            for (char c : *bytes) {
-                step.kind = ScriptStep::Kind::Key;
-                step.key = KeyPress::Char(static_cast<uint8_t>(c));
-                script.steps.push_back(step);
-            }
-        } else if (verb == "wait") {
-            const std::string_view n = Trim(rest);
-            int64_t ms = 0;
-            const auto [p, ec] = std::from_chars(n.data(), n.data() + n.size(), ms);
-            if (n.empty() || ec != std::errc{} || p != n.data() + n.size() || ms < 0 ||
-                ms > kMaxWaitMilliseconds)
-                return fail("wait needs milliseconds, a whole number from 0 to " +
-                            std::to_string(kMaxWaitMilliseconds) + ": \"" + std::string(n) + "\"");
-            step.kind = ScriptStep::Kind::Wait;
-            step.milliseconds = ms;
-            script.steps.push_back(step);
-        } else if (verb == "until") {
-            std::string error;
-            const auto arg = TextArgument(rest, error);
-            if (!arg) return fail(error);
-            step.kind = ScriptStep::Kind::Until;
-            step.text = *arg;
-            script.steps.push_back(step);
-        } else if (verb == "screenshot" || verb == "dump") {
-            const std::string_view path = Trim(rest);
-            if (path.empty()) return fail(std::string(verb) + " needs a file name");
-            step.kind = verb == "dump" ? ScriptStep::Kind::Dump : ScriptStep::Kind::Screenshot;
-            step.text = std::string(path);
-            script.steps.push_back(step);
-        } else if (verb == "sim") {
-            const auto command = ParseSimCommand(Trim(rest), false);
-            if (const auto* error = std::get_if<std::string>(&command)) return fail(*error);
-            step.kind = ScriptStep::Kind::Sim;
-            step.text = std::string(Trim(rest));
-            script.steps.push_back(step);
-        } else {
-            return fail("unknown command \"" + std::string(verb) + "\"");
+        const auto verb =
+            std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const Verb& v) { return v.name == name; });
+        SourceFault fault;
+        fault.line = lineNumber;
+        if (verb == std::end(kVerbs)) {
+            fault.message = "unknown command \"" + std::string(name) + "\"";
+            return fault;
         }
+        ScriptStep step;
+        step.kind = verb->kind;
+        step.line = lineNumber;
+        const Result<Steps> read = verb->read(name, rest, step);
+        if (!read) {
+            fault.message = read.fault().message;
+            return fault;
+        }
+        script.steps.insert(script.steps.end(), read->begin(), read->end());
     }
     return script;
 }
 
-std::variant<KeyScript, std::string> ReadKeyScriptFile(const std::string& path) {
+Result<KeyScript> ReadKeyScriptFile(const std::string& path) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) return "cannot read the key script " + path;
-    if (!std::filesystem::is_regular_file(status)) return "the key script " + path + " is not a regular file";
+    if (ec || !std::filesystem::exists(status)) return Fault("cannot read the key script " + path);
+    if (!std::filesystem::is_regular_file(status))
+        return Fault("the key script " + path + " is not a regular file");
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the key script " + path;
+    if (!in) return Fault("cannot read the key script " + path);
     std::string text(kMaxKeyScriptBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return "cannot read the key script " + path;
+    if (in.bad()) return Fault("cannot read the key script " + path);
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxKeyScriptBytes)
-        return "the key script " + path + " is larger than " + std::to_string(kMaxKeyScriptBytes) + " bytes";
-    auto result = ParseKeyScript(text);
-    if (auto* error = std::get_if<ScriptError>(&result))
-        return "key script " + path + " line " + std::to_string(error->line) + ": " + error->message;
-    return std::get<KeyScript>(std::move(result));
+        return Fault("the key script " + path + " is larger than " + std::to_string(kMaxKeyScriptBytes) +
+                     " bytes");
+    auto script = ParseKeyScript(text);
+    if (!script)
+        return Fault("key script " + path + " line " + std::to_string(script.fault().line) + ": " +
+                     script.fault().message);
+    return script;
 }
 
 bool KeyScript::HasSimCommands() const {

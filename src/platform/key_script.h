@@ -19,9 +19,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/keyboard.h"
 
 namespace kiertola {
@@ -45,19 +45,15 @@ struct KeyScript {
     bool HasSimCommands() const;
 };
 
-struct ScriptError {
-    int line = 0;
-    std::string message;
-};
-
 inline constexpr int64_t kMaxWaitMilliseconds = 1'000'000'000'000;  // a thousand million seconds
 inline constexpr std::uintmax_t kMaxKeyScriptBytes = 1 << 20;
 
-std::variant<KeyScript, ScriptError> ParseKeyScript(std::string_view text);
+// The script, or the fault of its first faulty line (the fault's line and message).
+Result<KeyScript> ParseKeyScript(std::string_view text);
 
 // Reads and parses a key script file, a regular file of at most
-// kMaxKeyScriptBytes; a fault comes back as a message naming the file.
-std::variant<KeyScript, std::string> ReadKeyScriptFile(const std::string& path);
+// kMaxKeyScriptBytes; the fault's message names the file (and the line).
+Result<KeyScript> ReadKeyScriptFile(const std::string& path);
 
 // Plays a script against a clock (microseconds) and a screen. Both front ends use it.
 class ScriptPlayer {

@@ -132,7 +132,7 @@ struct Parser {
 
 }  // namespace
 
-std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv) {
+Result<Options> ParseOptions(int argc, const char* const* argv) {
     Options o;
     Parser p(o);
     const std::vector<std::string> options = p.SplitArguments(argc, argv, o.parameters);
@@ -141,9 +141,11 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
     try {
         p.app.parse(static_cast<int>(cliArgs.size()), cliArgs.data());
     } catch (const CLI::CallForHelp&) {
-        return UsageError{p.app.help(), 0};
+        Options help;
+        help.help = true;
+        return help;
     } catch (const CLI::ParseError& e) {
-        return UsageError{e.what(), 2};
+        return Fault(e.what());
     }
     if (o.parameters.size() > 3) o.parameters.resize(3);
     if (p.headless || p.frontEnd == "headless")
@@ -153,15 +155,15 @@ std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv
     if (!p.clock.empty()) {
         o.clockStart = ParseDateTime(p.clock);
         if (!o.clockStart)
-            return UsageError{
-                "--clock: \"" + p.clock + "\" is not a date and time of the form YYYY-MM-DD HH:MM:SS", 2};
+            return Fault("--clock: \"" + p.clock +
+                         "\" is not a date and time of the form YYYY-MM-DD HH:MM:SS");
     }
     for (const std::string& text : p.sim) {
         auto command = ParseSimCommand(text, true);
-        if (auto* error = std::get_if<std::string>(&command)) return UsageError{"--sim: " + *error, 2};
-        o.sim.push_back(std::get<SimCommand>(command));
+        if (!command) return Fault("--sim: " + command.fault().message);
+        o.sim.push_back(*command);
     }
-    if (!o.sim.empty() && o.port != "sim") return UsageError{"--sim: the simulated card needs --port sim", 2};
+    if (!o.sim.empty() && o.port != "sim") return Fault("--sim: the simulated card needs --port sim");
     return o;
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/fault.h"
 #include "platform/sim_card.h"
 
 namespace kiertola {
@@ -33,11 +33,7 @@ struct Options {
     std::optional<double> runFor;             // --run-for virtual seconds
     std::string adapter = "VGA";              // --adapter: the display adapter reported (to see the refusal)
     bool demoScreens = false;                 // --demo-screens: the display check instead of the program
-};
-
-struct UsageError {
-    std::string message;  // what was wrong, for standard error
-    int exitCode = 2;     // 0 for --help
+    bool help = false;                        // --help: print OptionsHelp() and end; nothing else is read
 };
 
 // Limits of the numeric options; a value outside them (or not finite) is refused.
@@ -45,7 +41,9 @@ inline constexpr double kMinPassRate = 0.1, kMaxPassRate = 1000.0;
 inline constexpr double kMaxRunForSeconds = 1e9;  // about 31 years of virtual time
 inline constexpr int64_t kMaxPasses = 1'000'000'000'000;
 
-std::variant<Options, UsageError> ParseOptions(int argc, const char* const* argv);
+// The options, or what is wrong with the command line: a usage fault, which
+// the caller reports with a pointer to --help and ends with kExitUsage.
+Result<Options> ParseOptions(int argc, const char* const* argv);
 std::string OptionsHelp();
 
 }  // namespace kiertola

@@ -11,8 +11,8 @@ bool IsPortBackendName(std::string_view spec) {
            (spec.starts_with(kPpdevPrefix) && spec.size() > kPpdevPrefix.size());
 }
 
-std::variant<PortBackend, std::string> MakePortBackend(std::string_view spec, std::function<int64_t()> now,
-                                                       const std::vector<SimCommand>& simCommands) {
+Result<PortBackend> MakePortBackend(std::string_view spec, std::function<int64_t()> now,
+                                    const std::vector<SimCommand>& simCommands) {
     PortBackend backend;
     if (spec == "sim") {
         auto sim = std::make_unique<SimCard>(std::move(now), simCommands);
@@ -22,12 +22,12 @@ std::variant<PortBackend, std::string> MakePortBackend(std::string_view spec, st
         backend.system = std::make_unique<LinuxPpdev>();
         auto port =
             std::make_unique<PpdevPort>(*backend.system, std::string(spec.substr(kPpdevPrefix.size())));
-        if (auto error = port->Open()) return *error;
+        if (const Result<void> opened = port->Open(); !opened) return opened.fault();
         backend.port = std::move(port);
     } else if (spec == "none") {
         backend.port = std::make_unique<NonePort>();
     } else {
-        return "unknown interface-card backend \"" + std::string(spec) + "\"";
+        return Fault("unknown interface-card backend \"" + std::string(spec) + "\"");
     }
     return backend;
 }

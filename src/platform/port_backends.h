@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/ppdev_port.h"
 #include "platform/sim_card.h"
 
@@ -29,9 +29,9 @@ struct PortBackend {
 bool IsPortBackendName(std::string_view spec);
 
 // Makes the backend; the sim card runs on the clock `now` (microseconds) and
-// takes the sim commands of the command line. Gives what went wrong when a
-// ppdev port cannot be opened or claimed.
-std::variant<PortBackend, std::string> MakePortBackend(std::string_view spec, std::function<int64_t()> now,
-                                                       const std::vector<SimCommand>& simCommands = {});
+// takes the sim commands of the command line. The fault says what went wrong
+// when a ppdev port cannot be opened or claimed.
+Result<PortBackend> MakePortBackend(std::string_view spec, std::function<int64_t()> now,
+                                    const std::vector<SimCommand>& simCommands = {});
 
 }  // namespace kiertola

@@ -46,14 +46,14 @@ std::string FormatPortAccess(const PortAccess& a) {
     return a.note.empty() ? std::string(buf) : std::string(buf) + " " + a.note;
 }
 
-TracePort::TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath, uint64_t logLimit)
-    : inner_(inner), now_(std::move(now)), logLimit_(logLimit) {
-    if (!logPath.empty()) log_ = std::fopen(logPath.c_str(), "w");
+Result<TraceLog> OpenTraceLog(const std::string& path) {
+    TraceLog log(std::fopen(path.c_str(), "w"));
+    if (!log) return Fault("cannot write " + path);
+    return log;
 }
 
-TracePort::~TracePort() {
-    if (log_) std::fclose(log_);
-}
+TracePort::TracePort(PortIo& inner, std::function<int64_t()> now, TraceLog log, uint64_t logLimit)
+    : inner_(inner), now_(std::move(now)), log_(std::move(log)), logLimit_(logLimit) {}
 
 void TracePort::Record(const PortAccess& a) {
     if (logStopped_) return;
@@ -64,14 +64,14 @@ void TracePort::Record(const PortAccess& a) {
     const std::string line = FormatPortAccess(a) + "\n";
     if (logged_ + line.size() > logLimit_) {
         std::fprintf(
-            log_, "port trace stopped at %s s: the next access would take it past its limit of %llu bytes\n",
+            log_.get(),
+            "port trace stopped at %s s: the next access would take it past its limit of %llu bytes\n",
             SecondsText(a.micros).c_str(), static_cast<unsigned long long>(logLimit_));
-        std::fclose(log_);
-        log_ = nullptr;
+        log_.reset();
         logStopped_ = true;
         return;
     }
-    std::fputs(line.c_str(), log_);
+    std::fputs(line.c_str(), log_.get());
     logged_ += line.size();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault.h"
+
 namespace kiertola {
 
 class PortIo {
@@ -54,26 +56,33 @@ std::string FormatPortAccess(const PortAccess& a);
 // (a comparator that never answers) logs gigabytes a day, until the disc is full.
 inline constexpr uint64_t kPortTraceLimit = uint64_t{1} << 30;  // 1 GiB
 
+// A trace's log file, open for writing; closed when it is let go.
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TraceLog = std::unique_ptr<std::FILE, CloseFile>;
+
+// Opens (makes or empties) a trace's log file, or says that it cannot be written.
+Result<TraceLog> OpenTraceLog(const std::string& path);
+
 // Wraps another backend and records every access with the backend's note:
 // in memory, or, given a log file, as a line of the file instead (a day of
 // tracking makes millions of accesses). The file stops before an access
 // would take it past `logLimit` bytes, with one line that says so.
 class TracePort : public PortIo {
 public:
-    TracePort(PortIo& inner, std::function<int64_t()> now, std::string logPath = {},
+    TracePort(PortIo& inner, std::function<int64_t()> now, TraceLog log = {},
               uint64_t logLimit = kPortTraceLimit);
-    ~TracePort() override;
     uint8_t In(uint16_t address) override;
     void Out(uint16_t address, uint8_t value) override;
     const std::vector<PortAccess>& Accesses() const { return accesses_; }  // empty with a log file
-    bool LogOpen() const { return log_ != nullptr; }
 
 private:
     void Record(const PortAccess& a);
     PortIo& inner_;
     std::function<int64_t()> now_;
     std::vector<PortAccess> accesses_;
-    std::FILE* log_ = nullptr;
+    TraceLog log_;
     uint64_t logLimit_ = kPortTraceLimit, logged_ = 0;
     bool logStopped_ = false;
 };

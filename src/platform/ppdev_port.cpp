@@ -25,17 +25,17 @@ void LinuxPpdev::Close(int fd) {
     ::close(fd);
 }
 
-std::optional<std::string> PpdevPort::Open() {
+Result<void> PpdevPort::Open() {
     const int fd = system_.Open(path_);
-    if (fd < 0) return "cannot open the printer port " + path_ + ": " + std::strerror(-fd);
+    if (fd < 0) return Fault("cannot open the printer port " + path_ + ": " + std::strerror(-fd));
     fd_ = fd;
     if (const int r = system_.Ioctl(fd_, PPCLAIM, nullptr); r < 0) {
         system_.Close(fd_);
         fd_ = -1;
-        return "cannot claim the printer port " + path_ + ": " + std::strerror(-r);
+        return Fault("cannot claim the printer port " + path_ + ": " + std::strerror(-r));
     }
     claimed_ = true;
-    return std::nullopt;
+    return {};
 }
 
 PpdevPort::~PpdevPort() {

@@ -7,9 +7,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "platform/fault.h"
 #include "platform/port_io.h"
 
 namespace kiertola {
@@ -42,8 +42,8 @@ public:
     PpdevPort(const PpdevPort&) = delete;
     PpdevPort& operator=(const PpdevPort&) = delete;
 
-    // Opens and claims the port; what went wrong, or nothing.
-    std::optional<std::string> Open();
+    // Opens and claims the port, or says what went wrong.
+    Result<void> Open();
 
     // Both printer-port addresses, 0x378.. and 0x278.., reach the device. A
     // failing access is a run-time error (160 writing, 161 reading).

@@ -45,18 +45,20 @@ constexpr Verb kAxisVerbs[] = {
 
 }  // namespace
 
-std::variant<SimCommand, std::string> ParseSimCommand(std::string_view text, bool momentAllowed) {
+Result<SimCommand> ParseSimCommand(std::string_view text, bool momentAllowed) {
     std::vector<std::string_view> words = Words(text);
-    const std::string quoted = "\"" + std::string(text) + "\"";
+    const auto refuse = [&](const std::string& why) {
+        return Fault("\"" + std::string(text) + "\": " + why);
+    };
     SimCommand command;
     if (!words.empty() && words.back().starts_with('@')) {
-        if (!momentAllowed) return quoted + ": a moment (@SECONDS) is given by the script's place here";
+        if (!momentAllowed) return refuse("a moment (@SECONDS) is given by the script's place here");
         const auto at = Number(words.back().substr(1));
-        if (!at || *at < 0) return quoted + ": the moment must be seconds after the start, @SECONDS";
+        if (!at || *at < 0) return refuse("the moment must be seconds after the start, @SECONDS");
         command.atSeconds = *at;
         words.pop_back();
     }
-    if (words.empty()) return quoted + ": a sim command expected (az|el ..., card absent|present, window U)";
+    if (words.empty()) return refuse("a sim command expected (az|el ..., card absent|present, window U)");
 
     std::optional<double> value;
     const auto valueOf = [&](std::size_t index) -> bool {
@@ -67,7 +69,7 @@ std::variant<SimCommand, std::string> ParseSimCommand(std::string_view text, boo
     if (words[0] == "window") {
         command.kind = SimCommand::Kind::Window;
         if (words.size() != 2 || !valueOf(1) || *value < 0)
-            return quoted + ": window takes one number of converter units, 0 or more";
+            return refuse("window takes one number of converter units, 0 or more");
         command.value = value;
         return command;
     }
@@ -77,30 +79,30 @@ std::variant<SimCommand, std::string> ParseSimCommand(std::string_view text, boo
         else if (words.size() == 2 && words[1] == "present")
             command.kind = SimCommand::Kind::CardPresent;
         else
-            return quoted + ": card absent or card present";
+            return refuse("card absent or card present");
         return command;
     }
     if (words[0] != "az" && words[0] != "el")
-        return quoted + ": unknown sim command; az|el ..., card absent|present or window U";
+        return refuse("unknown sim command; az|el ..., card absent|present or window U");
     command.axis = words[0] == "az" ? 0 : 1;
-    if (words.size() < 2) return quoted + ": what the axis does is missing";
+    if (words.size() < 2) return refuse("what the axis does is missing");
     const auto verb = std::find_if(std::begin(kAxisVerbs), std::end(kAxisVerbs),
                                    [&](const Verb& v) { return v.name == words[1]; });
     if (verb == std::end(kAxisVerbs))
-        return quoted + ": unknown axis command; at, speed, manual, auto, disconnect, connect, stall, free";
+        return refuse("unknown axis command; at, speed, manual, auto, disconnect, connect, stall, free");
     command.kind = verb->kind;
     const bool fits = verb->value == Verb::None       ? words.size() == 2
                       : verb->value == Verb::Required ? words.size() == 3 && valueOf(2)
                                                       : valueOf(2);
     if (!fits) {
-        if (verb->value == Verb::None) return quoted + ": " + std::string(verb->name) + " takes no value";
-        return quoted + ": " + std::string(verb->name) + " takes a number of converter units";
+        if (verb->value == Verb::None) return refuse(std::string(verb->name) + " takes no value");
+        return refuse(std::string(verb->name) + " takes a number of converter units");
     }
     command.value = value;
     if (value && (*value < 0 || *value > 255) && command.kind != SimCommand::Kind::Speed)
-        return quoted + ": a position is 0..255 converter units";
+        return refuse("a position is 0..255 converter units");
     if (command.kind == SimCommand::Kind::Speed && *value <= 0)
-        return quoted + ": the speed must be above 0 units per second";
+        return refuse("the speed must be above 0 units per second");
     return command;
 }
 
@@ -223,8 +225,7 @@ void SimCard::Take(const SimCommand& c) {
 }
 
 void SimCard::Apply(std::string_view command) {
-    const auto parsed = ParseSimCommand(command, false);
-    if (const auto* c = std::get_if<SimCommand>(&parsed)) Apply(*c);
+    if (const auto parsed = ParseSimCommand(command, false)) Apply(*parsed);
 }
 
 SimAxis SimCard::Axis(int axis) {

@@ -28,9 +28,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "platform/fault.h"
 #include "platform/interface_card.h"
 
 namespace kiertola {
@@ -57,7 +57,7 @@ struct SimCommand {
 
 // Parses one sim command; "@SECONDS" at the end only when momentAllowed.
 // Gives the command or what is wrong with it.
-std::variant<SimCommand, std::string> ParseSimCommand(std::string_view text, bool momentAllowed);
+Result<SimCommand> ParseSimCommand(std::string_view text, bool momentAllowed);
 
 struct SimAxis {
     double position = 0;   // converter units

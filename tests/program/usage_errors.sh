@@ -41,6 +41,16 @@ expect 2 'line 1: wait needs milliseconds, a whole number from 0 to 100000000000
     "$kiertola" --headless --keys long-wait.txt
 expect 2 '--run-for: "nan" is not a number' -- "$kiertola" --headless --run-for nan
 expect 2 '--pass-rate: "nan" is not a number from 0.1 to 1000' -- "$kiertola" --headless --pass-rate nan
+expect 2 '--scale' -- "$kiertola" --headless --scale 9
+expect 2 'frontend' -- "$kiertola" --frontend curses
+expect 2 'no-such-option' -- "$kiertola" --no-such-option
+expect 2 '--sim: the simulated card needs --port sim' -- "$kiertola" --headless --sim "az stall"
+expect 2 'none, sim or ppdev' -- "$kiertola" --headless --port lpt1
+# A control character of the command line or a key script is shown escaped,
+# never sent to the terminal as itself.
+printf 'key \033[31m\n' >escape-key.txt
+expect 2 'line 1: unknown key name "\x1B[31m"' -- "$kiertola" --headless --keys escape-key.txt
+expect 2 '--clock: "\x1B[2Jnoon" is not' -- "$kiertola" --headless --clock $'\e[2Jnoon'
 
 # Start parameters with one dash are the program's, not options: the start-up
 # runs and ends at the missing ASETUS.DTA, whose report also goes to standard error.
@@ -56,6 +66,11 @@ expect 5 'cannot write no-such-folder/end.png' -- "$kiertola" --headless --dir o
 expect 5 'cannot write no-such-folder/tones.txt' -- "$kiertola" --headless --dir only-rit --tone-log no-such-folder/tones.txt
 expect 5 'cannot write no-such-folder/mid.txt' -- "$kiertola" --headless --demo-screens --keys dump-mid.txt
 expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir only-rit --port-trace no-such-folder/port.txt
+# The outputs are checked before the card is claimed.
+expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir only-rit \
+    --port ppdev:/nonexistent/parport9 --port-trace no-such-folder/port.txt
+expect 6 'cannot open the printer port /nonexistent/parport9' -- "$kiertola" --headless --dir only-rit \
+    --port ppdev:/nonexistent/parport9 --port-trace port.txt
 # --dump and --screenshot are checked before the run: the script's first
 # line, a dump of its own, is never reached.
 printf 'dump ran.txt\nkey Space\nkey Enter\n' >dump-first.txt

@@ -201,10 +201,10 @@ Session& Session::SimCard(const std::vector<std::string>& commands) {
     simCommands_.emplace();
     for (const std::string& text : commands) {
         auto parsed = ParseSimCommand(text, true);
-        if (auto* error = std::get_if<std::string>(&parsed))
-            ADD_FAILURE() << "sim command " << text << ": " << *error;
+        if (!parsed)
+            ADD_FAILURE() << "sim command " << text << ": " << parsed.fault().message;
         else
-            simCommands_->push_back(std::get<SimCommand>(parsed));
+            simCommands_->push_back(*parsed);
     }
     return *this;
 }
@@ -215,11 +215,11 @@ int Session::Run() {
 
 int Session::RunWith(const std::function<void(Platform&)>& body) {
     auto parsed = ParseKeyScript(scriptText_);
-    if (auto* error = std::get_if<ScriptError>(&parsed)) {
-        ADD_FAILURE() << "key script line " << error->line << ": " << error->message;
+    if (!parsed) {
+        ADD_FAILURE() << "key script line " << parsed.fault().line << ": " << parsed.fault().message;
         return -1;
     }
-    settings_.script = std::get<KeyScript>(parsed);
+    settings_.script = std::move(parsed).value();
     settings_.script.sim = [this](const std::string& command) {
         if (sim_) sim_->Apply(command);
     };

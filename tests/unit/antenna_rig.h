@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "antenna/antenna_control.h"
@@ -113,16 +112,16 @@ struct AntennaRig {
         HeadlessSettings s;
         s.clockStart = start;
         auto parsed = ParseKeyScript(script);
-        EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed)) << std::get<ScriptError>(parsed).message;
-        if (auto* k = std::get_if<KeyScript>(&parsed)) {
-            s.script = *k;
+        EXPECT_TRUE(parsed.ok()) << parsed.fault().message;
+        if (parsed) {
+            s.script = *parsed;
             s.script.sim = [this](const std::string& command) { sim.Apply(command); };
         }
         return s;
     }
     static std::vector<SimCommand> Commands(const std::vector<std::string>& texts) {
         std::vector<SimCommand> out;
-        for (const auto& t : texts) out.push_back(std::get<SimCommand>(ParseSimCommand(t, true)));
+        for (const auto& t : texts) out.push_back(ParseSimCommand(t, true).value());
         return out;
     }
 

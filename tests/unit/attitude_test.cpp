@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -68,8 +67,8 @@ struct Rig {
         HeadlessSettings s;
         s.clockStart = LocalDateTime{2026, 11, 25, 12, 0, 0, 0};
         auto parsed = ParseKeyScript(script);
-        EXPECT_TRUE(std::holds_alternative<KeyScript>(parsed));
-        if (auto* k = std::get_if<KeyScript>(&parsed)) s.script = *k;
+        EXPECT_TRUE(parsed.ok());
+        if (parsed) s.script = *parsed;
         return s;
     }
     bool RowsClear() const {

@@ -16,8 +16,8 @@ namespace {
 
 KeyScript Parse(std::string_view text) {
     auto r = ParseKeyScript(text);
-    if (auto* e = std::get_if<ScriptError>(&r)) ADD_FAILURE() << "line " << e->line << ": " << e->message;
-    return std::get<KeyScript>(r);
+    if (!r) ADD_FAILURE() << "line " << r.fault().line << ": " << r.fault().message;
+    return std::move(r).value();
 }
 
 TEST(KeyScript, ParsesEveryCommand) {
@@ -68,8 +68,8 @@ TEST(KeyScript, FaultsNameTheLineAndTheProblem) {
     };
     for (const auto& [text, expected] : cases) {
         auto r = ParseKeyScript(text);
-        ASSERT_TRUE(std::holds_alternative<ScriptError>(r)) << text;
-        const auto& e = std::get<ScriptError>(r);
+        ASSERT_FALSE(r.ok()) << text;
+        const auto& e = r.fault();
         EXPECT_EQ(("line " + std::to_string(e.line) + ": " + e.message).rfind(expected, 0), 0u) << text;
     }
 }
@@ -89,8 +89,8 @@ TEST(KeyScriptFile, OnlyARegularFileOfBoundedSizeIsRead) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
 
     auto read = ReadKeyScriptFile(good);
-    ASSERT_TRUE(std::holds_alternative<KeyScript>(read)) << std::get<std::string>(read);
-    EXPECT_EQ(std::get<KeyScript>(read).steps.size(), 2u);
+    ASSERT_TRUE(read.ok()) << read.fault().message;
+    EXPECT_EQ(read->steps.size(), 2u);
     const std::pair<std::string, std::string> faults[] = {
         {bad, "key script " + bad + " line 3: unknown key name \"Fx\""},
         {large, "the key script " + large + " is larger than 1048576 bytes"},
@@ -100,8 +100,8 @@ TEST(KeyScriptFile, OnlyARegularFileOfBoundedSizeIsRead) {
     };
     for (const auto& [path, message] : faults) {
         read = ReadKeyScriptFile(path);
-        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << path;
-        EXPECT_EQ(std::get<std::string>(read), message);
+        ASSERT_FALSE(read.ok()) << path;
+        EXPECT_EQ(read.fault().message, message);
     }
     std::filesystem::remove_all(dir);
 }

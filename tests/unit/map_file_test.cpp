@@ -56,15 +56,17 @@ TEST(MapFile, RunFaults) {
         {{0, 100, 50, 49}, "last"},
     };
     for (const auto& c : cases) {
-        const MapRunFault f = FindMapRunFault(c.run);
+        const Result<void> f = CheckMapRun(c.run);
         if (!c.field) {
-            EXPECT_FALSE(f) << c.run.row << " " << c.run.first << " " << c.run.last << ": " << f.what;
+            EXPECT_TRUE(f) << c.run.row << " " << c.run.first << " " << c.run.last << ": "
+                           << f.fault().message;
         } else {
-            ASSERT_TRUE(f) << c.run.row << " " << c.run.first << " " << c.run.last;
-            EXPECT_STREQ(f.field, c.field);
+            ASSERT_FALSE(f) << c.run.row << " " << c.run.first << " " << c.run.last;
+            EXPECT_EQ(f.fault().field, c.field);
         }
     }
-    EXPECT_NE(FindMapRunFault({0, 100, 20, 50}).what.find("a map run outside 32..608"), std::string::npos);
+    EXPECT_NE(CheckMapRun({0, 100, 20, 50}).fault().message.find("a map run outside 32..608"),
+              std::string::npos);
 }
 
 TEST(LandRunsText, ReadsRunsAndSkipsBlankAndCommentLines) {
@@ -96,7 +98,7 @@ TEST(LandRunsText, TheDemoMapReadsAndFormatsBackByteForByte) {
     ASSERT_TRUE(r.errors.empty());
     EXPECT_EQ(r.runs.size(), 1232u);
     for (std::size_t k = 0; k < r.runs.size(); ++k)
-        EXPECT_FALSE(FindMapRunFault(r.runs[k])) << "line " << r.lines[k];
+        EXPECT_TRUE(CheckMapRun(r.runs[k])) << "line " << r.lines[k];
     EXPECT_EQ(FormatLandRuns(r.runs), text);
 }
 

@@ -5,15 +5,15 @@
 namespace kiertola {
 namespace {
 
-std::variant<Options, UsageError> Parse(std::vector<const char*> args) {
+Result<Options> Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "kiertola");
     return ParseOptions(static_cast<int>(args.size()), args.data());
 }
 
 TEST(Options, PositionalParametersAreTheFirstThreeNonOptions) {
     auto r = Parse({"--headless", "k", "--clock", "2024-12-02 12:00:00", "R", "24", "extra"});
-    ASSERT_TRUE(std::holds_alternative<Options>(r)) << std::get<UsageError>(r).message;
-    const Options& o = std::get<Options>(r);
+    ASSERT_TRUE(r.ok()) << r.fault().message;
+    const Options& o = *r;
     EXPECT_EQ(o.parameters, (std::vector<std::string>{"k", "R", "24"}));
     EXPECT_EQ(o.frontEnd, Options::FrontEndKind::Headless);
     ASSERT_TRUE(o.clockStart.has_value());
@@ -24,8 +24,20 @@ TEST(Options, PositionalParametersAreTheFirstThreeNonOptions) {
 
 TEST(Options, HelpParameterIsNotAnOption) {
     auto r = Parse({"?"});
-    ASSERT_TRUE(std::holds_alternative<Options>(r));
-    EXPECT_EQ(std::get<Options>(r).parameters, std::vector<std::string>{"?"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->parameters, std::vector<std::string>{"?"});
+}
+
+// --help is no fault of the command line: the caller prints the help and ends well.
+TEST(Options, HelpIsAskedNotRefused) {
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--help"}, {"k", "--help", "--headless"}}) {
+        auto r = Parse(args);
+        ASSERT_TRUE(r.ok()) << r.fault().message;
+        EXPECT_TRUE(r->help) << args[0];
+    }
+    EXPECT_FALSE(Parse({"?"}).value().help);
+    EXPECT_NE(OptionsHelp().find("--port-trace"), std::string::npos);
 }
 
 TEST(Options, OnlyArgumentsWithTwoDashesAreOptions) {
@@ -38,10 +50,10 @@ TEST(Options, OnlyArgumentsWithTwoDashesAreOptions) {
     };
     for (const auto& [args, parameters] : cases) {
         auto r = Parse(args);
-        ASSERT_TRUE(std::holds_alternative<Options>(r)) << args[0] << ": " << std::get<UsageError>(r).message;
-        EXPECT_EQ(std::get<Options>(r).parameters, parameters) << args[0];
+        ASSERT_TRUE(r.ok()) << args[0] << ": " << r.fault().message;
+        EXPECT_EQ(r->parameters, parameters) << args[0];
     }
-    const Options o = std::get<Options>(Parse({"--keys", "-k", "--dir=-r", "--pass-rate=5"}));
+    const Options o = Parse({"--keys", "-k", "--dir=-r", "--pass-rate=5"}).value();
     EXPECT_EQ(o.keys, "-k");
     EXPECT_EQ(o.directory, "-r");
     EXPECT_DOUBLE_EQ(o.passRate, 5.0);
@@ -64,12 +76,11 @@ TEST(Options, NumbersOutsideTheirRangeOrNotFiniteAreRefusedNamingTheValue) {
     };
     for (const auto& [args, expected] : cases) {
         auto r = Parse(args);
-        ASSERT_TRUE(std::holds_alternative<UsageError>(r)) << args[0] << " " << args[1];
-        const UsageError& e = std::get<UsageError>(r);
-        EXPECT_EQ(e.exitCode, 2);
+        ASSERT_FALSE(r.ok()) << args[0] << " " << args[1];
+        const SourceFault& e = r.fault();
         EXPECT_NE(e.message.find(expected), std::string::npos) << e.message;
     }
-    const Options o = std::get<Options>(Parse({"--pass-rate", "1000", "--run-for", "0.5"}));
+    const Options o = Parse({"--pass-rate", "1000", "--run-for", "0.5"}).value();
     EXPECT_DOUBLE_EQ(o.passRate, 1000.0);
     EXPECT_DOUBLE_EQ(*o.runFor, 0.5);
 }
@@ -85,9 +96,8 @@ TEST(Options, BadValuesAreRefusedWithExitCodeTwoAndAMessage) {
     };
     for (const auto& [args, expected] : cases) {
         auto r = Parse(args);
-        ASSERT_TRUE(std::holds_alternative<UsageError>(r)) << args[0];
-        const UsageError& e = std::get<UsageError>(r);
-        EXPECT_EQ(e.exitCode, 2) << args[0];
+        ASSERT_FALSE(r.ok()) << args[0];
+        const SourceFault& e = r.fault();
         EXPECT_NE(e.message.find(expected), std::string::npos) << e.message;
     }
 }

@@ -46,7 +46,7 @@ TEST(PortIo, ATraceFileStopsAtItsLimitWithOneLineSayingSo) {
     constexpr std::size_t kLine = sizeof "0.000000 out 0x378 0x00";  // with its line end
     {
         TracePort trace(
-            none, [&] { return now; }, path.string(), 3 * kLine + 5);
+            none, [&] { return now; }, OpenTraceLog(path.string()).value(), 3 * kLine + 5);
         for (int k = 0; k < 10; ++k, now += 1000000) trace.Out(0x378, static_cast<uint8_t>(k));
         EXPECT_EQ(trace.In(0x378), 9);
     }

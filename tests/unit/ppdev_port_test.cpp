@@ -71,7 +71,7 @@ struct PpdevTest : ::testing::Test {
 TEST_F(PpdevTest, AnAxisWriteAndAMeasurementStepAreOneIoctlPerAccess) {
     {
         PpdevPort port(system, "/dev/parport0");
-        ASSERT_FALSE(port.Open());
+        ASSERT_TRUE(port.Open());
         Platform p{screen, front, files, port};
         WriteAxisConverter(card, p, kAzimuthAxis, 0x64);
         EXPECT_EQ(system.calls,
@@ -107,7 +107,8 @@ TEST_F(PpdevTest, OpeningOrClaimingFailuresAreExplained) {
     system.openResult = -EACCES;
     {
         PpdevPort port(system, "/dev/parport1");
-        EXPECT_EQ(port.Open(), "cannot open the printer port /dev/parport1: Permission denied");
+        EXPECT_EQ(port.Open().fault().message,
+                  "cannot open the printer port /dev/parport1: Permission denied");
     }
     EXPECT_EQ(system.calls, (std::vector<std::string>{"open /dev/parport1"}));
 
@@ -116,14 +117,15 @@ TEST_F(PpdevTest, OpeningOrClaimingFailuresAreExplained) {
     system.claimResult = -EBUSY;
     {
         PpdevPort port(system, "/dev/parport0");
-        EXPECT_EQ(port.Open(), "cannot claim the printer port /dev/parport0: Device or resource busy");
+        EXPECT_EQ(port.Open().fault().message,
+                  "cannot claim the printer port /dev/parport0: Device or resource busy");
     }
     EXPECT_EQ(system.calls, (std::vector<std::string>{"open /dev/parport0", "ioctl 4 PPCLAIM", "close 4"}));
 }
 
 TEST_F(PpdevTest, APortThatFailsLaterIsARunTimeError) {
     PpdevPort port(system, "/dev/parport0");
-    ASSERT_FALSE(port.Open());
+    ASSERT_TRUE(port.Open());
     system.failRequest = PPRSTATUS;
     try {
         port.In(0x379);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <variant>
-
 #include "antenna/port_card.h"
 #include "platform/headless/headless.h"
 
@@ -33,9 +31,8 @@ TEST(SimCommand, ParsesTheCommandsAndRefusesTheRest) {
     };
     for (const Good& g : good) {
         const auto parsed = ParseSimCommand(g.text, true);
-        ASSERT_TRUE(std::holds_alternative<SimCommand>(parsed))
-            << g.text << ": " << std::get<std::string>(parsed);
-        const SimCommand& c = std::get<SimCommand>(parsed);
+        ASSERT_TRUE(parsed.ok()) << g.text << ": " << parsed.fault().message;
+        const SimCommand& c = *parsed;
         EXPECT_EQ(c.kind, g.kind) << g.text;
         EXPECT_EQ(c.axis, g.axis) << g.text;
         EXPECT_EQ(c.value, g.value) << g.text;
@@ -44,10 +41,10 @@ TEST(SimCommand, ParsesTheCommandsAndRefusesTheRest) {
     for (const char* bad : {"", "az", "az fly", "xy stall", "az at", "az at 256", "az at -1", "az at x",
                             "az at 1 2", "az stall 3", "el speed 0", "window -1", "window", "card",
                             "card gone", "az stall @", "az stall @-1", "az at nan", "az at inf"}) {
-        EXPECT_TRUE(std::holds_alternative<std::string>(ParseSimCommand(bad, true))) << bad;
+        EXPECT_FALSE(ParseSimCommand(bad, true).ok()) << bad;
     }
     // The key script gives the moment by the line's place.
-    EXPECT_TRUE(std::holds_alternative<std::string>(ParseSimCommand("az stall @1", false)));
+    EXPECT_FALSE(ParseSimCommand("az stall @1", false).ok());
 }
 
 // The simulated card driven by the port-card module on the virtual clock.
@@ -63,7 +60,7 @@ struct SimCardTest : ::testing::Test {
     void SetUp() override { Make({}); }
     void Make(const std::vector<std::string>& commands) {
         std::vector<SimCommand> parsed;
-        for (const auto& c : commands) parsed.push_back(std::get<SimCommand>(ParseSimCommand(c, true)));
+        for (const auto& c : commands) parsed.push_back(ParseSimCommand(c, true).value());
         sim = std::make_unique<SimCard>([this] { return front.ElapsedMicros(); }, parsed);
         trace = std::make_unique<TracePort>(*sim, [this] { return front.ElapsedMicros(); });
         p = std::make_unique<Platform>(Platform{screen, front, files, *trace});

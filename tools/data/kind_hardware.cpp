@@ -599,11 +599,11 @@ void BuildMap(BuildContext& ctx, FileSet& out) {
         ctx.errors.push_back(std::move(e));
     }
     for (std::size_t k = 0; k < parsed.runs.size(); ++k) {
-        if (const MapRunFault fault = FindMapRunFault(parsed.runs[k])) {
+        if (const Result<void> sound = CheckMapRun(parsed.runs[k]); !sound) {
             SourceFault e;
             e.file = path;
             e.line = parsed.lines[k];
-            e.message = fault.what;
+            e.message = sound.fault().message;
             ctx.errors.push_back(std::move(e));
             failed = true;
         }
@@ -640,8 +640,9 @@ void CheckMap(std::string_view bytes, Faults& problems) {
     const std::vector<MapRun> runs = DecodeMapFile(AsBytes(bytes));
     if (runs.empty()) problems.push_back(Problem(kMapFile, -1, "", kNoRuns));
     for (std::size_t k = 0; k < runs.size(); ++k)
-        if (const MapRunFault fault = FindMapRunFault(runs[k]))
-            problems.push_back(Problem(kMapFile, static_cast<int>(k), fault.field, fault.what));
+        if (const Result<void> sound = CheckMapRun(runs[k]); !sound)
+            problems.push_back(
+                Problem(kMapFile, static_cast<int>(k), sound.fault().field, sound.fault().message));
     const WorstSplit worst = WorstCaseSplit(runs);
     if (worst.needed > kMapRunStoreSize) problems.push_back(Problem(kMapFile, -1, "", OverflowText(worst)));
 }

@@ -212,9 +212,9 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
                                 std::to_string(o.station));
         return result;
     }
-    if (const auto fault = StationFault(*stationRecord)) {
+    if (const Result<void> usable = CheckStation(*stationRecord); !usable) {
         result.errors.push_back((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) +
-                                ": " + *fault);
+                                ": " + usable.fault().message);
         return result;
     }
     const Station station = StationFromRecord(*stationRecord);

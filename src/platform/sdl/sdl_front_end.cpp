@@ -178,7 +178,7 @@ struct SdlFrontEnd::Impl {
     Impl(Screen& s, const SdlSettings& settings_) : screen(s), settings(settings_) {}
     ~Impl();
 
-    bool Start(std::string& error);
+    Result<void> Start();
 
     int64_t Elapsed() const {
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
@@ -262,16 +262,16 @@ SdlFrontEnd::Impl::~Impl() {
     if (sdlStarted) SDL_Quit();
 }
 
-bool SdlFrontEnd::Impl::Start(std::string& error) {
+Result<void> SdlFrontEnd::Impl::Start() {
     SDL_SetHint(SDL_HINT_APP_NAME, "kiertola");
     // A window among others, not a game: leave the compositor and screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+        SourceFault fault = Fault(SDL_GetError());
         SDL_Quit();
-        return false;
+        return fault;
     }
     sdlStarted = true;
     // Without a display SDL still starts, on its invisible "offscreen" (or
@@ -279,10 +279,8 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
     // press. Only someone who asks for such a driver by name gets it.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        error = "SDL found only its " + driver + " video driver";
-        return false;
-    }
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+        return Fault("SDL found only its " + driver + " video driver");
     // A 640 x 480 picture of which a few cells change per pass needs no GPU:
     // on X11 the window's surface is shared memory that the X server shows,
     // and only the changed rectangles are sent. Elsewhere (Wayland) SDL keeps
@@ -296,15 +294,10 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
             --scale;
     window = SDL_CreateWindow("kiertola", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               kGraphicsWidth * scale, kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window == nullptr) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (window == nullptr) return Fault(SDL_GetError());
     SDL_SetWindowMinimumSize(window, kGraphicsWidth / 2, kGraphicsHeight / 2);
-    if (SDL_GetWindowSurface(window) == nullptr) {
-        error = std::string("no surface for the window: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_GetWindowSurface(window) == nullptr)
+        return Fault(std::string("no surface for the window: ") + SDL_GetError());
 
     // No audio device is no failure: the speaker is silent.
     audioAvailable = OpenAudio();
@@ -317,7 +310,7 @@ bool SdlFrontEnd::Impl::Start(std::string& error) {
                        ScriptPlayer::Outputs{[this](const std::string& path) { Screenshot(path); },
                                              [this](const std::string& path) { Dump(path); }});
     Present(true, CursorOn(Elapsed()));
-    return true;
+    return {};
 }
 
 // --- events and keys ---------------------------------------------------------
@@ -686,15 +679,16 @@ void SdlFrontEnd::Impl::StopIdleAudio() {
 SdlFrontEnd::SdlFrontEnd(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlFrontEnd::~SdlFrontEnd() = default;
 
-std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Open(Screen& screen, const SdlSettings& settings,
-                                               std::string& error) {
+Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Open(Screen& screen, const SdlSettings& settings) {
     auto impl = std::make_unique<Impl>(screen, settings);
-    if (!impl->Start(error)) return nullptr;
+    if (const Result<void> started = impl->Start(); !started) return started.fault();
     return std::unique_ptr<SdlFrontEnd>(new SdlFrontEnd(std::move(impl)));
 }
 
-std::unique_ptr<FrontEnd> MakeSdlFrontEnd(Screen& screen, const SdlSettings& settings, std::string& error) {
-    return SdlFrontEnd::Open(screen, settings, error);
+Result<std::unique_ptr<FrontEnd>> MakeSdlFrontEnd(Screen& screen, const SdlSettings& settings) {
+    auto opened = SdlFrontEnd::Open(screen, settings);
+    if (!opened) return opened.fault();
+    return std::unique_ptr<FrontEnd>(std::move(opened).value());
 }
 
 void SdlFrontEnd::Pump() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/fault.h"
 #include "platform/frontend.h"
 #include "platform/key_script.h"
 
@@ -27,9 +28,9 @@ struct SdlSettings {
 
 class SdlFrontEnd : public FrontEnd {
 public:
-    // Opens the window (and audio, when there is any); nullptr and a message
-    // when no display can be opened.
-    static std::unique_ptr<SdlFrontEnd> Open(Screen& screen, const SdlSettings& settings, std::string& error);
+    // Opens the window (and audio, when there is any), or says why no display
+    // can be opened.
+    static Result<std::unique_ptr<SdlFrontEnd>> Open(Screen& screen, const SdlSettings& settings);
     ~SdlFrontEnd() override;
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -57,6 +58,6 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-std::unique_ptr<FrontEnd> MakeSdlFrontEnd(Screen& screen, const SdlSettings& settings, std::string& error);
+Result<std::unique_ptr<FrontEnd>> MakeSdlFrontEnd(Screen& screen, const SdlSettings& settings);
 
 }  // namespace kiertola

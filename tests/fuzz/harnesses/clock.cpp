@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 
 #include <string>
-#include <variant>
 
 #include "fuzz.h"
 #include "platform/options.h"
@@ -19,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto options = ParseOptions(4, argv);
     // An empty --clock is the option not given; a NUL cannot reach argv.
     if (!text.empty() && text.find('\0') == std::string::npos) {
-        const auto* o = std::get_if<Options>(&options);
+        const Options* o = options ? &*options : nullptr;
         FUZZ_EXPECT((o != nullptr) == t.has_value() && (!o || o->clockStart == t),
                     "--clock and the date parser disagree on \"" + text + "\"");
     }

@@ -3,8 +3,6 @@
 // `until` holds for good and the play ends there).
 #include "platform/key_script.h"
 
-#include <variant>
-
 #include "fuzz.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
@@ -13,8 +11,8 @@ using namespace kiertola;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto parsed = ParseKeyScript(fuzz::Text(data, size));
-    if (!std::holds_alternative<KeyScript>(parsed)) return 0;
-    KeyScript& script = std::get<KeyScript>(parsed);
+    if (!parsed) return 0;
+    KeyScript& script = *parsed;
     const std::size_t steps = script.steps.size();
     ScriptPlayer player(std::move(script), {});
     const Screen screen;

@@ -65,7 +65,7 @@ void Map(std::span<const uint8_t> bytes) {
     const std::size_t whole = bytes.size() / kMapRecordSize * kMapRecordSize;
     FUZZ_EXPECT(again.size() == whole && std::equal(again.begin(), again.end(), bytes.begin()),
                 "KARPISTE.DTA: runs written again differ from the file");
-    for (const MapRun& run : runs) (void)FindMapRunFault(run);
+    for (const MapRun& run : runs) (void)CheckMapRun(run);
     // Any shift of a station's longitude: the store never takes more than it holds.
     const int shift = bytes.empty() ? 0 : static_cast<int>(bytes[0]) * 577 / 256 - 288;
     const ShiftedRuns shifted = ShiftAndSplitRuns(runs, shift, 64);
