@@ -61,9 +61,9 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
     if (const auto fault = ElementsFault(set)) {
         Screen& s = p.screen;
         ClearMessageRow(s, rows.row1);
-        s.TextColor(12);
+        s.TextColor(kLightRed);
         WriteNameAt(s, 3, rows.row1, record.name + std::string(cp437(": ratatiedot hylätty, ")) + *fault);
-        s.TextColor(14);
+        s.TextColor(kYellow);
         p.Wait(3000);
         ClearMessageRow(s, rows.row1);
         return ElementsLoad::Refused;
