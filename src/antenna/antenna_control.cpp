@@ -282,7 +282,7 @@ void DetectAntennas(AntennaState& a, PortCard& card, Platform& p, int row1, int 
             a.AntennaControlOn = true;
             break;
         }
-        s.TextColor(31);
+        s.TextColor(kWhite + kBlink);
         if (a.DetectionTags == "EL") {
             WriteAt(s, 19, row1, cp437(" Automaattinen suunnan ohjaus EI käytössä  "));
             p.sound().Tone(300);
@@ -294,13 +294,13 @@ void DetectAntennas(AntennaState& a, PortCard& card, Platform& p, int row1, int 
             p.Wait(2000);
             p.sound().NoTone();
         } else {
-            s.TextColor(15);
+            s.TextColor(kWhite);
             WriteAt(s, 19, row1, cp437(" Suunta- ja korkeusohjaus POISSA käytöstä  "));
         }
-        WriteAt(s, 15, row2, 14, cp437("Ei antennien ohjausta <F2>   Jos antennien ohjaus,"));
+        WriteAt(s, 15, row2, kYellow, cp437("Ei antennien ohjausta <F2>   Jos antennien ohjaus,"));
         WriteAt(s, 15, row3, cp437("kytke "));
-        WriteIn(s, 12, cp437("VASTA NYT "));
-        WriteIn(s, 14, cp437("sekä Az- että El-automaattiohjaus"));
+        WriteIn(s, kLightRed, cp437("VASTA NYT "));
+        WriteIn(s, kYellow, cp437("sekä Az- että El-automaattiohjaus"));
         if (k.KeyPressed() && k.ReadKey() == 0) lastExtended = k.ReadKey();
         if (lastExtended == scan::F2) break;
         if (lastExtended == scan::F10) {
@@ -312,7 +312,7 @@ void DetectAntennas(AntennaState& a, PortCard& card, Platform& p, int row1, int 
         p.EndOfPass();
     }
     a.StartupDetection = false;
-    s.TextColor(14);
+    s.TextColor(kYellow);
     if (a.AntennaControlOn) {
         a.calibration = LoadCalibration(p);
         a.ControlElevation = a.calibration.elevation.ElControlFrom;
@@ -344,9 +344,9 @@ void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platfo
                 Spaces(s, 14, 15, 31);
                 a.AzStatusShown = false;
             }
-            s.SetColor(12);
+            s.SetColor(kLightRed);
             s.OutTextXY(102, 228, cp437("F9=SEURANTATAULUKOT .LOC       "));
-            s.SetColor(14);
+            s.SetColor(kYellow);
             WriteAt(
                 s, 48, 15,
                 std::string(cp437("Ohjaus, kun korkeus > ")) + FormatWhole(a.ControlElevation, 3) + "     ");

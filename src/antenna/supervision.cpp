@@ -106,7 +106,7 @@ void SuperviseAntennas(SupervisionState& s, const Configuration& c, Platform& p)
 
 void ShowSupervisionLine(Screen& s, const Configuration& c) {
     const double az = c.AzSupervisionTime, el = c.ElSupervisionTime;
-    s.TextColor(12);
+    s.TextColor(kLightRed);
     if (az > 0 && el > 0) {
         if (c.AzLock && c.ElLock)
             WriteAt(s, 9, 13, cp437("AZ- ja EL-ohjausvalvonta. AZ- ja EL-ohjauslukitus, poisto <F8>"));

@@ -15,11 +15,11 @@ namespace {
     Screen& s = p.screen;
     s.ClrScr();
     s.GotoXY(1, 8);
-    s.TextColor(12);
+    s.TextColor(kLightRed);
     s.Write(cp437("\aTiedosto ASETUS.DTA puuttuu."));
     s.WriteLn();
     s.WriteLn();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn(cp437("Käytä ohjelmaa ASETIN.EXE,jolla tallennataan joukko ohjelman tarvitsemia"));
     s.WriteLn(cp437("perustietoja kuten  käytetyn rinnakkaisportin numero, kartan värikoodi,"));
     s.WriteLn(cp437("vastaanottimen taajuusohjauksen muuttujia, antennin ohjauskynnys (kul-"));
@@ -52,7 +52,7 @@ Configuration LoadConfiguration(Platform& p) {
 }
 
 void ShowConfigurationSummary(Screen& s, const Configuration& c) {
-    s.TextColor(14);
+    s.TextColor(kYellow);
     WriteAt(s, 23, 6,
             std::string(cp437("Antennien ohjauskynnys ")) + FormatWhole(c.AntennaThreshold, 2) +
                 std::string(cp437(" astetta")));

@@ -37,11 +37,11 @@ bool ReadAutoStation(Platform& p) {
     Screen& s = p.screen;
     s.ClrScr();
     s.GotoXY(1, 8);
-    s.TextColor(12);
+    s.TextColor(kLightRed);
     s.Write(cp437("\aTiedosto LIIKENNET.DTA puuttuu."));
     s.WriteLn();
     s.WriteLn();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn(cp437("Käytä ohjelmaa LIKKENNE.EXE, jolla voi tallentaa satelliittien trans-"));
     s.WriteLn(cp437("ponderin  toimintatietoja. Tallennetut tiedot  tulostavat monitoriin"));
     s.WriteLn(cp437("tosiaikaisen tiedon transponderin toiminnasta."));
@@ -87,15 +87,15 @@ int ChooseSlot(Platform& p, TypedFile& file) {
         const StationRecord rec = DecodeStationRecord(bytes);
         if (IsEmptySlot(rec)) continue;
         s.Write(std::to_string(r + 1) + " ");
-        WriteNameIn(s, 11, rec.Name);
+        WriteNameIn(s, kLightCyan, rec.Name);
         s.Write("   ");
-        s.TextColor(14);
+        s.TextColor(kYellow);
         listed.push_back(r + 1);
     }
     if (listed.empty()) {
         // Nothing to choose from: asking would never end.
-        WriteAt(s, 1, 13, 12, cp437("Tiedostossa ZAD.DTA ei ole yhtään asemapaikkaa."));
-        s.TextColor(14);
+        WriteAt(s, 1, 13, kLightRed, cp437("Tiedostossa ZAD.DTA ei ole yhtään asemapaikkaa."));
+        s.TextColor(kYellow);
         WriteAt(s, 1, 15, cp437("Käytä ohjelmaa ZAD.COM"));
         s.GotoXY(79, 24);
         throw ProgramExit{0, "ZAD.DTA lists no station"};
@@ -118,7 +118,7 @@ Station LoadStation(Platform& p, const StationChoice& choice, const FileDateText
     Screen& s = p.screen;
     TypedFile file = p.files.OpenTyped(kStationFile, kStationRecordSize);
     if (!file.IsOpen()) ReportMissingFile(p, "ZAD.DTA", "ZAD.COM");
-    s.TextColor(14);
+    s.TextColor(kYellow);
     ReadStationSlot(p, file, 1);
     const int slot = choice.autoStation ? 1 : ChooseSlot(p, file);
     Station station = StationFromRecord(ReadUsableStationSlot(p, file, slot));
@@ -126,11 +126,11 @@ Station LoadStation(Platform& p, const StationChoice& choice, const FileDateText
 
     s.ClrScr();
     if (choice.startMode.empty()) {
-        WriteAt(s, 20, 6, 14, cp437("Asemapaikka: "));
-        WriteNameIn(s, 11, station.StationName);
+        WriteAt(s, 20, 6, kYellow, cp437("Asemapaikka: "));
+        WriteNameIn(s, kLightCyan, station.StationName);
         s.WriteLn();
         s.WriteLn();
-        s.TextColor(14);
+        s.TextColor(kYellow);
         const std::string indent(19, ' ');
         s.WriteLn(indent + std::string(cp437("Leveysaste      ")) + FormatFixed(station.LatitudeDeg, 8, 4));
         s.WriteLn(indent + std::string(cp437("Pituusaste      ")) + FormatFixed(station.LongitudeDeg, 8, 4));
@@ -143,24 +143,24 @@ Station LoadStation(Platform& p, const StationChoice& choice, const FileDateText
             std::string(cp437("RADAT.SAT päivitetty ")) + std::to_string(elementsDate.day) + "." +
                 std::to_string(elementsDate.month) + "." + std::to_string(elementsDate.year));
     const std::string indent(19, ' ');
-    WriteAt(s, 20, 14, 14, cp437("Satelliittien transpondereiden modet"));
+    WriteAt(s, 20, 14, kYellow, cp437("Satelliittien transpondereiden modet"));
     s.WriteLn();
     s.Write(indent + std::string(cp437("tallennetaan ohjelmalla  ")));
-    WriteIn(s, 11, cp437("LIIKENNE.COM"));
+    WriteIn(s, kLightCyan, cp437("LIIKENNE.COM"));
     s.WriteLn();
-    WriteIn(s, 14, indent + std::string(cp437("Satelliittien  ennakkovalintaohjelma")));
+    WriteIn(s, kYellow, indent + std::string(cp437("Satelliittien  ennakkovalintaohjelma")));
     s.WriteLn();
     s.Write(indent);
-    WriteIn(s, 11, cp437("PARIVAL.EXE, "));
-    WriteIn(s, 14, cp437("jossa 1..25 satelliitti-"));
+    WriteIn(s, kLightCyan, cp437("PARIVAL.EXE, "));
+    WriteIn(s, kYellow, cp437("jossa 1..25 satelliitti-"));
     s.WriteLn();
     s.Write(indent + std::string(cp437("paria")));
 
     if (choice.directStart) return station;
-    WriteAt(s, 20, 20, 15, cp437("Voit käynnistää myös kirjoittamalla"));
+    WriteAt(s, 20, 20, kWhite, cp437("Voit käynnistää myös kirjoittamalla"));
     s.WriteLn();
     s.Write(indent + std::string(cp437("ohjelman nimen jälkeen välin ja ?")));
-    s.TextColor(14);
+    s.TextColor(kYellow);
     for (;;) {
         s.GotoXY(20, 23);
         s.ClrEol();

@@ -12,12 +12,12 @@ void ReportMissingFile(Platform& p, std::string_view fileName, std::string_view 
     Screen& s = p.screen;
     if (mode == ReportMode::LeaveGraphics) s.TextMode();
     s.ClrScr();
-    s.TextColor(12);
+    s.TextColor(kLightRed);
     s.GotoXY(10, 12);
     s.Write(std::string(cp437("\aTiedosto ")) + std::string(fileName) +
             std::string(cp437(" puuttuu tai on virheellinen")));
     s.WriteLn();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn();
     s.Write(std::string(cp437("         Käytä ohjelmaa ")) + std::string(programName));
     s.GotoXY(79, 24);

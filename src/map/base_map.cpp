@@ -34,11 +34,11 @@ namespace {
 
 [[noreturn]] void ReportMissingMap(Screen& s) {
     s.ClrScr();
-    s.TextColor(12);
+    s.TextColor(kLightRed);
     s.GotoXY(10, 12);
     s.Write(cp437("\aKarttatiedosto KARPISTE.DTA puuttuu"));
     s.GotoXY(1, 24);
-    s.TextColor(14);
+    s.TextColor(kYellow);
     throw ProgramExit{0, "KARPISTE.DTA missing"};
 }
 
@@ -130,7 +130,7 @@ void DrawBaseMap(MapState& map, Platform& p, int mapColour) {
     map.landColour = mapColour & 15;
     s.EnterGraphics();
     s.SetColor(kSeaColour);
-    s.SetBkColor(0);
+    s.SetBkColor(kBlack);
     p.Wait(500);
     s.ClearDevice();
     PaintBaseMap(map, s);
@@ -138,10 +138,10 @@ void DrawBaseMap(MapState& map, Platform& p, int mapColour) {
     map.shown = true;
     if (map.runsNeeded > kMapRunStoreSize) {
         // Row 3 lies above the map; the tracking set-up clears it after the wait.
-        WriteAt(s, 1, 3, 12,
+        WriteAt(s, 1, 3, kLightRed,
                 std::string(cp437("KARPISTE.DTA: ")) + std::to_string(map.runsNeeded) +
                     std::string(cp437(" viivaa, kartalle mahtuu vain 1600 ensimmäistä")));
-        s.TextColor(14);
+        s.TextColor(kYellow);
         p.Wait(3000);
     }
 }

@@ -25,9 +25,9 @@ inline constexpr double kElevationScalePixelsPerDegree = 0.6;
 inline constexpr int kMapInteriorLeft = 31, kMapInteriorRight = 609;
 inline constexpr int kMapInteriorTop = 49, kMapInteriorBottom = 199;
 
-inline constexpr int kSeaColour = 1;
-inline constexpr int kFrameColour = 11;
-inline constexpr int kScaleLabelColour = 12;
+inline constexpr int kSeaColour = kBlue;
+inline constexpr int kFrameColour = kLightCyan;
+inline constexpr int kScaleLabelColour = kLightRed;
 
 // The areas saved after drawing, put back by the code that writes text or
 // overlays over them: the whole map, the two countdown strips, the Doppler lines.
@@ -47,7 +47,7 @@ MapRect MapAreaRect(MapArea area);
 struct MapState {
     int shift = 0;                // columns; from the station longitude at start-up
     double x0 = 320;              // the column of longitude 0 on the shifted map
-    int landColour = 2;           // the configuration's MapColour, fixed when the map is drawn
+    int landColour = kGreen;      // the configuration's MapColour, fixed when the map is drawn
     bool loaded = false;          // KARPISTE.DTA has been read
     bool shown = false;           // the map has been drawn and its areas saved
     std::vector<StoredRun> runs;  // at most kMapRunStoreSize

@@ -11,8 +11,8 @@ namespace kiertola {
 
 namespace {
 
-constexpr int kStationColour = 12;
-constexpr int kMarkerColour = 15;
+constexpr int kStationColour = kLightRed;
+constexpr int kMarkerColour = kWhite;
 constexpr int kStationRadius = 4;
 constexpr int kMarkerRadius = 6;
 constexpr double kFootprintInterval = 0.0003;  // days (25.92 s)
@@ -46,7 +46,7 @@ void PutBackMarkerPixels(const OverlayState& o, Screen& s, bool inside) {
 }
 
 void WriteOffMapText(Screen& s, int row, std::string_view cp437Text) {
-    s.TextColor(14);
+    s.TextColor(kYellow);
     WriteAt(s, 6, row, cp437Text);
 }
 
@@ -201,7 +201,7 @@ void UpdateSatelliteMarker(OverlayState& o, const MapState& map, Screen& s, cons
     o.markerImage = s.GetImage(o.markerImageX, o.markerImageY, o.xm + kMarkerHalf, o.ym + kMarkerHalf);
     s.SetFillColor(kMarkerColour);
     s.FillDisc(o.xm, o.ym, kMarkerRadius);
-    s.SetColor(0);
+    s.SetColor(kBlack);
     s.OutTextXY(o.xm - 3, o.ym - 3, firstOfPair ? "1" : "2");
     // Kept within the frame: the scale's strip beside it is the elevation markers'.
     PutBackMarkerPixels(o, s, false);

@@ -62,10 +62,10 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
     if (const Result<void> usable = CheckElements(set); !usable) {
         Screen& s = p.screen;
         ClearMessageRow(s, rows.row1);
-        s.TextColor(12);
+        s.TextColor(kLightRed);
         WriteNameAt(s, 3, rows.row1,
                     record.name + std::string(cp437(": ratatiedot hylätty, ")) + usable.fault().message);
-        s.TextColor(14);
+        s.TextColor(kYellow);
         p.Wait(3000);
         ClearMessageRow(s, rows.row1);
         return ElementsLoad::Refused;

@@ -196,11 +196,11 @@ void ReadClock(TimeBase& time, Platform& platform, const ClockSettings& settings
 void ReportStartBeforeEpoch(Screen& screen) {
     screen.TextMode();
     screen.GotoXY(10, 12);
-    screen.TextColor(12);
+    screen.TextColor(kLightRed);
     screen.Write("\a");
     screen.WriteLn(cp437("Aloitusaika on aikaisempi kuin ratatietojen Epoch time !"));
     screen.WriteLn();
-    screen.TextColor(14);
+    screen.TextColor(kYellow);
     screen.Write(cp437("         Virhe joko mikron ajassa (DD.MM.YY ?) tai ratatiedoissa"));
     screen.GotoXY(79, 24);
 }

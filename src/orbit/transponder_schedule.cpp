@@ -11,7 +11,7 @@ namespace kiertola {
 
 namespace {
 
-constexpr int kStatusColour = 14;
+constexpr int kStatusColour = kYellow;
 constexpr int kLabelColumn = 1, kModeLabelColumn = 31, kModeColumn = 36, kNoModeColumn = 35;
 constexpr int kPeriodColumn = 19;
 constexpr std::size_t kNoModeWidth = 18, kNoPeriodWidth = 32;

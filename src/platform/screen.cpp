@@ -44,10 +44,10 @@ Screen::Screen(Sound* bell) : bell_(bell), frame_(kGraphicsWidth * kGraphicsHeig
 
 void Screen::TextMode() {
     mode_ = Mode::Text;
-    foreground_ = 7;
-    background_ = 0;
+    foreground_ = kLightGray;
+    background_ = kBlack;
     blink_ = false;
-    std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    std::fill(frame_.begin(), frame_.end(), uint8_t{kBlack});
     ForgetAllCellsDrawn();
     TouchAllBands();
     ClrScr();
@@ -57,7 +57,7 @@ void Screen::ClrScr() {
     const TextCell blank{' ', Colour(foreground_), static_cast<uint8_t>(background_), false};
     cells_.fill(blank);
     if (mode_ == Mode::Graphics) {
-        std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+        std::fill(frame_.begin(), frame_.end(), uint8_t{kBlack});
         ForgetAllCellsDrawn();
         TouchAllBands();
     }
@@ -103,7 +103,7 @@ void Screen::DrawCellPixels(int column, int row) {
     for (int y = 0; y < 16; ++y) {
         const uint8_t bits = kFont8x16[cell.ch][y];
         uint8_t* line = &frame_[static_cast<std::size_t>((y0 + y) * kGraphicsWidth + x0)];
-        for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? cell.fg : uint8_t{0};
+        for (int x = 0; x < 8; ++x) line[x] = (bits & (0x80 >> x)) ? cell.fg : uint8_t{kBlack};
     }
     cellDrawn_[CellIndex(column, row)] = true;
 }
@@ -116,7 +116,7 @@ void Screen::Scroll() {
         std::move(frame_.begin() + 16 * kGraphicsWidth, frame_.begin() + kTextModeHeight * kGraphicsWidth,
                   frame_.begin());
         std::fill(frame_.begin() + (kTextModeHeight - 16) * kGraphicsWidth,
-                  frame_.begin() + kTextModeHeight * kGraphicsWidth, uint8_t{0});
+                  frame_.begin() + kTextModeHeight * kGraphicsWidth, uint8_t{kBlack});
         ForgetAllCellsDrawn();
         TouchAllBands();
     }
@@ -171,15 +171,15 @@ void Screen::WriteLn(std::string_view text) {
 
 void Screen::EnterGraphics() {
     mode_ = Mode::Graphics;
-    std::fill(frame_.begin(), frame_.end(), uint8_t{0});
+    std::fill(frame_.begin(), frame_.end(), uint8_t{kBlack});
     ForgetAllCellsDrawn();
     TouchAllBands();
-    const TextCell blank{' ', Colour(foreground_), 0, false};
+    const TextCell blank{' ', Colour(foreground_), kBlack, false};
     cells_.fill(blank);
     cursorColumn_ = cursorRow_ = 1;
-    drawColour_ = 15;
-    backColour_ = 0;
-    fillColour_ = 15;
+    drawColour_ = kWhite;
+    backColour_ = kBlack;
+    fillColour_ = kWhite;
     penX_ = penY_ = 0;
     ++version_;
 }
@@ -252,7 +252,7 @@ void Screen::Line(int x1, int y1, int x2, int y2) {
 }
 
 int Screen::GetPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return 0;
+    if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return kBlack;
     return Pixel(x, y);
 }
 

@@ -20,13 +20,33 @@ inline constexpr int kGraphicsWidth = 640;
 inline constexpr int kGraphicsHeight = 480;
 inline constexpr int kTextModeHeight = kTextRows * 16;  // 400 pixel rows
 
-// The standard 16-colour palette (0 black, 1 blue, ... 14 yellow, 15 white), as 0xRRGGBB.
+// The PC's 16 colours, by the numbers the text and graphics calls take.
+inline constexpr int kBlack = 0;
+inline constexpr int kBlue = 1;
+inline constexpr int kGreen = 2;
+inline constexpr int kCyan = 3;
+inline constexpr int kRed = 4;
+inline constexpr int kMagenta = 5;
+inline constexpr int kBrown = 6;
+inline constexpr int kLightGray = 7;
+inline constexpr int kDarkGray = 8;
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
+inline constexpr int kWhite = 15;
+// Added to a text colour: the text blinks.
+inline constexpr int kBlink = 16;
+
+// The standard 16-colour palette, in the order of the colours above, as 0xRRGGBB.
 extern const std::array<uint32_t, 16> kPalette;
 
 struct TextCell {
     uint8_t ch = ' ';
-    uint8_t fg = 7;  // 0..15
-    uint8_t bg = 0;  // 0..7
+    uint8_t fg = kLightGray;  // 0..15
+    uint8_t bg = kBlack;      // 0..7
     bool blink = false;
     bool operator==(const TextCell&) const = default;
 };
@@ -156,9 +176,9 @@ private:
     std::vector<uint8_t> frame_;
     std::array<uint64_t, kGraphicsHeight / 16> bandVersion_{};
     int cursorColumn_ = 1, cursorRow_ = 1;
-    int foreground_ = 7, background_ = 0;
+    int foreground_ = kLightGray, background_ = kBlack;
     bool blink_ = false;
-    int drawColour_ = 15, backColour_ = 0, fillColour_ = 15;
+    int drawColour_ = kWhite, backColour_ = kBlack, fillColour_ = kWhite;
     int penX_ = 0, penY_ = 0;
     uint64_t version_ = 0;
 };

@@ -11,7 +11,7 @@ namespace {
 
 void Continues(Platform& p) {
     Screen& s = p.screen;
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn();
     s.Write(std::string(69, ' ') + std::string(cp437("jatkuu ...")));
     WaitForAnyKey(p.keyboard());
@@ -25,11 +25,11 @@ void ScreenOne(Platform& p) {
     Screen& s = p.screen;
     s.ClrScr();
     s.GotoXY(1, 8);
-    s.TextColor(10);
+    s.TextColor(kLightGreen);
     s.WriteLn(cp437("RX- JA TX-OHJAUS D/A-MUUNTIMEN ANTAMALLA JÄNNITTEELLÄ"));
     s.WriteLn();
     s.WriteLn();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     Lines(s, {cp437("Ohjelma antaa rinnakkaisporttiin dataa sekä vastaanottimen että lähettimen"),
               cp437("ohjaamiseksi. Kaksi salpaavaa D/A-muunninta saa liipaisupulssin, jolloin"),
               cp437("toinen lukee lähettimen ja toinen vastaanottimen ohjausdatan. Muuntimien"),
@@ -43,12 +43,12 @@ void ScreenOne(Platform& p) {
 void ScreenTwo(Platform& p) {
     Screen& s = p.screen;
     s.ClrScr();
-    s.TextColor(11);
+    s.TextColor(kLightCyan);
     s.WriteLn(cp437("VOIT KÄYNNISTÄÄ OHJELMAN PARAMETREILLÄ [1] [2] [3]"));
     s.WriteLn();
     s.WriteLn(cp437("Käynnistys: xxxxxx [1] [2] [3]"));
     s.WriteLn();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     Lines(s, {cp437("A. Parametri [1]: k, s tai e. Ohjelma siirtyy suoraan antennien ohjauksen"),
               cp437("   tunnistukseen ilman aloitusnäyttöä, testauskysymystä ja Up/Down-"),
               cp437("   ilmoitusta. Sama kirjain valitsee kartan suuntaviivan: k piirtää viivan"),
@@ -67,7 +67,7 @@ bool ScreenThree(Platform& p) {
     Screen& s = p.screen;
     s.ClrScr();
     s.GotoXY(1, 3);
-    s.TextColor(14);
+    s.TextColor(kYellow);
     Lines(s, {cp437("D. Parametri [3]: PARIVAL.DTA-tiedoston satelliittiparin numero 1..25."),
               cp437("   Ohjelma aloittaa tällä parilla, jos se on tallennettu; muuten"),
               cp437("   satelliitit valitaan näytetystä luettelosta."), cp437(""),
@@ -77,9 +77,9 @@ bool ScreenThree(Platform& p) {
               cp437("    Huomaa parametreja erottava väli."), cp437(""),
               cp437("<F9> avaa JALJITIN.EXE-ohjelmalla satelliiteittain laaditut .LOC-"),
               cp437("seurantataulukot; lukemisen päätyttyä ohjelma palaa nopeasti seurantaan."), cp437("")});
-    s.TextColor(11);
+    s.TextColor(kLightCyan);
     s.WriteLn(cp437("Ohjelman käyttöohjeet luettavissa, jollei paramterejä käytetä."));
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn();
     s.Write(cp437("Toisto k/e ? "));
     return ReadUpperKey(p.keyboard()) != 'E';

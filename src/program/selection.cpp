@@ -35,9 +35,9 @@ std::string MissingElementsText(const std::string& name) {
 void SelectionMessage(const Program& program, Platform& p, const std::string& text) {
     Screen& s = p.screen;
     ClearMessageRow(s, program.rows.row3);
-    if (!program.map.shown) s.TextColor(12);
+    if (!program.map.shown) s.TextColor(kLightRed);
     s.WriteGlyphs(text);  // it names a satellite from a file
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.Write("\a");
     p.Wait(kSelectionPauseMs);
     ClearMessageRow(s, program.rows.row3);
@@ -82,7 +82,7 @@ void RestartInSingleMode(SelectionState& sel) {
 }
 
 bool AskTwoSatellites(Platform& p) {
-    WriteIn(p.screen, 14, cp437("Kahden satelliitin vuorottelu seurannassa k/e ? "));
+    WriteIn(p.screen, kYellow, cp437("Kahden satelliitin vuorottelu seurannassa k/e ? "));
     char key = 0;
     do key = ReadUpperKey(p.keyboard());
     while (key != 'K' && key != 'E');
@@ -113,7 +113,7 @@ void KeyboardSelection(Program& program, Platform& p) {
     SelectionState& sel = program.selection;
     Screen& s = p.screen;
     const bool beforeMap = !program.map.shown;
-    s.TextColor(14);
+    s.TextColor(kYellow);
     if (beforeMap)
         WriteAt(s, 1, 3,
                 cp437("Tiedostossa \"RADAT.SAT\" on seuraavien satelliittien ratatiedot:               "));
@@ -205,9 +205,9 @@ void NoAlternation(Program& program, Platform& p) {
 void ReportNoSatellites(Platform& p) {
     Screen& s = p.screen;
     s.ClrScr();
-    WriteAt(s, 10, 12, 12, cp437("\aTiedostossa RADAT.SAT ei ole yhtään satelliittia"));
+    WriteAt(s, 10, 12, kLightRed, cp437("\aTiedostossa RADAT.SAT ei ole yhtään satelliittia"));
     s.WriteLn();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn();
     s.Write(cp437("         Käytä ohjelmaa RATAVIE.COM"));
     s.GotoXY(79, 24);
@@ -238,8 +238,8 @@ void SatelliteList(Program& program, Platform& p) {
                 s.GotoXY(1, rows.row2);
             }
         }
-        WriteNameIn(s, 11, PaddedName(catalogue.entries[static_cast<std::size_t>(n - 1)].name, 14));
-        WriteIn(s, 14, " * " + FormatWhole(n, 2));
+        WriteNameIn(s, kLightCyan, PaddedName(catalogue.entries[static_cast<std::size_t>(n - 1)].name, 14));
+        WriteIn(s, kYellow, " * " + FormatWhole(n, 2));
     }
     if (beforeMap) {
         rows.row3 += 4;
@@ -250,7 +250,7 @@ void SatelliteList(Program& program, Platform& p) {
                 ? ListWindow{page.first + 8, std::min(page.last + 8, catalogue.CatalogueCount)}
                 : ListWindow{1, std::min(8, catalogue.CatalogueCount)};
     }
-    s.TextColor(14);
+    s.TextColor(kYellow);
 }
 
 void SelectSatellites(Program& program, Platform& p, const SatelliteChangeResetFn& satelliteChangeReset) {

@@ -31,25 +31,28 @@ void ReadStartPair(Program& program, Platform& p) {
 namespace {
 
 void StartUpScreen(const Program& program, Screen& s) {
-    WriteAt(s, 8, 4, 14, cp437("Antennien ohjaus * Kiertola-työryhmä * Taajuusohjaus RIT-jännitteellä"));
+    WriteAt(s, 8, 4, kYellow, cp437("Antennien ohjaus * Kiertola-työryhmä * Taajuusohjaus RIT-jännitteellä"));
     ShowConfigurationSummary(s, program.configuration);
-    WriteAt(s, 8, 8, 11, cp437("Sekä Rx- että Tx-ohjaus D/A-muuntimien antamalla 8 bitin datalla"));
-    WriteAt(s, 7, 9, 11, cp437("D/A-muuntimen strobe-pulssit rinnakkaisportin liitännällä 14 tai 16"));
-    WriteAt(s, 6, 12, 11, cp437("Käytä tukiohjelmia PARIVAL ASETUS AALTOLUE ZAD RATAVIE LIIKENNE SUUNTIN"));
+    WriteAt(s, 8, 8, kLightCyan, cp437("Sekä Rx- että Tx-ohjaus D/A-muuntimien antamalla 8 bitin datalla"));
+    WriteAt(s, 7, 9, kLightCyan,
+            cp437("D/A-muuntimen strobe-pulssit rinnakkaisportin liitännällä 14 tai 16"));
+    WriteAt(s, 6, 12, kLightCyan,
+            cp437("Käytä tukiohjelmia PARIVAL ASETUS AALTOLUE ZAD RATAVIE LIIKENNE SUUNTIN"));
     s.WriteLn();
     ShowSupervisionLine(s, program.configuration);
-    WriteAt(s, 12, 14, 14, cp437("Suuntakorjaus antennin ohjauksessa <F1>  Keskeytys  <F10>"));
-    WriteAt(s, 12, 15, 14, cp437("Yksittäisten satelliittien valinta <F5>  PARIVAL.DTA  <F6>"));
-    WriteAt(s, 13, 16, 11, cp437("Paluu käynnistettäessä valittuun satelliittipariin <F7>"));
-    WriteAt(s, 4, 17, 10, cp437("Kahden satelliitin seuranta voidaan valita itsetoimivasti vuorottelevaksi"));
-    WriteAt(s, 3, 18, 10,
+    WriteAt(s, 12, 14, kYellow, cp437("Suuntakorjaus antennin ohjauksessa <F1>  Keskeytys  <F10>"));
+    WriteAt(s, 12, 15, kYellow, cp437("Yksittäisten satelliittien valinta <F5>  PARIVAL.DTA  <F6>"));
+    WriteAt(s, 13, 16, kLightCyan, cp437("Paluu käynnistettäessä valittuun satelliittipariin <F7>"));
+    WriteAt(s, 4, 17, kLightGreen,
+            cp437("Kahden satelliitin seuranta voidaan valita itsetoimivasti vuorottelevaksi"));
+    WriteAt(s, 3, 18, kLightGreen,
             cp437("Samanaikaisesti kuultavista  satelliiteista on prioriteetti ensin valitulla"));
 }
 
 [[noreturn]] void RefuseAdapter(Screen& s) {
     s.ClrScr();
     s.GotoXY(5, 12);
-    s.TextColor(12);
+    s.TextColor(kLightRed);
     s.Write(cp437("Ohjelma ei ole pystynyt tunnistamaan mikrosi grafiikkaa."));
     s.WriteLn();
     s.WriteLn();
@@ -60,19 +63,19 @@ void StartUpScreen(const Program& program, Screen& s) {
 }
 
 void Banner(Screen& s) {
-    s.TextColor(7);
-    s.TextBackground(7);
+    s.TextColor(kLightGray);
+    s.TextBackground(kLightGray);
     WriteAt(s, 1, 1, std::string(33, ' '));
-    s.TextColor(15);
-    s.TextBackground(1);
+    s.TextColor(kWhite);
+    s.TextBackground(kBlue);
     WriteAt(s, 33, 1, cp437(" * KIERTOLA * "));
-    s.TextColor(7);
-    s.TextBackground(7);
+    s.TextColor(kLightGray);
+    s.TextBackground(kLightGray);
     s.Write(std::string(28, ' '));
-    s.TextColor(15);
-    s.TextBackground(0);
+    s.TextColor(kWhite);
+    s.TextBackground(kBlack);
     WriteAt(s, 33, 2, std::string(kVersionText) + std::string(cp437(" TUNNUS")));
-    WriteAt(s, 6, 11, 14, cp437("Tämä ohjelma kirjoittaa uuden .NXT-tiedoston satelliitin vaihtuessa"));
+    WriteAt(s, 6, 11, kYellow, cp437("Tämä ohjelma kirjoittaa uuden .NXT-tiedoston satelliitin vaihtuessa"));
 }
 
 void TestModeQuestion(Program& program, Platform& p) {
@@ -105,8 +108,8 @@ void TestModeQuestion(Program& program, Platform& p) {
         if (value.limited) {
             s.GotoXY(23, 22);
             s.ClrEol();
-            WriteAt(s, 23, 22, 11, cp437("Askel enintäin 59 sekuntia"));
-            s.TextColor(14);
+            WriteAt(s, 23, 22, kLightCyan, cp437("Askel enintäin 59 sekuntia"));
+            s.TextColor(kYellow);
             s.GotoXY(79, 24);
             p.Wait(3000);
         }
@@ -139,7 +142,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     Screen& s = p.screen;
     // Text mode and the parameters.
     s.TextMode();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     program.start = ReadStartParameters(parameters);
     // The RIT table is needed even for the help.
     program.rit = LoadRitTable(p, program.rows);

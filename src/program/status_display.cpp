@@ -12,8 +12,8 @@ namespace kiertola {
 
 namespace {
 
-constexpr int kStatusColour = 14;
-constexpr int kKeyBarColour = 12;
+constexpr int kStatusColour = kYellow;
+constexpr int kKeyBarColour = kLightRed;
 constexpr uint8_t kArrowUp = 24, kArrowDown = 25;
 
 // Slot 1 when the current name is slot 1's, slot 2 otherwise.

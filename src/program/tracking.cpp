@@ -33,7 +33,7 @@ void TrackingTables(Program& program, Platform& p) {
     program.overlay.footprintRefreshTime = 0;
     LeaveOverlaysForTables(program.overlay, program.map, s);
     s.TextMode();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     BrowseTables(p, TodayOf(p.clock().Now()));
     s.EnterGraphics();
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
@@ -135,10 +135,10 @@ void SatelliteSetUp(Program& program, Platform& p) {
             DrawStationMarker(program.overlay, program.map, s, program.station.geometry);
     }
     // The two lines under the map.
-    s.SetColor(11);
+    s.SetColor(kLightCyan);
     s.Line(30, 200, 150, 200);
     s.Line(20, 204, 150, 204);
-    s.SetColor(14);
+    s.SetColor(kYellow);
     DrawFrameLeftEnds(s);
     // The per-satellite constants; the footprint takes its own from the orbit size.
     sat.constants =
@@ -210,9 +210,9 @@ PassEnd TrackingPass(Program& program, Platform& p) {
         AntennaCycle(program.antenna, program.supervision, program.card, p, program.configuration, antennaMap,
                      st.AzimuthWhole, st.ElevationWhole);
     } else {
-        s.SetColor(12);
+        s.SetColor(kLightRed);
         s.OutTextXY(118, 228, cp437("F9=SEURANTATAULUKOT .LOC       "));
-        s.SetColor(14);
+        s.SetColor(kYellow);
     }
     // Right after a change: the marker and the footprint at once.
     if (tracking.switchState == SwitchState::Redraw) {

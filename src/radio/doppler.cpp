@@ -17,33 +17,33 @@ constexpr int kShiftRow = 11, kFrequencyRow = 12;
 
 // A line at column 53 of row 11 or 12, yellow, kept for RewriteFrequencyLines.
 void WriteLine(ReceiverControl& rx, Screen& s, int row, const std::string& text) {
-    WriteAt(s, kColumn, row, 14, text);
+    WriteAt(s, kColumn, row, kYellow, text);
     (row == kShiftRow ? rx.ShiftLine : rx.FrequencyLine) = text;
 }
 
 // Rows 17 to 22 in test mode: the RIT result, the table's range, the
 // correction and the transmitter number; rows 21 and 22 stay once written.
 void TestModeLines(Screen& s, const RitTable& rit, const ReceiverInputs& in, double x) {
-    WriteAt(s, 1, 17, 10,
+    WriteAt(s, 1, 17, kLightGreen,
             cp437("Data=").str() + FormatWhole(rit.lastData, 3) + cp437(" Urit=").str() +
                 FormatFixed(rit.lastVoltage, 6, 3) + cp437(" V  ").str());
-    WriteIn(s, 14,
+    WriteIn(s, kYellow,
             rit.descending ? cp437("Taajuus laskee datan ja RIT-jännitteen kasvaessa")
                            : cp437("Taajuus nousee datan ja RIT-jännitteen kasvaessa"));
-    WriteAt(s, 1, 18, x > rit.Fmax ? 11 : 14,
+    WriteAt(s, 1, 18, x > rit.Fmax ? kLightCyan : kYellow,
             cp437("Maks Frit=").str() + FormatFixed(rit.Fmax, 5, 1) + cp437(" kHz").str());
-    WriteIn(s, x < rit.Fmin ? 11 : 14,
+    WriteIn(s, x < rit.Fmin ? kLightCyan : kYellow,
             cp437("  Min Frit=").str() + FormatFixed(rit.Fmin, 5, 1) +
                 cp437(" kHz     Frx taajuuskorjaus ").str() + FormatFixed(in.CorrectionKhz, 5, 2) +
                 cp437(" kHz").str());
     WriteAt(s, 1, 19, cp437("Tx-data ").str() + FormatWhole(in.TransmitterData, 3));
-    s.TextColor(11);
+    s.TextColor(kLightCyan);
     const std::string tuning = cp437("Alkuviritystaajuus ").str() + FormatFixed(in.InitialTuning, 8, 4);
     if (x > rit.Fmax && in.ElevationWhole > -5)
         WriteAt(s, 1, 21, tuning + cp437(" MHz oli ainakin kerran matala, kun El > -5").str());
     if (x < rit.Fmin && in.ElevationWhole > -5)
         WriteAt(s, 1, 22, tuning + cp437(" MHz oli ainakin kerran korkea, kun EL > -5").str());
-    s.TextColor(14);
+    s.TextColor(kYellow);
 }
 
 // The forms of an update at E <= -89, which show the range rate or the last
@@ -143,8 +143,8 @@ void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
 }
 
 void RewriteFrequencyLines(const ReceiverControl& rx, Screen& s) {
-    if (!rx.ShiftLine.empty()) WriteAt(s, kColumn, kShiftRow, 14, rx.ShiftLine);
-    if (!rx.FrequencyLine.empty()) WriteAt(s, kColumn, kFrequencyRow, 14, rx.FrequencyLine);
+    if (!rx.ShiftLine.empty()) WriteAt(s, kColumn, kShiftRow, kYellow, rx.ShiftLine);
+    if (!rx.FrequencyLine.empty()) WriteAt(s, kColumn, kFrequencyRow, kYellow, rx.FrequencyLine);
 }
 
 void ResetReceiverControl(ReceiverControl& rx, PortCard& card, Platform& p) {

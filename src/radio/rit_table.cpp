@@ -85,24 +85,24 @@ namespace {
     for (std::size_t k = 0; k < reason.size() && k < 2; ++k)
         WriteAt(s, 1, static_cast<int>(k) + 1, 12, reason[k]);
     s.GotoXY(1, 3);
-    s.TextColor(12);
+    s.TextColor(kLightRed);
     s.Write(cp437("\aTiedosto ARVOT.TXT puuttuu tai on virheellien"));
     s.WriteLn();
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn();
     s.WriteLn(cp437("ARVOT.TXT on tekstimuotoinen taulukko, jossa on RIT-jännitteen ja sen"));
     s.WriteLn(cp437("aiheuttama vastaanottotaajuuden muutos seuraavalla tavalla laadittuna"));
     s.WriteLn();
-    s.TextColor(10);
+    s.TextColor(kLightGreen);
     s.WriteLn(cp437("123456789012345"));
-    s.TextColor(14);
+    s.TextColor(kYellow);
     s.WriteLn(cp437("184.6    10.250"));
     s.WriteLn(cp437("183.1    10.500"));
     s.WriteLn(cp437(".....    ......"));
     s.WriteLn();
     s.Write(cp437("Lukua "));
-    WriteIn(s, 10, cp437("123456789012345"));
-    WriteIn(s, 14, cp437(" ei taulukossa saa olla, se vain osoittaa tässä"));
+    WriteIn(s, kLightGreen, cp437("123456789012345"));
+    WriteIn(s, kYellow, cp437(" ei taulukossa saa olla, se vain osoittaa tässä"));
     s.WriteLn();
     s.WriteLn(cp437("pystyrivien paikat."));
     s.WriteLn();
@@ -136,10 +136,10 @@ RitTable LoadRitTable(Platform& p, const MessageRows& rows) {
     if (text.rowsLeftOut > 0) {
         Screen& s = p.screen;
         ClearMessageRow(s, rows[1]);
-        WriteIn(s, 12,
+        WriteIn(s, kLightRed,
                 std::string(cp437("ARVOT.TXT:ssä on ")) + std::to_string(kRitTableRows + text.rowsLeftOut) +
                     std::string(cp437(" riviä; taulukkoon otetaan 100 ensimmäistä.")));
-        s.TextColor(14);
+        s.TextColor(kYellow);
         p.Wait(3000);
         ClearMessageRow(s, rows[1]);
     }

@@ -12,7 +12,7 @@ namespace kiertola {
 
 namespace {
 
-constexpr int kListColour = 11, kTextColour = 14, kHeaderColour = 11;
+constexpr int kListColour = kLightCyan, kTextColour = kYellow, kHeaderColour = kLightCyan;
 constexpr int kFirstListRow = 4;
 constexpr std::array<int, 3> kListColumns = {1, 28, 55};
 constexpr std::size_t kNameWidth = 13;  // a longer name would run into the next column

@@ -20,7 +20,7 @@
 namespace kiertola::testing {
 namespace {
 
-constexpr int kLand = 2;
+constexpr int kLand = kGreen;
 constexpr double kRad = 1 / 57.295779;
 
 TEST(MapFile, MissingIsReportedAndEndsTheProgram) {
@@ -32,7 +32,7 @@ TEST(MapFile, MissingIsReportedAndEndsTheProgram) {
     EXPECT_EQ(s.screen().mode(), Screen::Mode::Text);
     const std::string text = "Karttatiedosto KARPISTE.DTA puuttuu";
     EXPECT_EQ(s.RowTrimmed(12), std::string(9, ' ') + text);
-    for (int c = 10; c < 10 + static_cast<int>(text.size()); ++c) EXPECT_EQ(s.Cell(c, 12).fg, 12) << c;
+    for (int c = 10; c < 10 + static_cast<int>(text.size()); ++c) EXPECT_EQ(s.Cell(c, 12).fg, kLightRed) << c;
     EXPECT_EQ(s.Tones().size(), 1u);  // the bell before the text
     EXPECT_EQ(s.screen().WhereX(), 1);
     EXPECT_EQ(s.screen().WhereY(), 24);
@@ -87,12 +87,12 @@ TEST(MapFile, RunsAreShiftedToTheStationAndSplitAtTheEdge) {
 
 TEST(MapFile, TheConfiguredMapColourIsTheLandsAlsoWhenItIsBright) {
     // A run on map row 110 east of Greenwich (longitude 0: no shift).
-    for (int colour : {2, 9, 13, 15}) {
+    for (int colour : {kGreen, kLightBlue, kLightMagenta, kWhite}) {
         const DrawnMap m(0.0, {{0, 110, 324, 340}}, colour);
         ASSERT_EQ(m.code, 0) << colour;
         EXPECT_EQ(m.map.landColour, colour);
         EXPECT_EQ(m.At(330, 24 + 110), colour);
-        EXPECT_EQ(m.At(200, 24 + 110), 1) << colour;  // the sea
+        EXPECT_EQ(m.At(200, 24 + 110), kBlue) << colour;  // the sea
     }
 }
 
@@ -128,7 +128,7 @@ TEST(MapFile, RunsBeyondTheStoreAreLeftOutAndTold) {
     EXPECT_EQ(m.At(kept.first, kept.row + 24), kLand);
     EXPECT_EQ(m.At(dropped.first, dropped.row + 24), kSeaColour);
     EXPECT_EQ(m.session.RowTrimmed(3), "KARPISTE.DTA: 1601 viivaa, kartalle mahtuu vain 1600 ensimmäistä");
-    EXPECT_EQ(m.session.Cell(1, 3).fg, 12);
+    EXPECT_EQ(m.session.Cell(1, 3).fg, kLightRed);
     EXPECT_EQ(m.session.screen().TextAttrForeground(), 14);
     EXPECT_EQ(m.session.ElapsedMicros(), 3500000);  // time to read it
 
@@ -192,7 +192,7 @@ TEST(MapPicture, TheDemoStationWithASatellite) {
     EXPECT_GT(o.footprintCount, 70);
     EXPECT_GT(o.lastTrackIndex, kTrackBase + 100);
     EXPECT_GT(o.lastLineIndex, kDirectionLineBase + 20);
-    EXPECT_EQ(s.screen().GetPixel(o.stationX, o.stationY), 12);
+    EXPECT_EQ(s.screen().GetPixel(o.stationX, o.stationY), kLightRed);
 
     if (const char* path = std::getenv("KIERTOLA_MAP_PNG")) {
         // The map and its frame at twice the size, pixels kept square.

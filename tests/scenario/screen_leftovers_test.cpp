@@ -46,7 +46,7 @@ void WriteTable(Session& s) {
     s.WriteFile("ISS.LOC", " ISS asemalta Helsinki\r\n UTC       Az   El\r\n");
 }
 
-constexpr int kKeyBarColour = 12;
+constexpr int kKeyBarColour = kLightRed;
 constexpr int kRow14Top = 13 * 16;
 
 TEST(LeftOnScreen, TheDirectionQuestionHasRow14ToItselfWhileItIsOpen) {

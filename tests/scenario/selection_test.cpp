@@ -140,7 +140,7 @@ TEST(Selection, TheRefusalIsShownInLightRedForTwoSeconds) {
     t.s.RunFor(1.0);
     EXPECT_EQ(t.Run(), kExitBoundReached);
     EXPECT_EQ(t.s.RowTrimmed(11), "no 25  ratatiedot puuttuvat !");
-    EXPECT_EQ(t.s.Cell(1, 11).fg, 12);
+    EXPECT_EQ(t.s.Cell(1, 11).fg, kLightRed);
     EXPECT_EQ(t.s.screen().TextAttrForeground(), 14);
 }
 
@@ -346,7 +346,7 @@ TEST(Selection, AMissingNameIsShownOnMessageRow3BeforeTheMap) {
     t.s.RunFor(1.0);
     EXPECT_EQ(t.Run(), kExitBoundReached);
     EXPECT_EQ(t.s.RowTrimmed(18), "GONE-2  ratatiedot puuttuvat tiedostosta RADAT.SAT !");
-    EXPECT_EQ(t.s.Cell(1, 18).fg, 12);
+    EXPECT_EQ(t.s.Cell(1, 18).fg, kLightRed);
     EXPECT_EQ(t.s.screen().mode(), Screen::Mode::Text);
 }
 

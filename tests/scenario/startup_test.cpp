@@ -49,35 +49,35 @@ TEST(StartUpMissingFiles, EachReportShowsItsTextAndEndsWithCodeZero) {
          1,
          3,
          "Tiedosto ARVOT.TXT puuttuu tai on virheellien",
-         12},
+         kLightRed},
         {"ARVOT.TXT with ?",
          [](StationFiles& f) { f.rit.reset(); },
          {"?"},
          1,
          3,
          "Tiedosto ARVOT.TXT puuttuu tai on virheellien",
-         12},
+         kLightRed},
         {"ASETUS.DTA",
          [](StationFiles& f) { f.configuration.reset(); },
          {},
          1,
          8,
          "Tiedosto ASETUS.DTA puuttuu.",
-         12},
+         kLightRed},
         {"RADAT.SAT",
          [](StationFiles& f) { f.elements.reset(); },
          {},
          10,
          12,
          "Tiedosto RADAT.SAT puuttuu tai on virheellinen",
-         12},
+         kLightRed},
         {"ZAD.DTA",
          [](StationFiles& f) { f.stations.reset(); },
          {},
          10,
          12,
          "Tiedosto ZAD.DTA puuttuu tai on virheellinen",
-         12},
+         kLightRed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +109,7 @@ TEST(StartUpMissingFiles, TheFirstMissingFileInTheOrderIsTheOneReported) {
     EXPECT_TRUE(s.screen().Shows("Tiedosto RADAT.SAT puuttuu tai on virheellinen"));
     EXPECT_FALSE(s.screen().Shows("LIIKENNET.DTA"));
     EXPECT_EQ(s.RowTrimmed(14), "         Käytä ohjelmaa RATAVIE.COM");
-    EXPECT_EQ(s.Cell(10, 14).fg, 14);
+    EXPECT_EQ(s.Cell(10, 14).fg, kYellow);
 }
 
 TEST(StartUpMissingFiles, RitHelpShowsTheColumnRulers) {
@@ -119,13 +119,13 @@ TEST(StartUpMissingFiles, RitHelpShowsTheColumnRulers) {
     files.WriteTo(s);
     EXPECT_EQ(s.Run(), kExitScriptUsedUp);  // it waits for a key
     EXPECT_EQ(s.RowTrimmed(8), "123456789012345");
-    EXPECT_EQ(s.Cell(1, 8).fg, 10);
+    EXPECT_EQ(s.Cell(1, 8).fg, kLightGreen);
     EXPECT_EQ(s.RowTrimmed(9), "184.6    10.250");
-    EXPECT_EQ(s.Cell(1, 9).fg, 14);
+    EXPECT_EQ(s.Cell(1, 9).fg, kYellow);
     EXPECT_EQ(s.RowTrimmed(13), "Lukua 123456789012345 ei taulukossa saa olla, se vain osoittaa tässä");
-    EXPECT_EQ(s.Cell(6, 13).fg, 14);
-    EXPECT_EQ(s.Cell(7, 13).fg, 10);
-    EXPECT_EQ(s.Cell(22, 13).fg, 14);
+    EXPECT_EQ(s.Cell(6, 13).fg, kYellow);
+    EXPECT_EQ(s.Cell(7, 13).fg, kLightGreen);
+    EXPECT_EQ(s.Cell(22, 13).fg, kYellow);
     EXPECT_EQ(s.RowTrimmed(20), "Ohjelma laskee taulukon väliarvot interpoloimalla.");
 }
 
@@ -138,7 +138,7 @@ TEST(StartUpMissingFiles, ConfigurationReportHasItsFourLines) {
     EXPECT_EQ(s.Run(), 0);
     EXPECT_EQ(s.RowTrimmed(10), "Käytä ohjelmaa ASETIN.EXE,jolla tallennataan joukko ohjelman tarvitsemia");
     EXPECT_EQ(s.RowTrimmed(13), "mapoikkeama, joka aiheuttaa antennien ohjauksen) jne.");
-    EXPECT_EQ(s.Cell(1, 10).fg, 14);
+    EXPECT_EQ(s.Cell(1, 10).fg, kYellow);
 }
 
 TEST(StartUpMissingFiles, ShortConfigurationIsARuntimeError) {
@@ -342,7 +342,7 @@ TEST(StartUpScreen, SupervisionLineVariants) {
         const std::string row = s.RowTrimmed(13);
         EXPECT_EQ(row, std::string(static_cast<std::size_t>(c.column - 1), ' ') + c.text) << c.text;
         if (*c.text) {
-            EXPECT_EQ(s.Cell(c.column, 13).fg, 12);
+            EXPECT_EQ(s.Cell(c.column, 13).fg, kLightRed);
         }
         EXPECT_TRUE(s.screen().Shows(" Antaa RIT-taajuutta ohjattaessa äänimerkin"));
     }
@@ -355,7 +355,7 @@ TEST(StartUpScreen, AdapterOtherThanVgaIsRefused) {
     s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
     EXPECT_EQ(s.Run(), 0);
     EXPECT_EQ(s.TextAt(5, 12, 56), "Ohjelma ei ole pystynyt tunnistamaan mikrosi grafiikkaa.");
-    EXPECT_EQ(s.Cell(5, 12).fg, 12);
+    EXPECT_EQ(s.Cell(5, 12).fg, kLightRed);
     EXPECT_EQ(s.RowTrimmed(13), "");
     EXPECT_EQ(s.RowTrimmed(14), "    Käytä ohjelmaa VAHTI tai KAARRE ja sen lisänä apuohjelmaa VARJOKO,");
     EXPECT_EQ(s.RowTrimmed(15), "    jos mikrosi grafiikka on HERCULES.");
@@ -414,7 +414,7 @@ TEST(StartUpTestMode, WarningPlaceColourAndPause) {
     EXPECT_EQ(s.RowTrimmed(21),
               "    Taajuuspulssien anto hidastuu <F3> painettuna, nopeutuu <F2> painettuna");
     EXPECT_EQ(s.RowTrimmed(22), std::string(22, ' ') + "Askel enintäin 59 sekuntia");
-    EXPECT_EQ(s.Cell(23, 22).fg, 11);
+    EXPECT_EQ(s.Cell(23, 22).fg, kLightCyan);
     EXPECT_EQ(s.screen().WhereX(), 79);
     EXPECT_EQ(s.screen().WhereY(), 24);
     EXPECT_EQ(program.start.TestStep, 59);

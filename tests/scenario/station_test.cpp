@@ -96,13 +96,13 @@ TEST_F(StationFixture, SummaryPlacesColoursAndNameCut) {
     EXPECT_EQ(trimmed(21), indent + "ohjelman nimen jälkeen välin ja ?");
     EXPECT_EQ(trimmed(23), indent + "Jatkan k/e ?");
     // Colours, from the screen left at the end.
-    EXPECT_EQ(s.Cell(20, 6).fg, 14);
-    EXPECT_EQ(s.Cell(33, 6).fg, 11);  // the name
-    EXPECT_EQ(s.Cell(20, 14).fg, 14);
-    EXPECT_EQ(s.Cell(45, 15).fg, 11);  // LIIKENNE.COM
-    EXPECT_EQ(s.Cell(20, 17).fg, 11);  // PARIVAL.EXE,
-    EXPECT_EQ(s.Cell(33, 17).fg, 14);
-    EXPECT_EQ(s.Cell(20, 20).fg, 15);
+    EXPECT_EQ(s.Cell(20, 6).fg, kYellow);
+    EXPECT_EQ(s.Cell(33, 6).fg, kLightCyan);  // the name
+    EXPECT_EQ(s.Cell(20, 14).fg, kYellow);
+    EXPECT_EQ(s.Cell(45, 15).fg, kLightCyan);  // LIIKENNE.COM
+    EXPECT_EQ(s.Cell(20, 17).fg, kLightCyan);  // PARIVAL.EXE,
+    EXPECT_EQ(s.Cell(33, 17).fg, kYellow);
+    EXPECT_EQ(s.Cell(20, 20).fg, kWhite);
 }
 
 TEST_F(StationFixture, EndsOnEAndStartModesChooseWhatIsShown) {

@@ -41,7 +41,7 @@ struct StatusRig {
     int Write(double trendElevation, int testStep = 0) {
         return s.RunWith([&](Platform& p) {
             p.screen.EnterGraphics();
-            p.screen.TextColor(14);
+            p.screen.TextColor(kYellow);
             BannerLine(p.screen, testStep);
             program.tracking.TrendElevation =
                 WriteTrendArrow(p.screen, trendElevation, {program.tracking.TrendElevation, false}).Elevation;
@@ -167,7 +167,7 @@ TEST(StatusDisplay, KeyBarNamesTheKeysThatWork) {
         ASSERT_EQ(t.Write(0), 0);
         Screen expected;
         expected.EnterGraphics();
-        expected.SetColor(12);
+        expected.SetColor(kLightRed);
         expected.OutTextXY(kKeyBarX, kKeyBarY, c.bar);
         for (int y = kKeyBarY; y < kKeyBarY + 8; ++y)
             for (int x = 0; x < kGraphicsWidth; ++x)

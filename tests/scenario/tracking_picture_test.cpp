@@ -28,7 +28,7 @@ TEST(TrackingPicture, WithoutAntennaControlTheF9HintStandsUnderTheKeyBar) {
     // corner at (118, 228), and nothing else.
     Screen hint;
     hint.EnterGraphics();
-    hint.SetColor(12);
+    hint.SetColor(kLightRed);
     hint.OutTextXY(118, 228, cp437("F9=SEURANTATAULUKOT .LOC       "));
     for (int y = 14 * 16; y < 16 * 16; ++y)
         for (int x = 0; x < kGraphicsWidth; ++x)

@@ -60,8 +60,8 @@ TEST(DetectAntennas, OneOrNoAxisAnsweringWaitsForF2) {
         EXPECT_EQ(rig.screen.Cell(20, 19).blink, c.blink) << c.what;
         EXPECT_EQ(rig.Text(15, 20, 50), "Ei antennien ohjausta <F2>   Jos antennien ohjaus,") << c.what;
         EXPECT_EQ(rig.Text(15, 21, 49), "kytke VASTA NYT sekä Az- että El-automaattiohjaus") << c.what;
-        EXPECT_EQ(rig.screen.Cell(22, 21).fg, 12) << c.what;  // VASTA NYT
-        EXPECT_EQ(rig.screen.Cell(32, 21).fg, 14) << c.what;
+        EXPECT_EQ(rig.screen.Cell(22, 21).fg, kLightRed) << c.what;  // VASTA NYT
+        EXPECT_EQ(rig.screen.Cell(32, 21).fg, kYellow) << c.what;
         // A tone of 2 s on each round while one axis is missing.
         std::vector<int> tones;
         for (const ToneRecord& t : rig.front.Tones()) {

@@ -9,7 +9,7 @@
 namespace kiertola {
 namespace {
 
-constexpr int kLand = 2;
+constexpr int kLand = kGreen;
 
 // A screen with the base map of the given runs, for a station at the longitude.
 struct PaintedMap {
@@ -72,8 +72,8 @@ TEST(MapToggles, DrawingAndErasingOverLandSeaAndOtherColours) {
     const Case cases[] = {{kLand, kSeaColour, kLand},
                           {kSeaColour, kLand, kSeaColour},
                           {kFrameColour, kLand, kSeaColour},
-                          {14, kLand, kSeaColour},
-                          {0, kLand, kSeaColour}};
+                          {kYellow, kLand, kSeaColour},
+                          {kBlack, kLand, kSeaColour}};
     for (const Case& c : cases) {
         Screen s;
         s.EnterGraphics();
@@ -183,13 +183,13 @@ TEST(BaseMap, SavedAreasComeBackAtTheirPlaces) {
                           {MapArea::WholeMap, 0, 48, 0, 47}};
     for (const Case& c : cases) {
         for (int y = 0; y < kGraphicsHeight; ++y)
-            for (int x = 0; x < kGraphicsWidth; ++x) m.screen.PutPixel(x, y, 14);
+            for (int x = 0; x < kGraphicsWidth; ++x) m.screen.PutPixel(x, y, kYellow);
         RestoreMapArea(m.map, m.screen, c.area);
         EXPECT_EQ(m.At(c.inside_x, c.inside_y), clean.GetPixel(c.inside_x, c.inside_y));
-        EXPECT_EQ(m.At(c.outside_x, c.outside_y), 14);
+        EXPECT_EQ(m.At(c.outside_x, c.outside_y), kYellow);
     }
     m.screen = clean;
-    for (int x = 0; x <= 620; ++x) m.screen.PutPixel(x, 124, 15);
+    for (int x = 0; x <= 620; ++x) m.screen.PutPixel(x, 124, kWhite);
     RestoreMapArea(m.map, m.screen, MapArea::WholeMap);
     EXPECT_EQ(m.screen.Framebuffer(), clean.Framebuffer());
 }
@@ -214,8 +214,8 @@ TEST(BaseMap, LandTakesTheConfiguredColourOverABlueSea) {
         screen.EnterGraphics();
         PaintBaseMap(map, screen);
         EXPECT_EQ(screen.GetPixel(330, kMapOffsetY + 110), colour);
-        EXPECT_EQ(screen.GetPixel(330, kMapOffsetY + 105), 1);
-        EXPECT_EQ(screen.GetPixel(200, kMapOffsetY + 110), 1);
+        EXPECT_EQ(screen.GetPixel(330, kMapOffsetY + 105), kBlue);
+        EXPECT_EQ(screen.GetPixel(200, kMapOffsetY + 110), kBlue);
     }
 }
 

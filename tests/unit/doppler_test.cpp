@@ -285,20 +285,20 @@ TEST(Doppler, TestModeShowsTheRitAndTheTuningWarnings) {
         r.Update(p, in, 0);  // above Fmax at El 10
         EXPECT_EQ(r.s.RowTrimmed(18),
                   "Maks Frit=184.6 kHz  Min Frit=183.1 kHz     Frx taajuuskorjaus -0.25 kHz");
-        EXPECT_EQ(p.screen.Cell(1, 18).fg, 11);   // above the maximum
-        EXPECT_EQ(p.screen.Cell(22, 18).fg, 14);  // not below the minimum
+        EXPECT_EQ(p.screen.Cell(1, 18).fg, kLightCyan);  // above the maximum
+        EXPECT_EQ(p.screen.Cell(22, 18).fg, kYellow);    // not below the minimum
         in.UtcHours += 0.002;
         in.Downlink = 145.89925;  // x = 183.6 kHz with the correction: inside, data 170
         r.Sample(p, in);
     });
     EXPECT_EQ(r.s.RowTrimmed(17), "Data=170 Urit=10.417 V  Taajuus laskee datan ja RIT-jännitteen kasvaessa");
-    EXPECT_EQ(r.s.Cell(1, 17).fg, 10);
-    EXPECT_EQ(r.s.Cell(25, 17).fg, 14);
-    EXPECT_EQ(r.s.Cell(1, 18).fg, 14);
+    EXPECT_EQ(r.s.Cell(1, 17).fg, kLightGreen);
+    EXPECT_EQ(r.s.Cell(25, 17).fg, kYellow);
+    EXPECT_EQ(r.s.Cell(1, 18).fg, kYellow);
     EXPECT_EQ(r.s.RowTrimmed(19), "Tx-data  44");
     // Row 21 stays from the first update: the tuning was too low at least once.
     EXPECT_EQ(r.s.RowTrimmed(21), "Alkuviritystaajuus 145.9000 MHz oli ainakin kerran matala, kun El > -5");
-    EXPECT_EQ(r.s.Cell(1, 21).fg, 11);
+    EXPECT_EQ(r.s.Cell(1, 21).fg, kLightCyan);
     EXPECT_EQ(r.s.RowTrimmed(22), "");
     EXPECT_EQ(r.s.screen().TextAttrForeground(), 14);
 }

@@ -18,7 +18,7 @@ namespace kiertola {
 namespace {
 
 constexpr double kRad = 1 / 57.295779;
-constexpr int kLand = 2;
+constexpr int kLand = kGreen;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
@@ -213,7 +213,7 @@ TEST_F(OverlayMap, ElevationMarkersStandOnTheScale) {
 }
 
 TEST_F(OverlayMap, StationMarkerOrOffTheMapText) {
-    s.SetColor(14);
+    s.SetColor(kYellow);
     const Screen before = s;
     DrawStationMarker(o, map, s, station);
     EXPECT_TRUE(o.stationOnMap);
@@ -221,12 +221,12 @@ TEST_F(OverlayMap, StationMarkerOrOffTheMapText) {
     EXPECT_EQ(o.stationY, 64);
     // Solid light red, rim included, whatever the pass's drawing colour.
     for (const auto& [x, y] : ChangedSince(before)) {
-        EXPECT_EQ(s.GetPixel(x, y), 12) << x << "," << y;
+        EXPECT_EQ(s.GetPixel(x, y), kLightRed) << x << "," << y;
         EXPECT_LE((x - 320) * (x - 320) + (y - 64) * (y - 64), 20);
     }
-    EXPECT_EQ(s.GetPixel(316, 64), 12);
-    EXPECT_EQ(s.GetPixel(324, 64), 12);
-    EXPECT_EQ(s.GetColor(), 14);
+    EXPECT_EQ(s.GetPixel(316, 64), kLightRed);
+    EXPECT_EQ(s.GetPixel(324, 64), kLightRed);
+    EXPECT_EQ(s.GetColor(), kYellow);
 
     Prepare(78, 15);
     const Screen far = s;
@@ -239,13 +239,13 @@ TEST_F(OverlayMap, StationMarkerOrOffTheMapText) {
 
 TEST_F(OverlayMap, SatelliteMarkerSavesAndPutsBackWhatItCovers) {
     const Screen clean = s;
-    s.SetColor(14);  // the rim takes the pass's drawing colour
+    s.SetColor(kYellow);  // the rim takes the pass's drawing colour
     UpdateSatelliteMarker(o, map, s, PositionAt(30, 40, 6800), 6800, true);
     EXPECT_TRUE(o.onMap);
     EXPECT_TRUE(o.markerShown);
-    EXPECT_EQ(s.GetPixel(344 + 6, 94), 14);
-    EXPECT_EQ(s.GetColor(), 0);  // the digit's
-    EXPECT_EQ(o.xm, 344);        // 280 + 1.6 x 40
+    EXPECT_EQ(s.GetPixel(344 + 6, 94), kYellow);
+    EXPECT_EQ(s.GetColor(), kBlack);  // the digit's
+    EXPECT_EQ(o.xm, 344);             // 280 + 1.6 x 40
     EXPECT_EQ(o.ym, 94);
     EXPECT_NEAR(o.sub.Latitude / kRad, 30, 1e-6);
     EXPECT_NEAR(o.sub.Longitude / kRad, 40, 1e-6);
@@ -255,17 +255,17 @@ TEST_F(OverlayMap, SatelliteMarkerSavesAndPutsBackWhatItCovers) {
         EXPECT_LE(std::abs(x - 344), 6);
         EXPECT_LE(std::abs(y - 94), 6);
     }
-    EXPECT_EQ(s.GetPixel(344 - 5, 94 - 1), 15);  // inside the disc, beside the digit
+    EXPECT_EQ(s.GetPixel(344 - 5, 94 - 1), kWhite);  // inside the disc, beside the digit
     const Screen first = s;
 
     // The digit, black with its top-left corner at (xm - 3, ym - 3), tells the satellites of a pair apart.
-    s.SetColor(14);
+    s.SetColor(kYellow);
     UpdateSatelliteMarker(o, map, s, PositionAt(30, 40, 6800), 6800, false);
     const PixelSet digits = ChangedSince(first);
     EXPECT_FALSE(digits.empty());
     for (const auto& [x, y] : digits) {
         EXPECT_TRUE(x >= 341 && x <= 348 && y >= 91 && y <= 98) << x << "," << y;
-        EXPECT_TRUE(s.GetPixel(x, y) == 0 || first.GetPixel(x, y) == 0) << x << "," << y;
+        EXPECT_TRUE(s.GetPixel(x, y) == kBlack || first.GetPixel(x, y) == kBlack) << x << "," << y;
     }
 
     // Moving on puts the old place back exactly.

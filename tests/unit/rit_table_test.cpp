@@ -143,7 +143,7 @@ TEST(RitTableLoad, ATableWithoutAConverterScaleIsRefusedWithItsReason) {
         EXPECT_EQ(s.RunWith([&](Platform& p) { LoadRitTable(p, MessageRows{}); }), 0) << c.what;
         EXPECT_EQ(s.RowTrimmed(1), c.reason[0]) << c.what;
         EXPECT_EQ(s.RowTrimmed(2), c.reason[1]) << c.what;
-        EXPECT_EQ(s.Cell(1, 1).fg, 12) << c.what;
+        EXPECT_EQ(s.Cell(1, 1).fg, kLightRed) << c.what;
         EXPECT_EQ(s.RowTrimmed(3), "Tiedosto ARVOT.TXT puuttuu tai on virheellien") << c.what;
         EXPECT_EQ(s.Outcome().endReason, "ARVOT.TXT unusable") << c.what;
     }

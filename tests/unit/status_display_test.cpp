@@ -44,7 +44,7 @@ TEST(TrendArrow, FollowsTheElevationWithHalfADegreeOfHysteresis) {
     for (const Step& step : steps) {
         trend = WriteTrendArrow(s, step.elevation, trend);
         EXPECT_EQ(s.Cell(4, 3).ch, step.arrow) << step.elevation;
-        EXPECT_EQ(s.Cell(4, 3).fg, 14) << step.elevation;
+        EXPECT_EQ(s.Cell(4, 3).fg, kYellow) << step.elevation;
         EXPECT_DOUBLE_EQ(trend.Elevation, step.reference) << step.elevation;
     }
 }

@@ -443,10 +443,10 @@ TEST(StartTime, StartBeforeTheEpochIsReportedAndEndsTheProgram) {
     EXPECT_EQ(s.RowText(12), std::string(9, ' ') + first + std::string(80 - 9 - first.size(), ' '));
     EXPECT_EQ(s.RowText(13), std::string(80, ' '));
     EXPECT_EQ(s.RowText(14), second + std::string(80 - second.size(), ' '));
-    EXPECT_EQ(s.Cell(10, 12).fg, 12);
-    EXPECT_EQ(s.Cell(65, 12).fg, 12);
-    EXPECT_EQ(s.Cell(10, 14).fg, 14);
-    EXPECT_EQ(s.Cell(64, 14).fg, 14);
+    EXPECT_EQ(s.Cell(10, 12).fg, kLightRed);
+    EXPECT_EQ(s.Cell(65, 12).fg, kLightRed);
+    EXPECT_EQ(s.Cell(10, 14).fg, kYellow);
+    EXPECT_EQ(s.Cell(64, 14).fg, kYellow);
     for (int row : {1, 11, 15, 25}) EXPECT_EQ(s.RowText(row), std::string(80, ' ')) << row;
     EXPECT_EQ(s.WhereX(), 79);
     EXPECT_EQ(s.WhereY(), 24);
