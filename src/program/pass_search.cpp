@@ -5,6 +5,7 @@
 #include "map/overlays.h"
 #include "program/alternation.h"
 #include "program/satellite_change.h"
+#include "program/status_display.h"
 
 namespace kiertola {
 
@@ -29,7 +30,7 @@ PassControl PassSearchControl(Program& program, Platform& p) {
     if (SearchStarts(pp, sat.state.ElevationWhole)) {
         StartSearch(pp, sat.time, sat.orientation, s, program.rows);
         BeginTrack(program.overlay, program.map, s);
-        program.tracking.RedrawStatus = true;
+        SetRedrawStatus(program.status);
     }
 
     const int slot = CurrentSlotOf(program);

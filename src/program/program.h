@@ -55,10 +55,12 @@ struct SelectionState {
     std::array<double, 2> SlotStartFrequency{};  // MHz, the slots' initial tuning frequencies
 };
 
-// The status display's texts of the pair's other satellite, held between passes.
+// The status display's texts of the pair's other satellite, held between
+// passes, and whether its fixed lines are to be written on the next pass.
 struct StatusState {
     std::string OtherNameText;  // its slot number and name
     std::string OtherAosText;   // its next rise and highest elevation
+    bool RedrawStatus = false;
 };
 
 enum class SwitchState { Normal, Switched, Redraw };
@@ -66,7 +68,6 @@ enum class SwitchState { Normal, Switched, Redraw };
 // The tracking loop's own values.
 struct TrackingState {
     SwitchState switchState = SwitchState::Normal;
-    bool RedrawStatus = false;
     int PulseInterval = 0;      // the working pulse interval, from PulseStep; F3 and F2 change it
     double TrendElevation = 0;  // where the trend arrow's reference last moved
     bool TrendDown = false;     // the way the arrow points while the elevation stands at the reference

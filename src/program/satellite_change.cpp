@@ -26,7 +26,7 @@ void SatelliteChangeReset(Program& program, Platform& p) {
     program.receiver.TimePrev = 0;
     program.schedule = {};
     if (program.map.shown) BannerLine(s, program.start.TestStep);
-    program.tracking.RedrawStatus = true;
+    SetRedrawStatus(program.status);
     ResetSearchForSatelliteChange(program.passes);
     // The antenna's per-satellite state, and the axis measured where it stands.
     ResetAntennaControl(program.antenna, program.supervision, program.card, p);

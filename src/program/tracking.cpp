@@ -39,7 +39,7 @@ void TrackingTables(Program& program, Platform& p) {
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
     BannerLine(s, program.start.TestStep);
     RewriteFrequencyLines(program.receiver, s);
-    program.tracking.RedrawStatus = true;
+    SetRedrawStatus(program.status);
     // Row 1's texts that are written once and not on every pass: "QRX !"
     // while the search runs on, the schedule's labels while the pass is up.
     const SearchPhase phase = PhaseOf(program.passes);
