@@ -22,8 +22,7 @@ void SatelliteChangeReset(Program& program, Platform& p) {
     // What the previous satellite left in the text lines, the receiver
     // samples and the mode schedule.
     EmptyOtherSatelliteTexts(program.status);
-    program.receiver.RangePrev = 0;
-    program.receiver.TimePrev = 0;
+    ForgetReceiverSample(program.receiver);
     program.schedule = {};
     if (program.map.shown) BannerLine(s, program.start.TestStep);
     SetRedrawStatus(program.status);

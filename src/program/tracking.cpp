@@ -7,6 +7,7 @@
 #include "program/alternation.h"
 #include "program/antenna_map.h"
 #include "program/pass_search.h"
+#include "program/receiver_map.h"
 #include "program/satellite_change.h"
 #include "program/selection.h"
 #include "program/status_display.h"
@@ -195,8 +196,9 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     if (const PassEnd e = PollKeyboard(program, p, Poll::C); e != PassEnd::Paced) return e;
     // The receiver Doppler control, at most every 0.0015 hour.
     const SatelliteFrequencies& f = program.frequencies.tracked;
+    BaseMapReceiverMap receiverMap(program.map, s);
     SampleReceiver(
-        program.receiver, program.rit, program.card, p, program.map,
+        program.receiver, program.rit, program.card, p, receiverMap,
         {st.Range, sat.time.UtcHours, st.ElevationWhole, f.Downlink, f.InitialTuning, f.Correction,
          program.transmitter.DataNumber, program.start.TestStep > 0, program.configuration.RitBeep});
     // Alternation rules 3 to 6.
