@@ -38,15 +38,9 @@ void ShiftDayScale(Program& program, const ElementSet& before, const ElementSet&
     if (before.EpochYearFull == after.EpochYearFull) return;
     const auto days = static_cast<double>(DaysFromCivil(before.EpochYearFull, 1, 1) -
                                           DaysFromCivil(after.EpochYearFull, 1, 1));
-    TimeBase& t = program.satellite.time;
-    t.CurrentDay += days;
-    t.DayBase += days;
-    t.StartDay += days;
-    t.ClockDayBase += days;
-    t.EpochYearOffset += days;
+    ShiftTimeBase(program.satellite.time, days);
     ShiftPassDays(program.passes, days);
-    double& refresh = program.overlay.footprintRefreshTime;
-    if (refresh > 0) refresh += days;  // -1 (none yet) and 0 (refresh next) are markers
+    ShiftFootprintRefreshTime(program.overlay, days);
 }
 
 }  // namespace

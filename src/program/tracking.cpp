@@ -31,7 +31,6 @@ namespace {
 // F9: the tracking tables in text mode, then the map again as it was.
 void TrackingTables(Program& program, Platform& p) {
     Screen& s = p.screen;
-    program.overlay.footprintRefreshTime = 0;
     LeaveOverlaysForTables(program.overlay, program.map, s);
     s.TextMode();
     s.TextColor(14);
