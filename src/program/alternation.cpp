@@ -61,9 +61,9 @@ SatelliteChange AlternationAfterSearch(Program& program, Platform& p) {
 }
 
 SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
-    SelectionState& sel = program.selection;
+    const SelectionState& sel = program.selection;
     AlternationState& alt = program.alternation;
-    auto& slots = program.passes.slots;
+    const auto& slots = program.passes.slots;
     const double now = program.satellite.time.CurrentDay;
     const bool below = program.satellite.state.ElevationWhole < 0;
     const bool slot1Soon = slots[0].AosDay - kRiseMarginDays < now;
@@ -74,9 +74,9 @@ SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
     }
     if (!below && !alt.RiseSwitchArmed) {
         if (sel.CurrentName == sel.slots.first)
-            slots[0].AosDay = kAosInPass;
+            MarkInPass(program.passes, 0);
         else if (sel.CurrentName == sel.slots.second)
-            slots[1].AosDay = kAosInPass;
+            MarkInPass(program.passes, 1);
         alt.RiseSwitchArmed = true;
     }
     // The search that follows rule 3's change finds slot 1's rise again on

@@ -24,7 +24,7 @@ PassControl PassSearchControl(Program& program, Platform& p) {
     const SelectionState& sel = program.selection;
 
     const Housekeeping h = PassHousekeeping(pp, sel.TwoSatelliteMode, sat.state.ElevationWhole);
-    if (h.rOptionOff && program.start.StartOption == "r") program.start.StartOption.clear();
+    if (h.rOptionOff) SwitchROptionOff(program.start);
     sat.state.ElevationWhole = h.elevationWhole;
 
     if (SearchStarts(pp, sat.state.ElevationWhole)) {
@@ -63,7 +63,7 @@ PassControl PassSearchControl(Program& program, Platform& p) {
 void FinishSearch(Program& program, Platform& p) {
     if (!FirstPassAfterSearch(program.passes)) return;
     WriteNextSatelliteFile(p, program.selection.CurrentName, program.start.TestStep);
-    program.passes.SearchIdle = true;
+    MarkSearchIdle(program.passes);
 }
 
 void WriteCountdownLines(Program& program, Platform& p) {

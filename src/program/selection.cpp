@@ -174,19 +174,12 @@ std::optional<PairRecord> BrowsablePair(const Program& program, Platform& p, Typ
     return pair;
 }
 
-void ResetNextRises(Program& program, bool riseClocksToo) {
-    for (PassSlot& slot : program.passes.slots) {
-        slot.AosDay = 1.0;
-        if (riseClocksToo) slot.AosClock = 0;
-    }
-}
-
 // F5 and F6 alike: a new choice from the beginning.
 void BeginNewChoice(Program& program) {
     program.tracking.switchState = SwitchState::Switched;
     program.selection.StartPair = {};
-    ResetNextRises(program, true);
-    program.start.StartOption = program.start.SavedStartOption;
+    ResetNextRises(program.passes, true);
+    RestoreStartOption(program.start);
     program.selection.choice = 1;
 }
 
@@ -286,7 +279,7 @@ std::array<double, 2> SlotStartFrequencies(const FrequencyList& list, const Pair
 }
 
 void PairBrowser(Program& program, Platform& p) {
-    ResetNextRises(program, false);
+    ResetNextRises(program.passes, false);
     TypedFile file = p.files.OpenTyped(kPairFile, kPairRecordSize);
     if (!file.IsOpen()) return;
     Screen& s = p.screen;
@@ -333,7 +326,7 @@ bool SelectionKey(Program& program, Platform& p, uint8_t scanCode) {
             PairBrowser(program, p);
             if (IsComplete(sel.StartPair)) {
                 sel.TwoSatelliteMode = true;
-                ResetNextRises(program, false);
+                ResetNextRises(program.passes, false);
             } else {
                 NoAlternation(program, p);
             }
@@ -343,8 +336,8 @@ bool SelectionKey(Program& program, Platform& p, uint8_t scanCode) {
             if (sel.SavedStartPair.first.empty() && sel.SavedStartPair.second.empty()) return false;
             sel.TwoSatelliteMode = true;
             sel.StartPair = sel.SavedStartPair;
-            ResetNextRises(program, true);
-            program.start.StartOption = program.start.SavedStartOption;
+            ResetNextRises(program.passes, true);
+            RestoreStartOption(program.start);
             break;
         default:
             return false;
