@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "program/satellite_change.h"
 #include "program/status_display.h"
+#include "program/tracking.h"
 
 namespace kiertola {
 
@@ -174,9 +175,13 @@ std::optional<PairRecord> BrowsablePair(const Program& program, Platform& p, Typ
     return pair;
 }
 
+std::string Prefixed(const char* prefix, const std::string& name) {
+    return (prefix + name).substr(0, 13);
+}
+
 // F5 and F6 alike: a new choice from the beginning.
 void BeginNewChoice(Program& program) {
-    program.tracking.switchState = SwitchState::Switched;
+    MarkSwitched(program.tracking);
     program.selection.StartPair = {};
     ResetNextRises(program.passes, true);
     RestoreStartOption(program.start);
@@ -267,6 +272,29 @@ void SelectSatellites(Program& program, Platform& p, const SatelliteChangeResetF
     sel.slots.first = sel.CurrentName;
     sel.SlotStartFrequency = SlotStartFrequencies(program.frequencies, sel.slots);
     program.rows.row3 = 3;
+}
+
+void ReadStartPair(SelectionState& sel, Platform& p, int pairNumber) {
+    TypedFile file = p.files.OpenTyped(kPairFile, kPairRecordSize);
+    if (!file.IsOpen()) return;
+    if (const auto pair = ReadPair(file, pairNumber)) sel.StartPair = {pair->FirstName, pair->SecondName};
+}
+
+void SaveStartPair(SelectionState& sel, bool followAtStart) {
+    sel.SavedStartPair = sel.StartPair;
+    if (!followAtStart) sel.StartPair = {};
+}
+
+void MakeSlotCurrent(SelectionState& sel, int slot) {
+    sel.CurrentName = slot == 0 ? sel.slots.first : sel.slots.second;
+}
+
+void PrefixEqualSlotNames(SelectionState& sel) {
+    PairSlots& slots = sel.slots;
+    if (!slots.first.empty() && slots.first == slots.second) {
+        slots.first = Prefixed("1-", slots.first);
+        slots.second = Prefixed("2-", slots.second);
+    }
 }
 
 std::array<double, 2> SlotStartFrequencies(const FrequencyList& list, const PairSlots& slots) {

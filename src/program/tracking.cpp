@@ -126,7 +126,7 @@ void SatelliteSetUp(Program& program, Platform& p) {
                   program.selection.slots.second);
     // A fresh start: the trend, the start time, the station on the map.
     if (program.tracking.switchState != SwitchState::Switched) {
-        program.alternation.RiseSwitchArmed = true;
+        ArmRiseSwitch(program.alternation);
         program.tracking.TrendElevation = 0;
         ClearMessageRow(s, rows.row2);
         ClearMessageRow(s, rows.row3);
@@ -243,6 +243,14 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     AdvanceDay(sat.time);
     WriteUtcTime(s, sat.time.UtcTimeText);
     return PassEnd::Paced;
+}
+
+void MarkSwitched(TrackingState& tracking) {
+    tracking.switchState = SwitchState::Switched;
+}
+
+void StartPulseInterval(TrackingState& tracking, int pulseStep) {
+    tracking.PulseInterval = pulseStep;
 }
 
 void StartTracking(Program& program, Platform& p) {
