@@ -97,7 +97,13 @@ struct AlternationState {
 // ---------------------------------------------------------------------------------
 
 // The run-long state of one run of the program: one section per module,
-// written by that module only.
+// written by that module only. Other modules call its operations, or store
+// a whole value that its functions return (a file loaded, the satellite's
+// constants, the mode schedule or its empty value). Two writes stand outside
+// the rule by design: the message rows, which the phase that holds the screen
+// places for its prompts (the start-up, then the selection), and the pass
+// search control, which on a forced start takes ElevationWhole as below the
+// horizon for the rest of the pass (PassHousekeeping).
 struct Program {
     StartParameters start;
     RitTable rit;
