@@ -319,6 +319,10 @@ void RefreshFootprint(OverlayState& o, const MapState& map, Screen& s, double cu
     DrawMarkerAndFootprint(o, map, s, earthFixed, r, semiMajorAxis, firstOfPair);
 }
 
+void ShiftFootprintRefreshTime(OverlayState& o, double days) {
+    if (o.footprintRefreshTime > 0) o.footprintRefreshTime += days;
+}
+
 void DrawMarkerAndFootprint(OverlayState& o, const MapState& map, Screen& s, const Vec3& earthFixed, double r,
                             double semiMajorAxis, bool firstOfPair) {
     UpdateSatelliteMarker(o, map, s, earthFixed, r, firstOfPair);

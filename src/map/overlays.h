@@ -14,7 +14,8 @@
 //   RedrawStationDisc                                    every pass
 // the satellite set-up: DrawStationMarker (while !StationOnMap), DrawFrameLeftEnds;
 // the pass search: BeginTrack at its start, AddTrackPoint per step, EndTrack at its end;
-// the satellite change: ResetOverlaysForSatelliteChange;
+// the satellite change: ResetOverlaysForSatelliteChange, and ShiftFootprintRefreshTime
+//   when the set made current has another epoch year;
 // F9: LeaveOverlaysForTables before text mode, ReturnOverlaysFromTables after graphics mode;
 // the antenna control: UpdateDirectionLine with the antenna's azimuth, ShowElevationMarkers.
 #pragma once
@@ -149,6 +150,9 @@ bool FootprintRefreshDue(const OverlayState& o, double currentDay, int testStep)
 // the footprint.
 void RefreshFootprint(OverlayState& o, const MapState& map, Screen& s, double currentDay,
                       const Vec3& earthFixed, double r, double semiMajorAxis, bool firstOfPair);
+// The refresh time moved by `days` when the day scale changes (another epoch
+// year); -1 (none yet) and 0 (refresh on the next pass) are markers and stay.
+void ShiftFootprintRefreshTime(OverlayState& o, double days);
 // The marker and the footprint at once, after a satellite change.
 void DrawMarkerAndFootprint(OverlayState& o, const MapState& map, Screen& s, const Vec3& earthFixed, double r,
                             double semiMajorAxis, bool firstOfPair);

@@ -184,6 +184,10 @@ bool FirstPassAfterSearch(const PassPrediction& pp) {
     return PhaseOf(pp) == SearchPhase::Complete;
 }
 
+void MarkSearchIdle(PassPrediction& pp) {
+    pp.SearchIdle = true;
+}
+
 bool BeginPassLines(PassPrediction& pp, Screen& s, const MessageRows& rows, double elevationWhole) {
     if (elevationWhole < 0 || pp.PassLinesShown) return false;
     ClearMessageRow(s, rows.row1);
@@ -237,6 +241,17 @@ void ResetSearchForSatelliteChange(PassPrediction& pp) {
     pp.SearchPeak = kNoSearchPeak;
     pp.ForcedStart = pp.SearchRequested = pp.SearchIdle = true;
     pp.PassLinesShown = false;
+}
+
+void ResetNextRises(PassPrediction& pp, bool riseClocksToo) {
+    for (PassSlot& slot : pp.slots) {
+        slot.AosDay = kAosNotYetKnown;
+        if (riseClocksToo) slot.AosClock = 0;
+    }
+}
+
+void MarkInPass(PassPrediction& pp, int slot) {
+    pp.slots[static_cast<std::size_t>(slot)].AosDay = kAosInPass;
 }
 
 void ShiftPassDays(PassPrediction& pp, double days) {

@@ -11,8 +11,9 @@
 // In a pass of the loop, after the position and the equal-name rule:
 //   PassHousekeeping, then SearchStarts / StartSearch, then PassSearchStep;
 // in the rest of a pass that is not a search step:
-//   FirstPassAfterSearch (message row 2, the next-satellite file, SearchIdle),
-//   BeginPassLines at a rise, the pass lines, QsoRemainingText, the countdown lines.
+//   FirstPassAfterSearch (message row 2, the next-satellite file, MarkSearchIdle),
+//   BeginPassLines at a rise, the pass lines, QsoRemainingText, the countdown lines;
+// the pair selection calls ResetNextRises, the alternation's rise rule MarkInPass.
 // The map work (the track) and the satellite change are the caller's: the
 // step says what it needs.
 #pragma once
@@ -130,8 +131,9 @@ struct SearchStep {
 SearchStep PassSearchStep(PassPrediction& pp, const SearchContext& c, Screen& s, const MessageRows& rows);
 
 // The first pass after a search completed; the caller clears message row 2,
-// writes the next-satellite file and sets SearchIdle.
+// writes the next-satellite file and then marks the search idle.
 bool FirstPassAfterSearch(const PassPrediction& pp);
+void MarkSearchIdle(PassPrediction& pp);
 
 // At a rise (ElevationWhole >= 0) while the pass lines have not been shown:
 // message row 1 cleared, the pass lines marked shown and the next search
@@ -159,6 +161,13 @@ std::string QsoRemainingText(const PassPrediction& pp, int slot, double elevatio
 // The satellite change: a search is requested and starts at once, also
 // when the new satellite is up.
 void ResetSearchForSatelliteChange(PassPrediction& pp);
+
+// The pair selection: the next-rise days of both slots back to "not yet
+// known", and with riseClocksToo their rise clock values to 0.
+void ResetNextRises(PassPrediction& pp, bool riseClocksToo);
+
+// The slot's satellite has risen: its next-rise day becomes the in-pass marker.
+void MarkInPass(PassPrediction& pp, int slot);
 
 // Day numbers of the results moved by `days` when the day scale changes
 // (another epoch year); the markers 0, 1.0 and 2.0 stay.

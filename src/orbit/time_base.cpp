@@ -225,6 +225,14 @@ double DaysFromYearToYear(int fromYear, int toYear) {
     return days;
 }
 
+void ShiftTimeBase(TimeBase& time, double days) {
+    time.CurrentDay += days;
+    time.DayBase += days;
+    time.StartDay += days;
+    time.ClockDayBase += days;
+    time.EpochYearOffset += days;
+}
+
 void AdvanceDay(TimeBase& time) {
     time.CurrentDay = time.DayBase + time.UtcHours / 24;
     // The display clock counts from the day of the reading: a clock set back

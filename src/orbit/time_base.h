@@ -86,6 +86,12 @@ void ReportStartBeforeEpoch(Screen& screen);
 // year with its own length (negative when toYear is earlier).
 double DaysFromYearToYear(int fromYear, int toYear);
 
+// Day numbers moved by `days` when the day scale changes (a set of another
+// epoch year becomes current): CurrentDay, DayBase, StartDay, ClockDayBase
+// and EpochYearOffset. The clock reading, the display clock and their texts
+// stay as they are.
+void ShiftTimeBase(TimeBase& time, double days);
+
 // End of a loop pass, after ReadClock: CurrentDay from the reading's own day
 // and hours, so that it follows the clock also when the clock is set back or
 // forward across midnight; the display clock starts again from the reading

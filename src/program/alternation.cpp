@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "program/satellite_change.h"
+#include "program/selection.h"
+#include "program/tracking.h"
 
 namespace kiertola {
 
@@ -26,27 +28,22 @@ double RiseDayForRules(const PassSlot& slot, double currentDay, bool rOption) {
     return slot.AosDay;
 }
 
-std::string Prefixed(const char* prefix, const std::string& name) {
-    return (prefix + name).substr(0, 13);
-}
-
 }  // namespace
 
 SatelliteChange ChangeSatellite(Program& program, Platform& p, int slot) {
-    SelectionState& sel = program.selection;
-    sel.CurrentName = slot == 0 ? sel.slots.first : sel.slots.second;
+    MakeSlotCurrent(program.selection, slot);
     SatelliteChangeReset(program, p);
     LoadCurrentElements(program, p);
     return SatelliteChange::Changed;
 }
 
 void EqualPairNames(Program& program) {
-    PairSlots& slots = program.selection.slots;
-    if (!slots.first.empty() && slots.first == slots.second) {
-        slots.first = Prefixed("1-", slots.first);
-        slots.second = Prefixed("2-", slots.second);
-    }
+    PrefixEqualSlotNames(program.selection);
     program.alternation.RiseGuard = true;
+}
+
+void ArmRiseSwitch(AlternationState& alternation) {
+    alternation.RiseSwitchArmed = true;
 }
 
 SatelliteChange AlternationAfterSearch(Program& program, Platform& p) {
@@ -61,22 +58,22 @@ SatelliteChange AlternationAfterSearch(Program& program, Platform& p) {
 }
 
 SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
-    SelectionState& sel = program.selection;
+    const SelectionState& sel = program.selection;
     AlternationState& alt = program.alternation;
-    auto& slots = program.passes.slots;
+    const auto& slots = program.passes.slots;
     const double now = program.satellite.time.CurrentDay;
     const bool below = program.satellite.state.ElevationWhole < 0;
     const bool slot1Soon = slots[0].AosDay - kRiseMarginDays < now;
 
     if (sel.CurrentName == sel.slots.second && RiseFound(slots[0]) && slot1Soon) {
-        program.tracking.switchState = SwitchState::Switched;
+        MarkSwitched(program.tracking);
         return ChangeSatellite(program, p, 0);
     }
     if (!below && !alt.RiseSwitchArmed) {
         if (sel.CurrentName == sel.slots.first)
-            slots[0].AosDay = kAosInPass;
+            MarkInPass(program.passes, 0);
         else if (sel.CurrentName == sel.slots.second)
-            slots[1].AosDay = kAosInPass;
+            MarkInPass(program.passes, 1);
         alt.RiseSwitchArmed = true;
     }
     // The search that follows rule 3's change finds slot 1's rise again on
@@ -89,7 +86,7 @@ SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
     if (slots[0].AosDay - kRiseMarginDays - riseStep < now && sel.CurrentName == sel.slots.first && below)
         alt.RiseGuard = false;
     if (below && sel.TwoSatelliteMode && alt.RiseSwitchArmed && alt.RiseGuard) {
-        program.tracking.switchState = SwitchState::Switched;
+        MarkSwitched(program.tracking);
         const bool r = ROption(program);
         const int slot = RiseDayForRules(slots[0], now, r) < RiseDayForRules(slots[1], now, r) ? 0 : 1;
         // A slot cut short beside a rise found is taken for its search, not

@@ -32,6 +32,9 @@ SatelliteChange ChangeSatellite(Program& program, Platform& p, int slot);
 // current name keeps its text until the next change); the rise guard opens.
 void EqualPairNames(Program& program);
 
+// Armed by a satellite set-up that follows a change not marked Switched.
+void ArmRiseSwitch(AlternationState& alternation);
+
 // Rule 1: back to slot 1 after its search was cut short in r mode; rule 2:
 // to slot 2 likewise, or for its first search. A slot cut short counts as
 // rising only once CurrentDay has reached the instant at which its search

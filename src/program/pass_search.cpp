@@ -5,6 +5,7 @@
 #include "map/overlays.h"
 #include "program/alternation.h"
 #include "program/satellite_change.h"
+#include "program/status_display.h"
 
 namespace kiertola {
 
@@ -23,13 +24,13 @@ PassControl PassSearchControl(Program& program, Platform& p) {
     const SelectionState& sel = program.selection;
 
     const Housekeeping h = PassHousekeeping(pp, sel.TwoSatelliteMode, sat.state.ElevationWhole);
-    if (h.rOptionOff && program.start.StartOption == "r") program.start.StartOption.clear();
+    if (h.rOptionOff) SwitchROptionOff(program.start);
     sat.state.ElevationWhole = h.elevationWhole;
 
     if (SearchStarts(pp, sat.state.ElevationWhole)) {
         StartSearch(pp, sat.time, sat.orientation, s, program.rows);
         BeginTrack(program.overlay, program.map, s);
-        program.tracking.RedrawStatus = true;
+        SetRedrawStatus(program.status);
     }
 
     const int slot = CurrentSlotOf(program);
@@ -62,7 +63,7 @@ PassControl PassSearchControl(Program& program, Platform& p) {
 void FinishSearch(Program& program, Platform& p) {
     if (!FirstPassAfterSearch(program.passes)) return;
     WriteNextSatelliteFile(p, program.selection.CurrentName, program.start.TestStep);
-    program.passes.SearchIdle = true;
+    MarkSearchIdle(program.passes);
 }
 
 void WriteCountdownLines(Program& program, Platform& p) {

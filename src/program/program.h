@@ -55,10 +55,12 @@ struct SelectionState {
     std::array<double, 2> SlotStartFrequency{};  // MHz, the slots' initial tuning frequencies
 };
 
-// The status display's texts of the pair's other satellite, held between passes.
+// The status display's texts of the pair's other satellite, held between
+// passes, and whether its fixed lines are to be written on the next pass.
 struct StatusState {
     std::string OtherNameText;  // its slot number and name
     std::string OtherAosText;   // its next rise and highest elevation
+    bool RedrawStatus = false;
 };
 
 enum class SwitchState { Normal, Switched, Redraw };
@@ -66,7 +68,6 @@ enum class SwitchState { Normal, Switched, Redraw };
 // The tracking loop's own values.
 struct TrackingState {
     SwitchState switchState = SwitchState::Normal;
-    bool RedrawStatus = false;
     int PulseInterval = 0;      // the working pulse interval, from PulseStep; F3 and F2 change it
     double TrendElevation = 0;  // where the trend arrow's reference last moved
     bool TrendDown = false;     // the way the arrow points while the elevation stands at the reference
@@ -96,7 +97,13 @@ struct AlternationState {
 // ---------------------------------------------------------------------------------
 
 // The run-long state of one run of the program: one section per module,
-// written by that module only.
+// written by that module only. Other modules call its operations, or store
+// a whole value that its functions return (a file loaded, the satellite's
+// constants, the mode schedule or its empty value). Two writes stand outside
+// the rule by design: the message rows, which the phase that holds the screen
+// places for its prompts (the start-up, then the selection), and the pass
+// search control, which on a forced start takes ElevationWhole as below the
+// horizon for the rest of the pass (PassHousekeeping).
 struct Program {
     StartParameters start;
     RitTable rit;

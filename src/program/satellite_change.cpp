@@ -22,11 +22,10 @@ void SatelliteChangeReset(Program& program, Platform& p) {
     // What the previous satellite left in the text lines, the receiver
     // samples and the mode schedule.
     EmptyOtherSatelliteTexts(program.status);
-    program.receiver.RangePrev = 0;
-    program.receiver.TimePrev = 0;
+    ForgetReceiverSample(program.receiver);
     program.schedule = {};
     if (program.map.shown) BannerLine(s, program.start.TestStep);
-    program.tracking.RedrawStatus = true;
+    SetRedrawStatus(program.status);
     ResetSearchForSatelliteChange(program.passes);
     // The antenna's per-satellite state, and the axis measured where it stands.
     ResetAntennaControl(program.antenna, program.supervision, program.card, p);
@@ -39,15 +38,9 @@ void ShiftDayScale(Program& program, const ElementSet& before, const ElementSet&
     if (before.EpochYearFull == after.EpochYearFull) return;
     const auto days = static_cast<double>(DaysFromCivil(before.EpochYearFull, 1, 1) -
                                           DaysFromCivil(after.EpochYearFull, 1, 1));
-    TimeBase& t = program.satellite.time;
-    t.CurrentDay += days;
-    t.DayBase += days;
-    t.StartDay += days;
-    t.ClockDayBase += days;
-    t.EpochYearOffset += days;
+    ShiftTimeBase(program.satellite.time, days);
     ShiftPassDays(program.passes, days);
-    double& refresh = program.overlay.footprintRefreshTime;
-    if (refresh > 0) refresh += days;  // -1 (none yet) and 0 (refresh next) are markers
+    ShiftFootprintRefreshTime(program.overlay, days);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "program/satellite_change.h"
 #include "program/status_display.h"
+#include "program/tracking.h"
 
 namespace kiertola {
 
@@ -174,19 +175,16 @@ std::optional<PairRecord> BrowsablePair(const Program& program, Platform& p, Typ
     return pair;
 }
 
-void ResetNextRises(Program& program, bool riseClocksToo) {
-    for (PassSlot& slot : program.passes.slots) {
-        slot.AosDay = 1.0;
-        if (riseClocksToo) slot.AosClock = 0;
-    }
+std::string Prefixed(const char* prefix, const std::string& name) {
+    return (prefix + name).substr(0, 13);
 }
 
 // F5 and F6 alike: a new choice from the beginning.
 void BeginNewChoice(Program& program) {
-    program.tracking.switchState = SwitchState::Switched;
+    MarkSwitched(program.tracking);
     program.selection.StartPair = {};
-    ResetNextRises(program, true);
-    program.start.StartOption = program.start.SavedStartOption;
+    ResetNextRises(program.passes, true);
+    RestoreStartOption(program.start);
     program.selection.choice = 1;
 }
 
@@ -276,6 +274,29 @@ void SelectSatellites(Program& program, Platform& p, const SatelliteChangeResetF
     program.rows.row3 = 3;
 }
 
+void ReadStartPair(SelectionState& sel, Platform& p, int pairNumber) {
+    TypedFile file = p.files.OpenTyped(kPairFile, kPairRecordSize);
+    if (!file.IsOpen()) return;
+    if (const auto pair = ReadPair(file, pairNumber)) sel.StartPair = {pair->FirstName, pair->SecondName};
+}
+
+void SaveStartPair(SelectionState& sel, bool followAtStart) {
+    sel.SavedStartPair = sel.StartPair;
+    if (!followAtStart) sel.StartPair = {};
+}
+
+void MakeSlotCurrent(SelectionState& sel, int slot) {
+    sel.CurrentName = slot == 0 ? sel.slots.first : sel.slots.second;
+}
+
+void PrefixEqualSlotNames(SelectionState& sel) {
+    PairSlots& slots = sel.slots;
+    if (!slots.first.empty() && slots.first == slots.second) {
+        slots.first = Prefixed("1-", slots.first);
+        slots.second = Prefixed("2-", slots.second);
+    }
+}
+
 std::array<double, 2> SlotStartFrequencies(const FrequencyList& list, const PairSlots& slots) {
     std::array<double, 2> start{};
     for (const FrequencyRecord& entry : list.entries) {
@@ -286,7 +307,7 @@ std::array<double, 2> SlotStartFrequencies(const FrequencyList& list, const Pair
 }
 
 void PairBrowser(Program& program, Platform& p) {
-    ResetNextRises(program, false);
+    ResetNextRises(program.passes, false);
     TypedFile file = p.files.OpenTyped(kPairFile, kPairRecordSize);
     if (!file.IsOpen()) return;
     Screen& s = p.screen;
@@ -333,7 +354,7 @@ bool SelectionKey(Program& program, Platform& p, uint8_t scanCode) {
             PairBrowser(program, p);
             if (IsComplete(sel.StartPair)) {
                 sel.TwoSatelliteMode = true;
-                ResetNextRises(program, false);
+                ResetNextRises(program.passes, false);
             } else {
                 NoAlternation(program, p);
             }
@@ -343,8 +364,8 @@ bool SelectionKey(Program& program, Platform& p, uint8_t scanCode) {
             if (sel.SavedStartPair.first.empty() && sel.SavedStartPair.second.empty()) return false;
             sel.TwoSatelliteMode = true;
             sel.StartPair = sel.SavedStartPair;
-            ResetNextRises(program, true);
-            program.start.StartOption = program.start.SavedStartOption;
+            ResetNextRises(program.passes, true);
+            RestoreStartOption(program.start);
             break;
         default:
             return false;

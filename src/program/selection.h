@@ -40,6 +40,20 @@ void PairBrowser(Program& program, Platform& p);
 // without a third start parameter or with an empty start pair to return to.
 bool SelectionKey(Program& program, Platform& p, uint8_t scanCode);
 
+// At start-up, with a pair number 1..24: record pairNumber of PARIVAL.DTA
+// becomes the start pair; a missing file or record leaves it empty.
+void ReadStartPair(SelectionState& sel, Platform& p, int pairNumber);
+// At the end of start-up: the start pair's copy, to which F7 returns; without
+// followAtStart (the x option) the start pair itself is emptied.
+void SaveStartPair(SelectionState& sel, bool followAtStart);
+
+// The slot (0 or 1) becomes current: CurrentName takes its name.
+void MakeSlotCurrent(SelectionState& sel, int slot);
+
+// Equal slot names become "1-" and "2-" + the name, each cut to 13
+// characters; CurrentName keeps its text.
+void PrefixEqualSlotNames(SelectionState& sel);
+
 // An elements file without any satellite leaves nothing to select: reported, and the program ends.
 [[noreturn]] void ReportNoSatellites(Platform& p);
 

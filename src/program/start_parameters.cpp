@@ -20,4 +20,12 @@ StartParameters ReadStartParameters(const std::vector<std::string>& parameters) 
     return p;
 }
 
+void SwitchROptionOff(StartParameters& start) {
+    if (start.StartOption == "r") start.StartOption.clear();
+}
+
+void RestoreStartOption(StartParameters& start) {
+    start.StartOption = start.SavedStartOption;
+}
+
 }  // namespace kiertola

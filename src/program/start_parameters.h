@@ -18,6 +18,12 @@ struct StartParameters {
 // Only the first two characters of each parameter count; "R" and "X" become "r" and "x".
 StartParameters ReadStartParameters(const std::vector<std::string>& parameters);
 
+// Two rises close together, or both searches cut short: the pass prediction
+// no longer gives searches up ("r" emptied; any other option stays).
+void SwitchROptionOff(StartParameters& start);
+// F5, F6 and F7: the option as given at start, from its copy.
+void RestoreStartOption(StartParameters& start);
+
 inline bool IsDirectStartMode(const std::string& mode) {
     return mode == "k" || mode == "s" || mode == "e";
 }

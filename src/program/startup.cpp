@@ -1,15 +1,14 @@
 #include "program/startup.h"
 
-#include <array>
 #include <cmath>
 
 #include "antenna/supervision.h"
 #include "core/number_format.h"
-#include "core/pair_file.h"
 #include "core/text_out.h"
 #include "platform/cp437.h"
 #include "program/help_screens.h"
 #include "program/selection.h"
+#include "program/tracking.h"
 
 namespace kiertola {
 
@@ -17,15 +16,6 @@ TestStepValue TestStepFromTyped(double typed) {
     const double magnitude = std::fabs(typed);
     if (magnitude >= 59.5) return {59, true};
     return {static_cast<int>(RoundHalfAway(magnitude)), false};
-}
-
-void ReadStartPair(Program& program, Platform& p) {
-    TypedFile file = p.files.OpenTyped(kPairFile, kPairRecordSize);
-    if (!file.IsOpen()) return;
-    std::array<uint8_t, kPairRecordSize> bytes{};
-    if (file.Read(static_cast<std::size_t>(program.start.PairNumber), bytes) != ReadStatus::Ok) return;
-    const PairRecord pair = DecodePairRecord(bytes);
-    program.selection.StartPair = {pair.FirstName, pair.SecondName};
 }
 
 namespace {
@@ -155,7 +145,8 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     // The catalogue and the start pair.
     program.catalogue = LoadCatalogue(p);
     if (program.catalogue.CatalogueCount == 0) ReportNoSatellites(p);
-    if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24) ReadStartPair(program, p);
+    if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24)
+        ReadStartPair(program.selection, p, program.start.PairNumber);
     // The station, with the first parameter as typed.
     const StationChoice choice{program.start.StartMode, IsDirectStartMode(program.start.StartMode),
                                ReadAutoStation(p)};
@@ -163,7 +154,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     // Run state and the port card. The test offset and the display
     // clock start empty with the time base; the Earth's year-start angle is
     // taken for each element set's epoch year when its elements are loaded.
-    program.tracking.PulseInterval = program.configuration.PulseStep;
+    StartPulseInterval(program.tracking, program.configuration.PulseStep);
     SetMapGeometry(program.map, program.station.LongitudeDeg);
     program.rows.Set(5, 7, 18);
     s.ClrScr();
@@ -175,8 +166,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
         StartUpScreen(program, s);
     }
     // The start pair's copy; "x" leaves the start pair unfollowed.
-    program.selection.SavedStartPair = program.selection.StartPair;
-    if (program.start.StartOption == "x") program.selection.StartPair = {};
+    SaveStartPair(program.selection, program.start.StartOption != "x");
     // VGA only.
     if (p.adapter != "VGA") RefuseAdapter(s);
     // Banner, test mode, up/down notice.

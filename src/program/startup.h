@@ -18,7 +18,4 @@ struct TestStepValue {
 };
 TestStepValue TestStepFromTyped(double typed);
 
-// Reads record PairNumber of PARIVAL.DTA into the start pair; a missing file leaves it empty.
-void ReadStartPair(Program& program, Platform& p);
-
 }  // namespace kiertola

@@ -48,7 +48,7 @@ void WriteFixedLines(Program& program, Screen& s) {
     WriteNameAt(s, 5, 13, SlotPrefix(CurrentSlotIndex(sel)) + sel.CurrentName + " ");
     WriteAt(s, 1, 3, kHeaderText);
     if (program.satellite.attitude.AttitudeMode) WriteAt(s, 53, 2, kAttitudeLabel);
-    program.tracking.RedrawStatus = false;
+    program.status.RedrawStatus = false;
 }
 
 void DrawKeyBar(const Program& program, Screen& s) {
@@ -95,7 +95,7 @@ void WriteLinesOfThePass(const Program& program, Screen& s,
 void WriteStatus(Program& program, Platform& p, const std::function<void()>& transponderModeLine) {
     Screen& s = p.screen;
     s.TextColor(kStatusColour);
-    if (program.tracking.RedrawStatus) WriteFixedLines(program, s);
+    if (program.status.RedrawStatus) WriteFixedLines(program, s);
     WriteLinesOfThePass(program, s, transponderModeLine);
 }
 
@@ -114,6 +114,10 @@ void BannerLine(Screen& s, int testStep) {
 
 void WriteUtcTime(Screen& s, const std::string& utcTimeText) {
     WriteAt(s, 36, 12, kStatusColour, utcTimeText);
+}
+
+void SetRedrawStatus(StatusState& status) {
+    status.RedrawStatus = true;
 }
 
 void EmptyOtherSatelliteTexts(StatusState& status) {

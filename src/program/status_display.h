@@ -38,6 +38,9 @@ TrendArrow WriteTrendArrow(Screen& s, double elevationDeg, TrendArrow trend);
 void BannerLine(Screen& s, int testStep);
 // UtcTimeText at column 36, row 12.
 void WriteUtcTime(Screen& s, const std::string& utcTimeText);
+// The fixed lines written again on the next pass: after a satellite change,
+// at the start of a search and on the return from the tracking tables.
+void SetRedrawStatus(StatusState& status);
 // At every satellite change: the other satellite's lines are made anew.
 void EmptyOtherSatelliteTexts(StatusState& status);
 

@@ -7,6 +7,7 @@
 #include "program/alternation.h"
 #include "program/antenna_map.h"
 #include "program/pass_search.h"
+#include "program/receiver_map.h"
 #include "program/satellite_change.h"
 #include "program/selection.h"
 #include "program/status_display.h"
@@ -30,7 +31,6 @@ namespace {
 // F9: the tracking tables in text mode, then the map again as it was.
 void TrackingTables(Program& program, Platform& p) {
     Screen& s = p.screen;
-    program.overlay.footprintRefreshTime = 0;
     LeaveOverlaysForTables(program.overlay, program.map, s);
     s.TextMode();
     s.TextColor(kYellow);
@@ -39,7 +39,7 @@ void TrackingTables(Program& program, Platform& p) {
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
     BannerLine(s, program.start.TestStep);
     RewriteFrequencyLines(program.receiver, s);
-    program.tracking.RedrawStatus = true;
+    SetRedrawStatus(program.status);
     // Row 1's texts that are written once and not on every pass: "QRX !"
     // while the search runs on, the schedule's labels while the pass is up.
     const SearchPhase phase = PhaseOf(program.passes);
@@ -126,7 +126,7 @@ void SatelliteSetUp(Program& program, Platform& p) {
                   program.selection.slots.second);
     // A fresh start: the trend, the start time, the station on the map.
     if (program.tracking.switchState != SwitchState::Switched) {
-        program.alternation.RiseSwitchArmed = true;
+        ArmRiseSwitch(program.alternation);
         program.tracking.TrendElevation = 0;
         ClearMessageRow(s, rows.row2);
         ClearMessageRow(s, rows.row3);
@@ -195,8 +195,9 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     if (const PassEnd e = PollKeyboard(program, p, Poll::C); e != PassEnd::Paced) return e;
     // The receiver Doppler control, at most every 0.0015 hour.
     const SatelliteFrequencies& f = program.frequencies.tracked;
+    BaseMapReceiverMap receiverMap(program.map, s);
     SampleReceiver(
-        program.receiver, program.rit, program.card, p, program.map,
+        program.receiver, program.rit, program.card, p, receiverMap,
         {st.Range, sat.time.UtcHours, st.ElevationWhole, f.Downlink, f.InitialTuning, f.Correction,
          program.transmitter.DataNumber, program.start.TestStep > 0, program.configuration.RitBeep});
     // Alternation rules 3 to 6.
@@ -242,6 +243,14 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     AdvanceDay(sat.time);
     WriteUtcTime(s, sat.time.UtcTimeText);
     return PassEnd::Paced;
+}
+
+void MarkSwitched(TrackingState& tracking) {
+    tracking.switchState = SwitchState::Switched;
+}
+
+void StartPulseInterval(TrackingState& tracking, int pulseStep) {
+    tracking.PulseInterval = pulseStep;
 }
 
 void StartTracking(Program& program, Platform& p) {

@@ -25,6 +25,14 @@ enum class PassEnd {
 };
 PassEnd TrackingPass(Program& program, Platform& p);
 
+// A change made by F5, F6 or the alternation's rules 3 and 6: the set-up
+// that follows keeps the running time, and the pass after it draws the
+// marker and the footprint at once.
+void MarkSwitched(TrackingState& tracking);
+
+// At the end of start-up: the working pulse interval from the configuration's PulseStep.
+void StartPulseInterval(TrackingState& tracking, int pulseStep);
+
 // The test-mode clock and the time difference of the clock readings.
 ClockSettings ClockSettingsOf(const Program& program);
 

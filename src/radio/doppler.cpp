@@ -48,14 +48,14 @@ void TestModeLines(Screen& s, const RitTable& rit, const ReceiverInputs& in, dou
 
 // The forms of an update at E <= -89, which show the range rate or the last
 // receive frequency and leave the figures and the converter as they were.
-void FarSideLine(ReceiverControl& rx, Screen& s, const MapState& map, const ReceiverInputs& in,
+void FarSideLine(ReceiverControl& rx, Screen& s, ReceiverMap& map, const ReceiverInputs& in,
                  double elapsedHours) {
     if (FrequencyControlOn(in.InitialTuning)) {
         WriteLine(rx, s, kFrequencyRow,
                   cp437("Frx = ").str() + FormatFixed(rx.Frx, 8, 4) + cp437(" MHz   ").str());
         return;
     }
-    RestoreMapArea(map, s, MapArea::Doppler);
+    map.RestoreLinesArea();
     rx.ShiftLine.clear();
     const double v = std::trunc((in.Range - rx.RangePrev) / -elapsedHours / 10);
     WriteLine(rx, s, kFrequencyRow,
@@ -91,7 +91,7 @@ double RitShiftFor(double frxMhz, double initialTuningMhz, double fmaxKhz) {
     return fmaxKhz + 1000 * (frxMhz - initialTuningMhz);
 }
 
-void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
+void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, ReceiverMap& map,
                     const ReceiverInputs& in, double elapsedHours) {
     Screen& s = p.screen;
     if (in.ElevationWhole <= -89) return FarSideLine(rx, s, map, in, elapsedHours);
@@ -131,7 +131,7 @@ void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
     if (in.TestMode) TestModeLines(s, rit, in, x);
 }
 
-void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
+void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, ReceiverMap& map,
                     const ReceiverInputs& in) {
     if (rx.RangePrev != 0 && rx.TimePrev != 0) {
         const double elapsed = HoursSinceSample(in.UtcHours, rx.TimePrev);
@@ -150,6 +150,11 @@ void RewriteFrequencyLines(const ReceiverControl& rx, Screen& s) {
 void ResetReceiverControl(ReceiverControl& rx, PortCard& card, Platform& p) {
     rx = {};
     WriteReceiverConverter(card, p, 0);
+}
+
+void ForgetReceiverSample(ReceiverControl& rx) {
+    rx.RangePrev = 0;
+    rx.TimePrev = 0;
 }
 
 }  // namespace kiertola

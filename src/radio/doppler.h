@@ -10,7 +10,6 @@
 #include <string>
 
 #include "antenna/port_card.h"
-#include "map/base_map.h"
 #include "platform/platform.h"
 #include "radio/rit_table.h"
 
@@ -31,6 +30,15 @@ struct ReceiverControl {
     // The texts last written at column 53 of rows 11 (the shift) and 12 (the
     // frequency), CP437; empty when the row holds none.
     std::string ShiftLine, FrequencyLine;
+};
+
+// The map under the receiver's lines, given by the program: the area from
+// column 53 of row 11 put back from the image saved when the map was drawn,
+// which takes the shift line away.
+class ReceiverMap {
+public:
+    virtual ~ReceiverMap() = default;
+    virtual void RestoreLinesArea() = 0;
 };
 
 // What one pass gives the control: the satellite now, its frequencies (from
@@ -75,12 +83,12 @@ double RitShiftFor(double frxMhz, double initialTuningMhz, double fmaxKhz);
 // one. A sample taken earlier than the stored one (the clock stepped back)
 // updates too: the range was longer at the earlier instant of a closing
 // satellite, so the shift keeps its sign either way.
-void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
+void SampleReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, ReceiverMap& map,
                     const ReceiverInputs& in);
 
 // The update itself, for the sample `in` taken elapsedHours after rx's
 // (below 0: before it).
-void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, const MapState& map,
+void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform& p, ReceiverMap& map,
                     const ReceiverInputs& in, double elapsedHours);
 
 // The two lines of the last update written again, over a map area restored
@@ -90,5 +98,10 @@ void RewriteFrequencyLines(const ReceiverControl& rx, Screen& s);
 // At every satellite start: the sample and the figures forgotten, and 0 written
 // to the receiver converter.
 void ResetReceiverControl(ReceiverControl& rx, PortCard& card, Platform& p);
+
+// At a satellite change: the sample forgotten, so that the first pass after
+// it stores one and makes no update; the figures and lines stay until the
+// new satellite's start resets them.
+void ForgetReceiverSample(ReceiverControl& rx);
 
 }  // namespace kiertola

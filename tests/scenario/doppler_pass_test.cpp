@@ -22,6 +22,7 @@
 #include "orbit/geometry.h"
 #include "orbit/propagation.h"
 #include "orbit/tle.h"
+#include "program/receiver_map.h"
 #include "radio/doppler.h"
 #include "radio/frequency_list.h"
 #include "session.h"
@@ -126,7 +127,8 @@ TEST(DopplerPass, TheRitFollowsTheDemoIssPassFromAosToLos) {
             in.Range = now.Range;
             in.UtcHours = (day - std::floor(day)) * 24;
             in.ElevationWhole = now.ElevationWhole;
-            SampleReceiver(rx, rit, card, p, map, in);
+            BaseMapReceiverMap receiverMap(map, p.screen);
+            SampleReceiver(rx, rit, card, p, receiverMap, in);
             if (sampledAt == 0 || rx.TimePrev == sampledAt) continue;  // no update on this pass
             const double rate = ReferenceRate(reference, (sampleDay + day) / 2);
             const double frx = in.Downlink * (1 - rate * 3600 / kLightKmPerHour);

@@ -19,7 +19,7 @@ struct StatusRig {
     int modeLines = 0;
 
     StatusRig() {
-        program.tracking.RedrawStatus = true;
+        program.status.RedrawStatus = true;
         TimeBase& time = program.satellite.time;
         time.CurrentDay = 337.5;
         time.ClockDateText = "02.12.";
@@ -71,7 +71,7 @@ TEST(StatusDisplay, OneSatelliteAboveTheHorizon) {
     // Rows 11 and 12 blank, " 1. ISS " on row 13, the mode line before the sub-satellite point.
     EXPECT_TRUE(t.s.MatchesScreen("status-single-up"));
     EXPECT_EQ(t.modeLines, 1);
-    EXPECT_FALSE(t.program.tracking.RedrawStatus);
+    EXPECT_FALSE(t.program.status.RedrawStatus);
 }
 
 TEST(StatusDisplay, TheSecondSatelliteOfAPairBelowTheHorizon) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "card_latches.h"
+#include "program/receiver_map.h"
 #include "session.h"
 
 namespace kiertola {
@@ -24,7 +25,10 @@ struct Receiver {
     MapState map;
 
     void Run(const std::function<void(Platform&)>& body) { ASSERT_EQ(s.RunWith(body), 0); }
-    void Sample(Platform& p, const ReceiverInputs& in) { SampleReceiver(rx, rit, card, p, map, in); }
+    void Sample(Platform& p, const ReceiverInputs& in) {
+        BaseMapReceiverMap m(map, p.screen);
+        SampleReceiver(rx, rit, card, p, m, in);
+    }
     // Two samples `hours` apart ending at `in`, the range falling by closingKmh.
     void Update(Platform& p, ReceiverInputs in, double closingKmh, double hours = 0.002) {
         ReceiverInputs first = in;

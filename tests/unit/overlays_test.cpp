@@ -486,6 +486,21 @@ TEST(FootprintRefresh, EveryIntervalOrEveryPassInTestMode) {
     EXPECT_TRUE(FootprintRefreshDue(o, 99.9, 0));  // the clock set back
 }
 
+// Onto the scale of another epoch year: a refresh time moves with the day
+// numbers; "none yet" and "on the next pass" stay what they say.
+TEST(FootprintRefresh, AnotherEpochYearMovesTheTimeButNotItsMarkers) {
+    struct Case {
+        double before, shift, after;
+    };
+    for (const Case& c :
+         {Case{370.25, -365, 5.25}, Case{5.25, 366, 371.25}, Case{-1, -365, -1}, Case{0, 365, 0}}) {
+        OverlayState o;
+        o.footprintRefreshTime = c.before;
+        ShiftFootprintRefreshTime(o, c.shift);
+        EXPECT_EQ(o.footprintRefreshTime, c.after) << c.before;
+    }
+}
+
 // Whatever the overlays did, the erasures of a pass-search start and of the
 // direction line leave the map as it was drawn, pixel for pixel.
 TEST_F(OverlayMap, EverySequenceOfOverlaysIsTakenAwayPixelForPixel) {

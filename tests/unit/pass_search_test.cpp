@@ -40,7 +40,7 @@ TEST(PassSearchLoop, SearchDrawsTheTrackAndLeavesTheRealInstant) {
 
         ASSERT_TRUE(rig.Pass());  // the search starts at once
         EXPECT_EQ(s.TextAt(38, 1, 5), "QRX !");
-        EXPECT_TRUE(program.tracking.RedrawStatus);
+        EXPECT_TRUE(program.status.RedrawStatus);
         EXPECT_FALSE(program.overlay.currentPosition);
         int steps = 1;
         while (rig.Pass()) {

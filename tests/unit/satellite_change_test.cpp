@@ -150,7 +150,7 @@ TEST(SatelliteChange, ResetRequestsASearchAndClearsWhatBelongsToTheOldSatellite)
     EXPECT_TRUE(pp.ForcedStart && pp.SearchRequested && pp.SearchIdle);
     EXPECT_FALSE(pp.PassLinesShown);
     EXPECT_EQ(pp.SearchPeak, kNoSearchPeak);
-    EXPECT_TRUE(program.tracking.RedrawStatus);
+    EXPECT_TRUE(program.status.RedrawStatus);
     EXPECT_FALSE(program.satellite.orientation.Valid);
     EXPECT_EQ(program.overlay.count, 150);
     EXPECT_EQ(program.overlay.footprintCount, 0);

@@ -423,6 +423,40 @@ TEST(StartTime, AcceptsTheEpochInstantAndSetsTheDisplayClock) {
     EXPECT_EQ(time.ClockDayBase, 101);
 }
 
+// A set of another epoch year becomes current: the time base moved onto its
+// scale holds every day number a start on that scale gives, and the clock's
+// own readings as they were.
+TEST(ShiftTimeBase, GivesTheDayNumbersOfAStartOnTheOtherScale) {
+    struct Case {
+        int oldYear, newYear;
+        LocalDateTime clock;
+        double shift;
+    };
+    const Case cases[] = {
+        {26, 27, At(2027, 1, 6, 12, 0, 0), -365},
+        {27, 26, At(2027, 1, 6, 12, 0, 0), 365},
+        {28, 29, At(2029, 1, 6, 23, 59, 40), -366},  // the display clock already on 7 January
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldYear);
+        TimeBase moved, fresh;
+        StartRig oldRig(c.clock), newRig(c.clock);
+        StartTime(moved, oldRig.platform, {}, EpochOf(c.oldYear, c.oldYear < c.newYear ? 360 : 3), 0);
+        StartTime(fresh, newRig.platform, {}, EpochOf(c.newYear, c.oldYear < c.newYear ? 3 : 360), 0);
+        ShiftTimeBase(moved, c.shift);
+        EXPECT_DOUBLE_EQ(moved.CurrentDay, fresh.CurrentDay);
+        EXPECT_EQ(moved.DayBase, fresh.DayBase);
+        EXPECT_DOUBLE_EQ(moved.StartDay, fresh.StartDay);
+        EXPECT_EQ(moved.ClockDayBase, fresh.ClockDayBase);
+        EXPECT_EQ(moved.EpochYearOffset, fresh.EpochYearOffset);
+        EXPECT_EQ(moved.UtcHours, fresh.UtcHours);
+        EXPECT_EQ(moved.UtcTimeText, fresh.UtcTimeText);
+        EXPECT_EQ(moved.Utc.DayOfYear, fresh.Utc.DayOfYear);
+        EXPECT_EQ(moved.Clock.Day, fresh.Clock.Day);
+        EXPECT_EQ(moved.StartLeap, fresh.StartLeap);
+    }
+}
+
 TEST(StartTime, StartBeforeTheEpochIsReportedAndEndsTheProgram) {
     StartRig rig(At(2028, 4, 9, 13, 59, 59));  // one second before the epoch
     rig.screen.EnterGraphics();
