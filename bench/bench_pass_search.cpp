@@ -52,7 +52,7 @@ struct SearchBench {
         // the horizon after its set: where the next search starts.
         PassPrediction pp;
         Run(pp, elements.EpochDay);
-        double day = pp.slots[0].LosDay;
+        double day = pp.Slots[0].LosDay;
         ResetOrbitNumber(orientation);
         while (SatelliteAt(elements, constants, orientation, station, day).ElevationWhole >= 0)
             day += 1.0 / 8640;
@@ -71,8 +71,8 @@ struct SearchBench {
         for (;;) {
             const SearchStep step = PassSearchStep(pp, c, screen, rows);
             if (step.trackPoint && track)
-                AddTrackPoint(overlay, map, screen, pp.searchSatellite.SatEarthFixed,
-                              pp.searchSatellite.RadiusFactor * elements.SemiMajorAxis, true);
+                AddTrackPoint(overlay, map, screen, pp.SearchSatellite.SatEarthFixed,
+                              pp.SearchSatellite.RadiusFactor * elements.SemiMajorAxis, true);
             if (step.endTrack || step.outcome != StepOutcome::Step) break;
         }
         EndTrack(overlay);
@@ -88,10 +88,10 @@ void BM_NextPassSearch(benchmark::State& state) {
     PassPrediction pp;
     for (auto _ : state) {
         b.Run(pp, b.time.CurrentDay);
-        benchmark::DoNotOptimize(pp.slots[0].LosDay);
+        benchmark::DoNotOptimize(pp.Slots[0].LosDay);
     }
-    state.counters["steps"] = pp.steps;
-    state.counters["hours ahead"] = (pp.slots[0].AosDay - b.time.CurrentDay) * 24;
+    state.counters["steps"] = pp.Steps;
+    state.counters["hours ahead"] = (pp.Slots[0].AosDay - b.time.CurrentDay) * 24;
     const char* const names[] = {"ISS from its LOS", "ISS across the gap", "AO-10 from its LOS"};
     state.SetLabel(std::string(names[which]) + (b.track ? ", track" : ""));
 }

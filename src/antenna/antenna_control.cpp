@@ -193,9 +193,9 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
     CheckManualAzimuth(a, sup, card, p, m);
     if (!a.AutoAz) return;
     if (a.SendAz) {
-        const double value = AzimuthToConverter(a.calibration, a.AzCommand);
-        if (std::fabs(value - a.LastAzValue) > a.calibration.AzSpan / 2)
-            SetLongWay(sup, kAzimuthAxis, AzimuthTravel(a.calibration));
+        const double value = AzimuthToConverter(a.Calibration, a.AzCommand);
+        if (std::fabs(value - a.LastAzValue) > a.Calibration.AzSpan / 2)
+            SetLongWay(sup, kAzimuthAxis, AzimuthTravel(a.Calibration));
         a.LastAzValue = value;
         WriteAxisConverter(card, p, kAzimuthAxis, ConverterByte(value));
         a.AzHeld = false;
@@ -225,7 +225,7 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
         DetectAxis(a, card, p, kElevationAxis, "EL");
         return;
     }
-    a.ElCommand = std::min(std::max(elevation + a.ElCorrection, 0.0), a.calibration.elevation.ElMax);
+    a.ElCommand = std::min(std::max(elevation + a.ElCorrection, 0.0), a.Calibration.Elevation.ElMax);
     if (!AxisConnected(card, p)) {
         ShowNotConnected(s, kElevationAxis);
         return;
@@ -235,7 +235,7 @@ void ElevationStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platf
     m.ElevationMarkers(a.ElCommand, elevation);
     if (a.SendEl) {
         WriteAxisConverter(card, p, kElevationAxis,
-                           ConverterByte(ElevationToConverter(a.calibration, a.ElCommand)));
+                           ConverterByte(ElevationToConverter(a.Calibration, a.ElCommand)));
         return;
     }
     WatchAxis(sup, card, p, c, kElevationAxis, elevation >= a.ControlElevation, 48,
@@ -314,15 +314,15 @@ void DetectAntennas(AntennaState& a, PortCard& card, Platform& p, int row1, int 
     a.StartupDetection = false;
     s.TextColor(kYellow);
     if (a.AntennaControlOn) {
-        a.calibration = LoadCalibration(p);
-        a.ControlElevation = a.calibration.elevation.ElControlFrom;
+        a.Calibration = LoadCalibration(p);
+        a.ControlElevation = a.Calibration.Elevation.ElControlFrom;
     }
 }
 
 void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p, const Configuration& c,
                   AntennaMap& m, double azimuthWhole, double elevationWhole) {
     const double e = elevationWhole;
-    const double from = a.calibration.elevation.ElControlFrom;
+    const double from = a.Calibration.Elevation.ElControlFrom;
     if (a.FirstElevation == kFirstElevationUnset) {
         a.FirstElevation = e;
     } else if (a.FirstElevation < 0 && e < a.FirstElevation) {
@@ -334,9 +334,9 @@ void AntennaCycle(AntennaState& a, SupervisionState& sup, PortCard& card, Platfo
     if (e >= a.ControlElevation) {
         if (e > 1 && e > from) a.ControlElevation = 0;
         a.SendAz = Decide(azimuthWhole, a.LastAzTarget, a.ForceAz, sup.AzState, sup, c, kAzimuthAxis,
-                          AzimuthTravel(a.calibration));
+                          AzimuthTravel(a.Calibration));
         a.SendEl = Decide(e, a.LastElTarget, a.ForceEl, sup.ElState, sup, c, kElevationAxis,
-                          ElevationTravel(a.calibration));
+                          ElevationTravel(a.Calibration));
     } else {
         if (a.AutoAz && a.AutoEl) {
             Screen& s = p.screen;
@@ -375,7 +375,7 @@ void CheckManualAzimuth(AntennaState& a, SupervisionState& sup, PortCard& card, 
         return;
     }
     // The lowest values are where a comparator answers with no rotator on the axis.
-    if (*v > 3) a.AntennaAzimuth = NormalDegrees(ConverterToAzimuth(a.calibration, *v));
+    if (*v > 3) a.AntennaAzimuth = NormalDegrees(ConverterToAzimuth(a.Calibration, *v));
     WriteAt(s, 13, 15,
             std::string(cp437(" Käsinohjaus Suunta: ")) + FormatWhole(a.AntennaAzimuth, 3) + "       ");
     m.DirectionLine(a.AntennaAzimuth);
@@ -391,17 +391,17 @@ void CheckManualElevation(AntennaState& a, SupervisionState& sup, PortCard& card
         WriteAt(s, 48, 15, cp437("Korkeus: ???                   "));
         return;
     }
-    const double antennaElevation = ConverterToElevation(a.calibration, *v);
+    const double antennaElevation = ConverterToElevation(a.Calibration, *v);
     WriteAt(s, 48, 15,
             std::string(cp437("Käsinohjaus Korkeus: ")) + FormatWhole(antennaElevation, 3) + "      ");
     m.ElevationMarkers(antennaElevation, elevationWhole);
 }
 
 void ResetAntennaControl(AntennaState& a, SupervisionState& sup, PortCard& card, Platform& p) {
-    a.ControlElevation = a.calibration.elevation.ElControlFrom;
+    a.ControlElevation = a.Calibration.Elevation.ElControlFrom;
     a.ForceAz = a.ForceEl = true;
     a.FirstElevation = kFirstElevationUnset;
-    ResetSupervision(sup, AzimuthTravel(a.calibration), ElevationTravel(a.calibration));
+    ResetSupervision(sup, AzimuthTravel(a.Calibration), ElevationTravel(a.Calibration));
     a.ElStopAnswered = true;
     a.AzHeld = false;
     // Without antenna control the operator has not given the rotator to the

@@ -41,7 +41,7 @@ struct AntennaState {
     double AntennaAzimuth = 0;                  // where the map's direction line points, 0..360
     bool ElStopAnswered = true;                 // the lock's measurement found the elevation
     bool AzHeld = false;  // the lock's stop holds the azimuth where it stood, off the command
-    Calibration calibration;
+    CalibrationTables Calibration;
 };
 
 // The map the antenna control draws on, given by the program: the direction

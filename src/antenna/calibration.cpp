@@ -20,21 +20,21 @@ Record ReadRecord(Platform& p, const char* file, const char* program, Decode dec
 
 }  // namespace
 
-Calibration LoadCalibration(Platform& p) {
+CalibrationTables LoadCalibration(Platform& p) {
     p.screen.ClrScr();
-    Calibration k;
+    CalibrationTables k;
     constexpr char kAzimuthProgram[] = "SUUNTIN.COM/SUUNTA";
     constexpr char kElevationProgram[] = "SUUNTIN.COM/KORKEUS";
-    k.azimuth = ReadRecord<kAzimuthCalibrationRecordSize, AzimuthCalibration>(
+    k.Azimuth = ReadRecord<kAzimuthCalibrationRecordSize, AzimuthCalibration>(
         p, kAzimuthCalibrationFile, kAzimuthProgram, DecodeAzimuthCalibration);
     // Converter values could not be turned back into degrees, nor a range
     // that does not rise be kept: such a record is as good as none.
-    if (k.azimuth.AzPerDegree == 0 || !(k.azimuth.AzHigh > k.azimuth.AzLow))
+    if (k.Azimuth.AzPerDegree == 0 || !(k.Azimuth.AzHigh > k.Azimuth.AzLow))
         ReportMissingFile(p, kAzimuthCalibrationFile, kAzimuthProgram, ReportMode::LeaveGraphics);
-    k.AzSpan = k.azimuth.AzHigh - k.azimuth.AzLow;
-    k.elevation = ReadRecord<kElevationCalibrationRecordSize, ElevationCalibration>(
+    k.AzSpan = k.Azimuth.AzHigh - k.Azimuth.AzLow;
+    k.Elevation = ReadRecord<kElevationCalibrationRecordSize, ElevationCalibration>(
         p, kElevationCalibrationFile, kElevationProgram, DecodeElevationCalibration);
-    if (k.elevation.ElPerDegree == 0)
+    if (k.Elevation.ElPerDegree == 0)
         ReportMissingFile(p, kElevationCalibrationFile, kElevationProgram, ReportMode::LeaveGraphics);
     return k;
 }
@@ -46,8 +46,8 @@ double NormalDegrees(double degrees) {
     return d;
 }
 
-double AzimuthToConverter(const Calibration& k, double azimuthDeg) {
-    const AzimuthCalibration& a = k.azimuth;
+double AzimuthToConverter(const CalibrationTables& k, double azimuthDeg) {
+    const AzimuthCalibration& a = k.Azimuth;
     double c = a.AzPerDegree * NormalDegrees(azimuthDeg - a.AzAtLow) + a.AzLow;
     if (c > a.AzHigh) c -= k.AzSpan;
     if (c < a.AzLow) c += k.AzSpan;
@@ -56,27 +56,27 @@ double AzimuthToConverter(const Calibration& k, double azimuthDeg) {
     return c;
 }
 
-double ConverterToAzimuth(const Calibration& k, double value) {
-    double azimuth = (value - k.azimuth.AzLow) / k.azimuth.AzPerDegree + k.azimuth.AzAtLow;
+double ConverterToAzimuth(const CalibrationTables& k, double value) {
+    double azimuth = (value - k.Azimuth.AzLow) / k.Azimuth.AzPerDegree + k.Azimuth.AzAtLow;
     if (azimuth > 360) azimuth -= 360;
     return azimuth;
 }
 
-double ElevationToConverter(const Calibration& k, double elevationDeg) {
-    return k.elevation.ElPerDegree * elevationDeg + k.elevation.ElZero;
+double ElevationToConverter(const CalibrationTables& k, double elevationDeg) {
+    return k.Elevation.ElPerDegree * elevationDeg + k.Elevation.ElZero;
 }
 
-double ConverterToElevation(const Calibration& k, double value) {
-    return (value - k.elevation.ElZero) / k.elevation.ElPerDegree;
+double ConverterToElevation(const CalibrationTables& k, double value) {
+    return (value - k.Elevation.ElZero) / k.Elevation.ElPerDegree;
 }
 
-double AzimuthTravel(const Calibration& k) {
-    const double span = k.AzSpan / std::fabs(k.azimuth.AzPerDegree);
+double AzimuthTravel(const CalibrationTables& k) {
+    const double span = k.AzSpan / std::fabs(k.Azimuth.AzPerDegree);
     return std::isfinite(span) && span > 360 ? span : 360;
 }
 
-double ElevationTravel(const Calibration& k) {
-    return k.elevation.ElMax > 90 ? k.elevation.ElMax : 90;
+double ElevationTravel(const CalibrationTables& k) {
+    return k.Elevation.ElMax > 90 ? k.Elevation.ElMax : 90;
 }
 
 }  // namespace kiertola

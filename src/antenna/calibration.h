@@ -8,9 +8,9 @@
 
 namespace kiertola {
 
-struct Calibration {
-    AzimuthCalibration azimuth;
-    ElevationCalibration elevation;
+struct CalibrationTables {
+    AzimuthCalibration Azimuth;
+    ElevationCalibration Elevation;
     double AzSpan = 0;  // AzHigh - AzLow
 };
 
@@ -18,24 +18,24 @@ struct Calibration {
 // whose record cannot be used for the conversions (AzPerDegree or
 // ElPerDegree 0, AzHigh not above AzLow), is reported as missing or faulty
 // and ends the program; a file shorter than one record is a run-time read error.
-Calibration LoadCalibration(Platform& p);
+CalibrationTables LoadCalibration(Platform& p);
 
 // Degrees brought into 0..360 (any finite number of them, in one step).
 double NormalDegrees(double degrees);
 
 // The converter value for an azimuth (any finite number of degrees), pulled
 // inward to twice the margin from each end of the range; the caller rounds it.
-double AzimuthToConverter(const Calibration& k, double azimuthDeg);
-double ConverterToAzimuth(const Calibration& k, double value);
+double AzimuthToConverter(const CalibrationTables& k, double azimuthDeg);
+double ConverterToAzimuth(const CalibrationTables& k, double value);
 // For an elevation the caller has limited to 0..ElMax.
-double ElevationToConverter(const Calibration& k, double elevationDeg);
-double ConverterToElevation(const Calibration& k, double value);
+double ElevationToConverter(const CalibrationTables& k, double elevationDeg);
+double ConverterToElevation(const CalibrationTables& k, double value);
 
 // The degrees an axis turns from one end of its range to the other: the
 // azimuth's span in degrees, the elevation's 0..ElMax, never less than the
 // 360 and 90 degrees the supervision times are given for. A command to a
 // rotator that may stand anywhere in its range gets the time of this travel.
-double AzimuthTravel(const Calibration& k);
-double ElevationTravel(const Calibration& k);
+double AzimuthTravel(const CalibrationTables& k);
+double ElevationTravel(const CalibrationTables& k);
 
 }  // namespace kiertola

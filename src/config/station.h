@@ -18,7 +18,7 @@ struct Station {
     double LatitudeDeg = 0;
     double LongitudeDeg = 0;
     double HeightMetres = 0;
-    StationGeometry geometry;
+    StationGeometry Geometry;
     bool AutoStation = false;  // slot 1 was taken by LIIKENNE.DTA's start-up command
 };
 

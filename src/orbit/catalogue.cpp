@@ -25,10 +25,10 @@ SatelliteCatalogue CatalogueOf(const std::vector<ElementsRecord>& slots) {
     SatelliteCatalogue c;
     for (const auto& slot : slots) {
         if (IsEmptySlot(slot)) continue;
-        const int number = static_cast<int>(c.entries.size()) + 1;
-        c.entries.push_back({slot.name.substr(0, 13), number});
+        const int number = static_cast<int>(c.Entries.size()) + 1;
+        c.Entries.push_back({slot.name.substr(0, 13), number});
     }
-    c.CatalogueCount = static_cast<int>(c.entries.size());
+    c.CatalogueCount = static_cast<int>(c.Entries.size());
     c.ListFirst = 1;
     c.ListLast = std::min(c.CatalogueCount, 8);
     return c;

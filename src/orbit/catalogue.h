@@ -19,7 +19,7 @@ struct CatalogueEntry {
 };
 
 struct SatelliteCatalogue {
-    std::vector<CatalogueEntry> entries;
+    std::vector<CatalogueEntry> Entries;
     int CatalogueCount = 0;
     int ListFirst = 1, ListLast = 0;  // the first page of the list display
     FileDateText ElementsFileDate;

@@ -81,8 +81,8 @@ bool RiseFound(const PassSlot& slot) {
 }
 
 Housekeeping PassHousekeeping(PassPrediction& pp, bool pairMode, double elevationWhole) {
-    PassSlot& first = pp.slots[0];
-    PassSlot& second = pp.slots[1];
+    PassSlot& first = pp.Slots[0];
+    PassSlot& second = pp.Slots[1];
     Housekeeping h;
     h.rOptionOff = (second.AosDay > 1 && std::fabs(first.AosDay - second.AosDay) < kSameRiseDays) ||
                    (first.AosClock == kClockCutShort && second.AosClock == kClockCutShort);
@@ -112,9 +112,9 @@ void StartSearch(PassPrediction& pp, const TimeBase& time, const OrbitOrientatio
     pp.SearchIdle = pp.AosFound = pp.LosFound = pp.SearchRequested = pp.ForcedStart = false;
     pp.AosMarker = kNoAosMarker;
     pp.SearchStart = time.CurrentDay;
-    pp.searchTime = time;
-    pp.searchOrientation = orientation;
-    pp.steps = 0;
+    pp.SearchTime = time;
+    pp.SearchOrientation = orientation;
+    pp.Steps = 0;
     ShowSearchRunning(s);
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);
@@ -124,12 +124,12 @@ SearchStep PassSearchStep(PassPrediction& pp, const SearchContext& c, Screen& s,
     const SearchPhase phase = PhaseOf(pp);
     if (phase == SearchPhase::Idle || phase == SearchPhase::Complete) return {};
 
-    TimeBase& t = pp.searchTime;
-    ComputeSatellite(t, c.elements, c.constants, pp.searchOrientation, pp.searchSatellite, c.station);
-    ++pp.steps;
-    const double elevation = pp.searchSatellite.Elevation;
+    TimeBase& t = pp.SearchTime;
+    ComputeSatellite(t, c.elements, c.constants, pp.SearchOrientation, pp.SearchSatellite, c.station);
+    ++pp.Steps;
+    const double elevation = pp.SearchSatellite.Elevation;
     const double period = 1 / c.elements.MeanMotion;
-    PassSlot& slot = pp.slots[static_cast<std::size_t>(c.slot)];
+    PassSlot& slot = pp.Slots[static_cast<std::size_t>(c.slot)];
 
     // A satellite that never rises, or never sets, for the station.
     if (t.CurrentDay > pp.SearchStart + kSearchLimitDays) return EndLimitedSearch(pp, slot, s, rows);
@@ -162,7 +162,7 @@ SearchStep PassSearchStep(PassPrediction& pp, const SearchContext& c, Screen& s,
         // The elevation has begun to fall while at or above the horizon.
         pp.PeakText = cp437("El--> ").str() + FormatWhole(pp.SearchPeak, 2) + ClockTexts(t);
         for (std::size_t k = 0; k < 2; ++k)
-            if (c.sameName[k]) pp.slots[k].PassPeak = pp.SearchPeak;
+            if (c.sameName[k]) pp.Slots[k].PassPeak = pp.SearchPeak;
         pp.AosFound = true;
         return {StepOutcome::Step, true, false};
     }
@@ -212,7 +212,7 @@ std::string CountdownText(double t, double currentDay) {
 }
 
 std::string CountdownLine(const PassPrediction& pp, int slot, double currentDay) {
-    const PassSlot& p = pp.slots[static_cast<std::size_t>(slot)];
+    const PassSlot& p = pp.Slots[static_cast<std::size_t>(slot)];
     std::string line =
         (slot == 0 ? cp437(" 1. ").str() : cp437(" 2. ").str()) + CountdownText(p.AosDay, currentDay);
     if (p.AosDay >= currentDay)
@@ -223,7 +223,7 @@ std::string CountdownLine(const PassPrediction& pp, int slot, double currentDay)
 
 std::string QsoRemainingText(const PassPrediction& pp, int slot, double elevationWhole, double currentDay) {
     if (elevationWhole < 0 || !pp.LosFound) return std::string(12, ' ');
-    const PassSlot& p = pp.slots[static_cast<std::size_t>(slot)];
+    const PassSlot& p = pp.Slots[static_cast<std::size_t>(slot)];
     // The field holds 12 characters: a set that no search has found stands
     // beyond the limit however long the satellite stays up, and more than
     // 9999 minutes are written in days.
@@ -244,18 +244,18 @@ void ResetSearchForSatelliteChange(PassPrediction& pp) {
 }
 
 void ResetNextRises(PassPrediction& pp, bool riseClocksToo) {
-    for (PassSlot& slot : pp.slots) {
+    for (PassSlot& slot : pp.Slots) {
         slot.AosDay = kAosNotYetKnown;
         if (riseClocksToo) slot.AosClock = 0;
     }
 }
 
 void MarkInPass(PassPrediction& pp, int slot) {
-    pp.slots[static_cast<std::size_t>(slot)].AosDay = kAosInPass;
+    pp.Slots[static_cast<std::size_t>(slot)].AosDay = kAosInPass;
 }
 
 void ShiftPassDays(PassPrediction& pp, double days) {
-    for (PassSlot& slot : pp.slots) {
+    for (PassSlot& slot : pp.Slots) {
         if (!IsAosMarker(slot.AosDay)) slot.AosDay += days;
         if (slot.LosDay != 0) slot.LosDay += days;
     }

@@ -58,7 +58,7 @@ struct PassSlot {
 };
 
 struct PassPrediction {
-    std::array<PassSlot, 2> slots;  // pair slot 1 and 2
+    std::array<PassSlot, 2> Slots;  // pair slot 1 and 2
 
     // The texts of the last search, each with the clock of its instant.
     std::string AosText, PeakText, LosText;
@@ -74,10 +74,10 @@ struct PassPrediction {
     double SearchStart = 0;  // CurrentDay when the search started
 
     // The search's own instant and satellite.
-    TimeBase searchTime;
-    OrbitOrientation searchOrientation;
-    SatelliteState searchSatellite;
-    int steps = 0;  // steps taken by this search
+    TimeBase SearchTime;
+    OrbitOrientation SearchOrientation;
+    SatelliteState SearchSatellite;
+    int Steps = 0;  // steps taken by this search
 };
 
 enum class SearchPhase { Idle, AosPhase, LosPhase, Complete };
@@ -124,7 +124,7 @@ enum class StepOutcome {
 };
 struct SearchStep {
     StepOutcome outcome = StepOutcome::RestOfPass;
-    bool trackPoint = false;  // add searchSatellite's sub-satellite point to the track
+    bool trackPoint = false;  // add SearchSatellite's sub-satellite point to the track
     bool endTrack = false;    // the search is over: back to the present moment
 };
 // One step of a running search at its instant.

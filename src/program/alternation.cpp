@@ -47,7 +47,7 @@ void ArmRiseSwitch(AlternationState& alternation) {
 }
 
 SatelliteChange AlternationAfterSearch(Program& program, Platform& p) {
-    const auto& [first, second] = program.passes.slots;
+    const auto& [first, second] = program.passes.Slots;
     const double now = program.satellite.time.CurrentDay;
     const bool rPair = ROption(program) && program.selection.TwoSatelliteMode;
     const double day1 = RiseDayForRules(first, now, rPair), day2 = RiseDayForRules(second, now, rPair);
@@ -60,19 +60,19 @@ SatelliteChange AlternationAfterSearch(Program& program, Platform& p) {
 SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
     const SelectionState& sel = program.selection;
     AlternationState& alt = program.alternation;
-    const auto& slots = program.passes.slots;
+    const auto& slots = program.passes.Slots;
     const double now = program.satellite.time.CurrentDay;
     const bool below = program.satellite.state.ElevationWhole < 0;
     const bool slot1Soon = slots[0].AosDay - kRiseMarginDays < now;
 
-    if (sel.CurrentName == sel.slots.second && RiseFound(slots[0]) && slot1Soon) {
+    if (sel.CurrentName == sel.Slots.second && RiseFound(slots[0]) && slot1Soon) {
         MarkSwitched(program.tracking);
         return ChangeSatellite(program, p, 0);
     }
     if (!below && !alt.RiseSwitchArmed) {
-        if (sel.CurrentName == sel.slots.first)
+        if (sel.CurrentName == sel.Slots.first)
             MarkInPass(program.passes, 0);
-        else if (sel.CurrentName == sel.slots.second)
+        else if (sel.CurrentName == sel.Slots.second)
             MarkInPass(program.passes, 1);
         alt.RiseSwitchArmed = true;
     }
@@ -83,7 +83,7 @@ SatelliteChange AlternationDuringTracking(Program& program, Platform& p) {
     // forth until the margin is passed.
     const double meanMotion = program.satellite.elements.set.MeanMotion;
     const double riseStep = meanMotion > 0 ? kFineStep / meanMotion : 0;
-    if (slots[0].AosDay - kRiseMarginDays - riseStep < now && sel.CurrentName == sel.slots.first && below)
+    if (slots[0].AosDay - kRiseMarginDays - riseStep < now && sel.CurrentName == sel.Slots.first && below)
         alt.RiseGuard = false;
     if (below && sel.TwoSatelliteMode && alt.RiseSwitchArmed && alt.RiseGuard) {
         MarkSwitched(program.tracking);

@@ -12,7 +12,7 @@ namespace kiertola {
 namespace {
 
 int CurrentSlotOf(const Program& program) {
-    return CurrentSlot(program.selection.CurrentName, program.selection.slots.first);
+    return CurrentSlot(program.selection.CurrentName, program.selection.Slots.first);
 }
 
 }  // namespace
@@ -36,13 +36,13 @@ PassControl PassSearchControl(Program& program, Platform& p) {
     const int slot = CurrentSlotOf(program);
     const SearchContext context{sat.elements.set,
                                 sat.constants,
-                                program.station.geometry,
+                                program.station.Geometry,
                                 slot,
-                                {sel.slots.first == sel.CurrentName, sel.slots.second == sel.CurrentName},
+                                {sel.Slots.first == sel.CurrentName, sel.Slots.second == sel.CurrentName},
                                 sel.TwoSatelliteMode && program.start.StartOption == "r"};
     const SearchStep step = PassSearchStep(pp, context, s, program.rows);
     if (step.trackPoint) {
-        const SatelliteState& at = pp.searchSatellite;
+        const SatelliteState& at = pp.SearchSatellite;
         AddTrackPoint(program.overlay, program.map, s, at.SatEarthFixed,
                       at.RadiusFactor * sat.elements.set.SemiMajorAxis, slot == 0);
     }

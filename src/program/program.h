@@ -31,7 +31,7 @@ namespace kiertola {
 
 inline constexpr char kVersionText[] = "08.03.94";
 
-struct ListWindow {
+struct ListRange {
     int first = 1;
     int last = 0;
 };
@@ -45,13 +45,13 @@ struct PairSlots {
 // pair and its copy for F7.
 struct SelectionState {
     std::string CurrentName;
-    PairSlots slots;
+    PairSlots Slots;
     bool TwoSatelliteMode = false;
-    int choice = 1;  // the keyboard selection's choice counter
+    int Choice = 1;  // the keyboard selection's choice counter
     PairSlots StartPair;
     PairSlots SavedStartPair;
     // The list page the map screen shows next; the catalogue's first page until the list has moved.
-    std::optional<ListWindow> listWindow;
+    std::optional<ListRange> ListWindow;
     std::array<double, 2> SlotStartFrequency{};  // MHz, the slots' initial tuning frequencies
 };
 
@@ -63,18 +63,18 @@ struct StatusState {
     bool RedrawStatus = false;
 };
 
-enum class SwitchState { Normal, Switched, Redraw };
+enum class Switching { Normal, Switched, Redraw };
 
 // The tracking loop's own values.
 struct TrackingState {
-    SwitchState switchState = SwitchState::Normal;
+    Switching SwitchState = Switching::Normal;
     int PulseInterval = 0;      // the working pulse interval, from PulseStep; F3 and F2 change it
     double TrendElevation = 0;  // where the trend arrow's reference last moved
     bool TrendDown = false;     // the way the arrow points while the elevation stands at the reference
     // An extended key that the first poll of a pass read but does not handle,
     // kept for the later polls of the same pass (0: none). A search step ends
     // the pass before them, so such a key is lost during a search.
-    uint8_t heldScan = 0;
+    uint8_t HeldScan = 0;
 };
 
 // The current satellite: its elements, the orbit model's constants and

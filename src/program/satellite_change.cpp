@@ -17,7 +17,7 @@ void SatelliteChangeReset(Program& program, Platform& p) {
     // The marker, the track, the elevation markers and the direction line go;
     // the footprint is forgotten, and with the map shown the whole map is
     // restored (taking the text of rows 4 to 13 with it) and the station drawn.
-    ResetOverlaysForSatelliteChange(program.overlay, program.map, s, program.station.geometry);
+    ResetOverlaysForSatelliteChange(program.overlay, program.map, s, program.station.Geometry);
     WriteAt(s, 45, 1, std::string(34, ' '));
     // What the previous satellite left in the text lines, the receiver
     // samples and the mode schedule.

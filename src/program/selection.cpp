@@ -54,8 +54,8 @@ bool TakeStartPair(SelectionState& sel) {
     const PairSlots& pair = sel.StartPair;
     if (pair.first.empty() && pair.second.empty()) return false;
     sel.CurrentName = pair.first.empty() ? pair.second : pair.first;
-    sel.slots.second = pair.first.empty() ? std::string() : pair.second;
-    sel.TwoSatelliteMode = !sel.slots.second.empty();
+    sel.Slots.second = pair.first.empty() ? std::string() : pair.second;
+    sel.TwoSatelliteMode = !sel.Slots.second.empty();
     return true;
 }
 
@@ -65,20 +65,20 @@ bool DropMissingNames(Program& program, Platform& p) {
     SelectionState& sel = program.selection;
     const auto slots = ReadElementSlots(p);
     const bool currentHeld = ElementsHold(slots, sel.CurrentName);
-    const bool secondHeld = sel.slots.second.empty() || ElementsHold(slots, sel.slots.second);
+    const bool secondHeld = sel.Slots.second.empty() || ElementsHold(slots, sel.Slots.second);
     if (!currentHeld) SelectionMessage(program, p, MissingElementsText(sel.CurrentName));
-    if (!secondHeld) SelectionMessage(program, p, MissingElementsText(sel.slots.second));
+    if (!secondHeld) SelectionMessage(program, p, MissingElementsText(sel.Slots.second));
     if (currentHeld && secondHeld) return true;
-    if (!currentHeld) sel.CurrentName = secondHeld ? sel.slots.second : std::string();
-    sel.slots.second.clear();
+    if (!currentHeld) sel.CurrentName = secondHeld ? sel.Slots.second : std::string();
+    sel.Slots.second.clear();
     sel.TwoSatelliteMode = false;
     return !sel.CurrentName.empty();
 }
 
 // The keyboard selection begins again with one satellite.
 void RestartInSingleMode(SelectionState& sel) {
-    sel.slots = {};
-    sel.choice = 1;
+    sel.Slots = {};
+    sel.Choice = 1;
     sel.TwoSatelliteMode = false;
 }
 
@@ -97,7 +97,7 @@ int ReadSatelliteNumber(const Program& program, Platform& p) {
     if (program.map.shown)
         prompt = cp437("Valitaan satelliitti * no (tai kierratys 0) ? ");
     else if (sel.TwoSatelliteMode)
-        prompt = "Valitaan " + std::to_string(sel.choice) + std::string(cp437(". satelliitti * no ? "));
+        prompt = "Valitaan " + std::to_string(sel.Choice) + std::string(cp437(". satelliitti * no ? "));
     else
         prompt = cp437("Valitaan satelliitti * no ? ");
     NumberRead typed;
@@ -119,27 +119,27 @@ void KeyboardSelection(Program& program, Platform& p) {
         WriteAt(s, 1, 3,
                 cp437("Tiedostossa \"RADAT.SAT\" on seuraavien satelliittien ratatiedot:               "));
     while (true) {
-        if (sel.TwoSatelliteMode) sel.choice = 2;
+        if (sel.TwoSatelliteMode) sel.Choice = 2;
         int number = 0;
         do {
             SatelliteList(program, p);
             ClearMessageRow(s, program.rows.row3);
-            if (beforeMap && sel.choice == 1) sel.TwoSatelliteMode = AskTwoSatellites(p);
+            if (beforeMap && sel.Choice == 1) sel.TwoSatelliteMode = AskTwoSatellites(p);
             number = ReadSatelliteNumber(program, p);
             ClearMessageRow(s, program.rows.row3);
         } while (number <= 0);
         if (number > program.catalogue.CatalogueCount) {
-            sel.choice = 1;
+            sel.Choice = 1;
             sel.TwoSatelliteMode = false;
             SelectionMessage(program, p,
                              "no " + FormatWhole(number, 2) + std::string(cp437("  ratatiedot puuttuvat !")));
             continue;
         }
-        const std::string& name = program.catalogue.entries[static_cast<std::size_t>(number - 1)].name;
-        if (sel.choice == 1 || program.tracking.switchState == SwitchState::Switched) sel.CurrentName = name;
-        if (sel.choice == 2) sel.slots.second = name;
-        if (!sel.TwoSatelliteMode) sel.choice = 2;
-        if (sel.choice == 2) return;
+        const std::string& name = program.catalogue.Entries[static_cast<std::size_t>(number - 1)].name;
+        if (sel.Choice == 1 || program.tracking.SwitchState == Switching::Switched) sel.CurrentName = name;
+        if (sel.Choice == 2) sel.Slots.second = name;
+        if (!sel.TwoSatelliteMode) sel.Choice = 2;
+        if (sel.Choice == 2) return;
     }
 }
 
@@ -185,7 +185,7 @@ void BeginNewChoice(Program& program) {
     program.selection.StartPair = {};
     ResetNextRises(program.passes, true);
     RestoreStartOption(program.start);
-    program.selection.choice = 1;
+    program.selection.Choice = 1;
 }
 
 void NoAlternation(Program& program, Platform& p) {
@@ -221,10 +221,9 @@ void SatelliteList(Program& program, Platform& p) {
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row1);
     // Before the map the whole catalogue is listed; the map screen's page is kept for later.
-    const ListWindow page =
-        beforeMap
-            ? ListWindow{1, catalogue.CatalogueCount}
-            : program.selection.listWindow.value_or(ListWindow{catalogue.ListFirst, catalogue.ListLast});
+    const ListRange page =
+        beforeMap ? ListRange{1, catalogue.CatalogueCount}
+                  : program.selection.ListWindow.value_or(ListRange{catalogue.ListFirst, catalogue.ListLast});
     int entry = 0;
     for (int n = page.first; n <= page.last; ++n) {
         if (++entry == 5) {
@@ -236,17 +235,17 @@ void SatelliteList(Program& program, Platform& p) {
                 s.GotoXY(1, rows.row2);
             }
         }
-        WriteNameIn(s, kLightCyan, PaddedName(catalogue.entries[static_cast<std::size_t>(n - 1)].name, 14));
+        WriteNameIn(s, kLightCyan, PaddedName(catalogue.Entries[static_cast<std::size_t>(n - 1)].name, 14));
         WriteIn(s, kYellow, " * " + FormatWhole(n, 2));
     }
     if (beforeMap) {
         rows.row3 += 4;
         s.WriteLn();
     } else {
-        program.selection.listWindow =
+        program.selection.ListWindow =
             catalogue.CatalogueCount > page.last
-                ? ListWindow{page.first + 8, std::min(page.last + 8, catalogue.CatalogueCount)}
-                : ListWindow{1, std::min(8, catalogue.CatalogueCount)};
+                ? ListRange{page.first + 8, std::min(page.last + 8, catalogue.CatalogueCount)}
+                : ListRange{1, std::min(8, catalogue.CatalogueCount)};
     }
     s.TextColor(kYellow);
 }
@@ -255,7 +254,7 @@ void SelectSatellites(Program& program, Platform& p, const SatelliteChangeResetF
     if (program.catalogue.CatalogueCount == 0) ReportNoSatellites(p);
     SelectionState& sel = program.selection;
     satelliteChangeReset();
-    sel.slots = {};
+    sel.Slots = {};
     bool byKeyboard = !TakeStartPair(sel);
     while (true) {
         if (byKeyboard) KeyboardSelection(program, p);
@@ -269,8 +268,8 @@ void SelectSatellites(Program& program, Platform& p, const SatelliteChangeResetF
         // The refusal has been shown; another satellite is chosen.
         RestartInSingleMode(sel);
     }
-    sel.slots.first = sel.CurrentName;
-    sel.SlotStartFrequency = SlotStartFrequencies(program.frequencies, sel.slots);
+    sel.Slots.first = sel.CurrentName;
+    sel.SlotStartFrequency = SlotStartFrequencies(program.frequencies, sel.Slots);
     program.rows.row3 = 3;
 }
 
@@ -286,11 +285,11 @@ void SaveStartPair(SelectionState& sel, bool followAtStart) {
 }
 
 void MakeSlotCurrent(SelectionState& sel, int slot) {
-    sel.CurrentName = slot == 0 ? sel.slots.first : sel.slots.second;
+    sel.CurrentName = slot == 0 ? sel.Slots.first : sel.Slots.second;
 }
 
 void PrefixEqualSlotNames(SelectionState& sel) {
-    PairSlots& slots = sel.slots;
+    PairSlots& slots = sel.Slots;
     if (!slots.first.empty() && slots.first == slots.second) {
         slots.first = Prefixed("1-", slots.first);
         slots.second = Prefixed("2-", slots.second);

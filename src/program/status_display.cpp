@@ -18,7 +18,7 @@ constexpr uint8_t kArrowUp = 24, kArrowDown = 25;
 
 // Slot 1 when the current name is slot 1's, slot 2 otherwise.
 int CurrentSlotIndex(const SelectionState& sel) {
-    return sel.CurrentName == sel.slots.first ? 0 : 1;
+    return sel.CurrentName == sel.Slots.first ? 0 : 1;
 }
 
 std::string SlotPrefix(int index) {
@@ -29,11 +29,11 @@ std::string SlotPrefix(int index) {
 void UpdateOtherSatelliteTexts(Program& program, double currentDay) {
     const SelectionState& sel = program.selection;
     StatusState& status = program.status;
-    const int other = sel.CurrentName == sel.slots.second ? 0 : 1;
-    const std::string& name = other == 0 ? sel.slots.first : sel.slots.second;
+    const int other = sel.CurrentName == sel.Slots.second ? 0 : 1;
+    const std::string& name = other == 0 ? sel.Slots.first : sel.Slots.second;
     status.OtherNameText =
         SlotPrefix(other) + name + std::string(name.size() < 16 ? 16 - name.size() : 0, ' ');
-    const PassSlot& slot = program.passes.slots[static_cast<std::size_t>(other)];
+    const PassSlot& slot = program.passes.Slots[static_cast<std::size_t>(other)];
     if (currentDay >= slot.AosDay) return;
     // No rise found yet, or the search was cut short; a rise at 00:00 UTC,
     // whose clock value is 0, counts.

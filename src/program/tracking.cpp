@@ -36,7 +36,7 @@ void TrackingTables(Program& program, Platform& p) {
     s.TextColor(kYellow);
     BrowseTables(p, TodayOf(p.clock().Now()));
     s.EnterGraphics();
-    ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.geometry);
+    ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.Geometry);
     BannerLine(s, program.start.TestStep);
     RewriteFrequencyLines(program.receiver, s);
     SetRedrawStatus(program.status);
@@ -55,7 +55,7 @@ enum class Poll { A, B, C };
 // key is read whole and acted on when this poll handles it.
 PassEnd PollKeyboard(Program& program, Platform& p, Poll poll) {
     Keyboard& k = p.keyboard();
-    uint8_t& held = program.tracking.heldScan;
+    uint8_t& held = program.tracking.HeldScan;
     uint8_t code = 0;
     if (poll != Poll::A && held != 0) {
         code = held;
@@ -122,17 +122,17 @@ void SatelliteSetUp(Program& program, Platform& p) {
     program.schedule =
         LoadModeSchedule(p, name, rows, program.map.shown,
                          ScheduleLeapYearAt(p.clock().Now(), program.configuration.TimeDifference));
-    AttitudeCheck(sat.attitude, p, rows, sat.elements.set, name, program.selection.slots.first,
-                  program.selection.slots.second);
+    AttitudeCheck(sat.attitude, p, rows, sat.elements.set, name, program.selection.Slots.first,
+                  program.selection.Slots.second);
     // A fresh start: the trend, the start time, the station on the map.
-    if (program.tracking.switchState != SwitchState::Switched) {
+    if (program.tracking.SwitchState != Switching::Switched) {
         ArmRiseSwitch(program.alternation);
         program.tracking.TrendElevation = 0;
         ClearMessageRow(s, rows.row2);
         ClearMessageRow(s, rows.row3);
         StartTime(sat.time, p, ClockSettingsOf(program), sat.elements.set, sat.state.ElevationWhole);
         if (!program.overlay.stationOnMap)
-            DrawStationMarker(program.overlay, program.map, s, program.station.geometry);
+            DrawStationMarker(program.overlay, program.map, s, program.station.Geometry);
     }
     // The two lines under the map.
     s.SetColor(kLightCyan);
@@ -142,23 +142,22 @@ void SatelliteSetUp(Program& program, Platform& p) {
     DrawFrameLeftEnds(s);
     // The per-satellite constants; the footprint takes its own from the orbit size.
     sat.constants =
-        PrepareSatellite(sat.elements.set, sat.time.CurrentDay, program.station.geometry, sat.attitude);
+        PrepareSatellite(sat.elements.set, sat.time.CurrentDay, program.station.Geometry, sat.attitude);
     ResetOrbitNumber(sat.orientation);
-    if (program.tracking.switchState == SwitchState::Switched)
-        program.tracking.switchState = SwitchState::Redraw;
+    if (program.tracking.SwitchState == Switching::Switched) program.tracking.SwitchState = Switching::Redraw;
 }
 
 PassEnd TrackingPass(Program& program, Platform& p) {
     Screen& s = p.screen;
     SatelliteSection& sat = program.satellite;
     TrackingState& tracking = program.tracking;
-    const bool firstOfPair = program.selection.CurrentName == program.selection.slots.first;
+    const bool firstOfPair = program.selection.CurrentName == program.selection.Slots.first;
     // Keyboard poll A.
-    tracking.heldScan = 0;
+    tracking.HeldScan = 0;
     if (const PassEnd e = PollKeyboard(program, p, Poll::A); e != PassEnd::Paced) return e;
     // The satellite at CurrentDay.
     ComputeSatellite(sat.time, sat.elements.set, sat.constants, sat.orientation, sat.state,
-                     program.station.geometry);
+                     program.station.Geometry);
     const SatelliteState& st = sat.state;
     // Equal pair names; the pass prediction control, which during a search
     // ends the pass here; the alternation rules 1 and 2.
@@ -176,7 +175,7 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     if (afterSearch) ClearMessageRow(s, program.rows.row2);
     // Without antenna control: the direction line and the elevation marker.
     if (!program.antenna.AntennaControlOn) {
-        UpdateDirectionLine(program.overlay, program.map, s, program.station.geometry,
+        UpdateDirectionLine(program.overlay, program.map, s, program.station.Geometry,
                             program.start.StartMode, st.AzimuthWhole);
         UpdateSatelliteElevationMarker(program.overlay, program.map, s, st.ElevationWhole);
     }
@@ -206,7 +205,7 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     TransmitterDataStep(program.transmitter, program.card, p, program.rows, program.selection.CurrentName);
     // The antenna control, or the F9 hint.
     if (program.antenna.AntennaControlOn) {
-        OverlayAntennaMap antennaMap(program.overlay, program.map, s, program.station.geometry,
+        OverlayAntennaMap antennaMap(program.overlay, program.map, s, program.station.Geometry,
                                      program.start.StartMode);
         AntennaCycle(program.antenna, program.supervision, program.card, p, program.configuration, antennaMap,
                      st.AzimuthWhole, st.ElevationWhole);
@@ -216,11 +215,11 @@ PassEnd TrackingPass(Program& program, Platform& p) {
         s.SetColor(kYellow);
     }
     // Right after a change: the marker and the footprint at once.
-    if (tracking.switchState == SwitchState::Redraw) {
+    if (tracking.SwitchState == Switching::Redraw) {
         DrawMarkerAndFootprint(program.overlay, program.map, s, st.SatEarthFixed,
                                st.RadiusFactor * sat.elements.set.SemiMajorAxis,
                                sat.elements.set.SemiMajorAxis, firstOfPair);
-        tracking.switchState = SwitchState::Normal;
+        tracking.SwitchState = Switching::Normal;
     }
     // The status display; the countdown lines.
     const PassPrediction& passes = program.passes;
@@ -246,7 +245,7 @@ PassEnd TrackingPass(Program& program, Platform& p) {
 }
 
 void MarkSwitched(TrackingState& tracking) {
-    tracking.switchState = SwitchState::Switched;
+    tracking.SwitchState = Switching::Switched;
 }
 
 void StartPulseInterval(TrackingState& tracking, int pulseStep) {

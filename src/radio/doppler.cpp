@@ -25,10 +25,10 @@ void WriteLine(ReceiverControl& rx, Screen& s, int row, const std::string& text)
 // correction and the transmitter number; rows 21 and 22 stay once written.
 void TestModeLines(Screen& s, const RitTable& rit, const ReceiverInputs& in, double x) {
     WriteAt(s, 1, 17, kLightGreen,
-            cp437("Data=").str() + FormatWhole(rit.lastData, 3) + cp437(" Urit=").str() +
-                FormatFixed(rit.lastVoltage, 6, 3) + cp437(" V  ").str());
+            cp437("Data=").str() + FormatWhole(rit.LastData, 3) + cp437(" Urit=").str() +
+                FormatFixed(rit.LastVoltage, 6, 3) + cp437(" V  ").str());
     WriteIn(s, kYellow,
-            rit.descending ? cp437("Taajuus laskee datan ja RIT-jännitteen kasvaessa")
+            rit.Descending ? cp437("Taajuus laskee datan ja RIT-jännitteen kasvaessa")
                            : cp437("Taajuus nousee datan ja RIT-jännitteen kasvaessa"));
     WriteAt(s, 1, 18, x > rit.Fmax ? kLightCyan : kYellow,
             cp437("Maks Frit=").str() + FormatFixed(rit.Fmax, 5, 1) + cp437(" kHz").str());
@@ -121,9 +121,9 @@ void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
         SetRit(rit, card, p, x);
         WriteLine(rx, s, kShiftRow,
                   cp437(" Frit= ").str() + FormatFixed(x, 5, 1) + cp437("    kHz     ").str());
-        if (rit.lastData != rx.LastByte) {
+        if (rit.LastData != rx.LastByte) {
             if (in.TestMode || in.BeepOnRitChange) s.Write(cp437("\a"));
-            rx.LastByte = rit.lastData;
+            rx.LastByte = rit.LastData;
         }
     }
     if (x > rit.Fmax) WriteLine(rx, s, kShiftRow, cp437(" Maks Frit ylitetty ").str());

@@ -23,10 +23,10 @@ RitTable MakeRitTable(const std::vector<double>& shifts, const std::vector<doubl
     t.Fn = t.F.back();
     t.Fmax = std::max(t.F1, t.Fn);
     t.Fmin = std::min(t.F1, t.Fn);
-    t.descending = t.F1 > t.Fn;
+    t.Descending = t.F1 > t.Fn;
     const double u1 = t.U.front(), un = t.U.back();
-    t.hasScale = un != u1;
-    if (t.hasScale)
+    t.HasScale = un != u1;
+    if (t.HasScale)
         for (std::size_t k = 0; k < n; ++k)
             t.D[k] = static_cast<double>(RoundHalfAway(255.0 * (t.U[k] - u1) / (un - u1)));
     return t;
@@ -55,9 +55,9 @@ RitSetting RitLookup(const RitTable& t, double x) {
     if (n == 0) return {};
     const std::size_t last = n - 1;
     // In a descending table the shift falls from row to row; in an ascending one it rises.
-    const auto beyondFirst = [&](double f) { return t.descending ? x >= f : x <= f; };
-    const auto beyondLast = [&](double f) { return t.descending ? x <= f : x >= f; };
-    const auto inside = [&](double a, double b) { return t.descending ? a > x && x > b : a < x && x < b; };
+    const auto beyondFirst = [&](double f) { return t.Descending ? x >= f : x <= f; };
+    const auto beyondLast = [&](double f) { return t.Descending ? x <= f : x >= f; };
+    const auto inside = [&](double a, double b) { return t.Descending ? a > x && x > b : a < x && x < b; };
     if (beyondFirst(t.F1)) return Row(t, 0);
     if (beyondLast(t.Fn)) return Row(t, last);
     for (std::size_t i = 0; i < last; ++i) {
@@ -70,8 +70,8 @@ RitSetting RitLookup(const RitTable& t, double x) {
 
 void SetRit(RitTable& table, PortCard& card, Platform& p, double x) {
     const RitSetting setting = RitLookup(table, x);
-    table.lastData = setting.data;
-    table.lastVoltage = setting.voltage;
+    table.LastData = setting.data;
+    table.LastVoltage = setting.voltage;
     WriteReceiverConverter(card, p, setting.data);
 }
 
@@ -129,7 +129,7 @@ RitTable LoadRitTable(Platform& p, const MessageRows& rows) {
     }
     RitTable table = MakeRitTable(shifts, voltages);
     if (table.F.empty()) ShowHelp(p, {cp437("ARVOT.TXT:ssä ei ole yhtään taulukon riviä.").str()});
-    if (!table.hasScale)
+    if (!table.HasScale)
         ShowHelp(p, {cp437("Taulukon ensimmäinen ja viimeinen RIT-jännite ovat samat, ").str() +
                          FormatFixed(table.U.front(), 1, 3) + cp437(" V:").str(),
                      cp437("datamuuntimen asteikkoa 0..255 ei voi laskea.").str()});

@@ -16,14 +16,14 @@ struct RitTable {
     std::vector<double> U;  // RIT voltage, V
     std::vector<double> D;  // converter value of U[k], whole-numbered
     double F1 = 0, Fn = 0, Fmax = 0, Fmin = 0;
-    bool descending = false;
+    bool Descending = false;
     // False when the first and last voltages are equal (one row, say): there is
     // then no converter scale, and every row's converter value is 0. Such a
     // table is refused at loading.
-    bool hasScale = false;
+    bool HasScale = false;
     // The result of the last request.
-    int lastData = 0;  // the byte sent, 0..255
-    double lastVoltage = 0;
+    int LastData = 0;  // the byte sent, 0..255
+    double LastVoltage = 0;
 };
 
 // Builds the table from its rows (shift, voltage) in file order.

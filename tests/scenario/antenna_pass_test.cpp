@@ -157,11 +157,11 @@ TEST(AntennaDetection, BothAxesOneAxisOrNoneOnTheSimulatedCard) {
         EXPECT_EQ(program.antenna.AntennaControlOn, c.on);
         EXPECT_FALSE(program.antenna.StartupDetection);
         if (c.text.empty()) {
-            EXPECT_EQ(program.antenna.calibration.AzSpan, 240);
+            EXPECT_EQ(program.antenna.Calibration.AzSpan, 240);
         } else {
             const std::string row = DumpRow(s.ReadFile("shown.txt"), 19);  // the start-up's first message row
             EXPECT_EQ(row.find(c.text.substr(0, c.text.find_last_not_of(' ') + 1)), 18u) << row;
-            EXPECT_EQ(program.antenna.calibration.AzSpan, c.on ? 240 : 0) << "loaded only with both axes";
+            EXPECT_EQ(program.antenna.Calibration.AzSpan, c.on ? 240 : 0) << "loaded only with both axes";
         }
         int tones = 0;
         for (const ToneRecord& t : s.Tones()) {
@@ -233,8 +233,8 @@ TEST(AntennaPass, TheDemoRotatorFollowsAnIssPassInTheSouthWithoutTheLongWay) {
     Program program;
     std::vector<PassView> views;
     ASSERT_EQ(RunWatched(s, program, views), kExitBoundReached);
-    const Calibration& k = program.antenna.calibration;
-    ASSERT_EQ(k.azimuth.AzAtLow, 0);
+    const CalibrationTables& k = program.antenna.Calibration;
+    ASSERT_EQ(k.Azimuth.AzAtLow, 0);
 
     // No command jumps across the range; once the rotator has first reached
     // the satellite it points at it, within the threshold of a new command
@@ -288,7 +288,7 @@ TEST(AntennaPass, TheRotatorFollowsAnIssPassAndTakesTheLongWayAcrossARangeEndInT
     EXPECT_GT(ready, 0);
 
     // The commands are the calibration's converter values of the satellite's direction.
-    const Calibration& k = program.antenna.calibration;
+    const CalibrationTables& k = program.antenna.Calibration;
     const auto top = std::max_element(views.begin(), views.end(), [](const PassView& a, const PassView& b) {
         return a.elevation < b.elevation;
     });
@@ -367,7 +367,7 @@ TEST(AntennaPass, SteeringStartsAtTheControlElevationAndGoesOnDownToTheHorizon) 
         EXPECT_EQ(views[i].elTarget, views[0].elTarget) << views[i].seconds;
     }
     // At 5° both axes are commanded.
-    const Calibration& k = program.antenna.calibration;
+    const CalibrationTables& k = program.antenna.Calibration;
     EXPECT_EQ(views[atFive].elTarget, std::round(ElevationToConverter(k, 5)));
     EXPECT_EQ(views[atFive].azTarget, std::round(AzimuthToConverter(k, views[atFive].azimuth)));
     EXPECT_EQ(views[atFive].controlElevation, 5);
@@ -483,7 +483,7 @@ TEST(AntennaPass, F1CorrectionsAreAskedAndTheRotatorTurnsByThemWithTheFullSuperv
     EXPECT_EQ(views[corrected].elCorrection, 10);
     // The pass after the questions commands both axes anew, the azimuth at
     // the corrected direction past 360° (drawn at 0..360), the elevation 10° up.
-    const Calibration& k = program.antenna.calibration;
+    const CalibrationTables& k = program.antenna.Calibration;
     const PassView& sent = views[corrected];
     EXPECT_GT(sent.azimuth + 150, 360);
     EXPECT_EQ(sent.azTarget, std::round(AzimuthToConverter(k, sent.azimuth + 150)));
@@ -545,7 +545,7 @@ TEST(AntennaPass, ManualModeShowsTheMeasuredDirectionAndTheReturnIsCommandedAnew
     // azimuth turns 170 units from the bottom, while the satellite moves on.
     const std::size_t back = FirstFrom(views, byHand, [](const PassView& v) { return v.autoAz && v.autoEl; });
     ASSERT_LT(back, views.size());
-    const Calibration& k = program.antenna.calibration;
+    const CalibrationTables& k = program.antenna.Calibration;
     const std::size_t sent = FirstFrom(views, back, [&](const PassView& v) { return v.azTarget != 2; });
     ASSERT_LT(sent, views.size());
     EXPECT_LE(sent, back + 1);
@@ -713,7 +713,7 @@ TEST(AntennaSupervision, AStalledElevationStaysStoppedUnderTheLockUntilF8) {
     EXPECT_EQ(ElAlarms(s), static_cast<int>(released - overdue));
     EXPECT_EQ(AzAlarms(s), 0);
     // F8 releases it: commanded anew at once, the freed rotator arrives.
-    const Calibration& k = program.antenna.calibration;
+    const CalibrationTables& k = program.antenna.Calibration;
     EXPECT_EQ(views[released].elTarget, std::round(ElevationToConverter(k, views[released].elevation)));
     EXPECT_TRUE(ElReaches(views, released));
     EXPECT_EQ(views.back().elState, kIdle);

@@ -29,10 +29,10 @@ TEST(Catalogue, GapsShortNamesAndLongNames) {
     const auto slots = Slots({{0, Sat("AO-7")}, {1, one}, {3, Sat("FO-29")}, {7, Sat("PHASE 3B (AO-10)")}});
     const SatelliteCatalogue c = CatalogueOf(slots);
     ASSERT_EQ(c.CatalogueCount, 3);
-    EXPECT_EQ(c.entries[0].name, "AO-7");
-    EXPECT_EQ(c.entries[1].name, "FO-29");
-    EXPECT_EQ(c.entries[2].name, "PHASE 3B (AO-");  // listed cut to 13
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(c.entries[static_cast<std::size_t>(k)].number, k + 1);
+    EXPECT_EQ(c.Entries[0].name, "AO-7");
+    EXPECT_EQ(c.Entries[1].name, "FO-29");
+    EXPECT_EQ(c.Entries[2].name, "PHASE 3B (AO-");  // listed cut to 13
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(c.Entries[static_cast<std::size_t>(k)].number, k + 1);
     EXPECT_EQ(c.ListFirst, 1);
     EXPECT_EQ(c.ListLast, 3);
     std::vector<ElementsRecord> many(49);

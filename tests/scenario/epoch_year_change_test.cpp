@@ -95,7 +95,7 @@ TEST(EpochYearChange, EveryWayToAnotherYearsSetComputesItAtTheRealInstant) {
                 if (after && end != PassEnd::SearchStep) {
                     dayOff = std::max(dayOff, std::fabs(sat.time.CurrentDay - (instant + yearDays)));
                     // The searches ran on the same scale: a rise a year away or long past is not one.
-                    for (const PassSlot& slot : pr.passes.slots)
+                    for (const PassSlot& slot : pr.passes.Slots)
                         if (RiseFound(slot) && slot.AosDay != kAosInPass &&
                             (slot.AosDay < sat.time.CurrentDay - 0.2 ||
                              slot.AosDay > sat.time.CurrentDay + 2))

@@ -71,12 +71,12 @@ void RunPair(PairRun& run, const std::vector<ElementsRecord>& sets, const std::s
         [&](const Program& pr, PassEnd end) {
             const double now = pr.satellite.time.CurrentDay;
             if (until == 0) until = now + days;
-            const auto& [first, second] = pr.passes.slots;
+            const auto& [first, second] = pr.passes.Slots;
             if (end == PassEnd::SetUp)
                 run.changes.push_back(
-                    {now, current, pr.selection.CurrentName, pr.tracking.switchState == SwitchState::Switched,
+                    {now, current, pr.selection.CurrentName, pr.tracking.SwitchState == Switching::Switched,
                      first.AosDay, second.AosDay, elevation, first.AosClock, second.AosClock,
-                     pr.selection.slots.first, pr.selection.slots.second, row9, pr.passes.AosText});
+                     pr.selection.Slots.first, pr.selection.Slots.second, row9, pr.passes.AosText});
             if (end == PassEnd::Paced) row9 = s.Row(9);
             current = pr.selection.CurrentName;
             elevation = pr.satellite.state.Elevation;
@@ -192,7 +192,7 @@ TEST(PairScenario, APairOfOneSatelliteTakesTheNamesOneAndTwo) {
     RunPair(run, {}, "2026-11-25 16:00:00", 0.03, {}, {1, 1});
     const std::vector<Change>& c = run.changes;
     SCOPED_TRACE(Describe(c));
-    const std::string name = run.program.catalogue.entries[0].name;
+    const std::string name = run.program.catalogue.Entries[0].name;
     ASSERT_GE(c.size(), 2u);
     // The slots take the prefixes on the first pass; the current name keeps
     // its text, which is neither slot's, so its search fills slot 2 and rule
@@ -337,13 +337,13 @@ TEST(PairScenario, InRModeEveryPassOfSlot1IsFollowedThroughTheDay) {
                    [&](const Program& pr, PassEnd end) {
                        const double now = pr.satellite.time.CurrentDay;
                        if (until == 0) until = now + 1;
-                       const auto& [first, second] = pr.passes.slots;
+                       const auto& [first, second] = pr.passes.Slots;
                        if (end == PassEnd::SetUp)
                            run.changes.push_back({now, current, pr.selection.CurrentName,
-                                                  pr.tracking.switchState == SwitchState::Switched,
+                                                  pr.tracking.SwitchState == Switching::Switched,
                                                   first.AosDay, second.AosDay, pr.satellite.state.Elevation,
-                                                  first.AosClock, second.AosClock, pr.selection.slots.first,
-                                                  pr.selection.slots.second, "", pr.passes.AosText});
+                                                  first.AosClock, second.AosClock, pr.selection.Slots.first,
+                                                  pr.selection.Slots.second, "", pr.passes.AosText});
                        if (end == PassEnd::Paced) followed.emplace_back(now, pr.selection.CurrentName);
                        current = pr.selection.CurrentName;
                        if (now > until) throw StopRun{};

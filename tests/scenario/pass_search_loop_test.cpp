@@ -69,7 +69,7 @@ TEST(PassSearchScenario, BelowTheHorizonTheSearchStepsCoarseThenFineDrawsTheTrac
         const PassPrediction& pp = pr.passes;
         if (end == PassEnd::SearchStep) {
             if (steps.empty()) searchStart = pp.SearchStart;
-            steps.push_back({pp.searchSatellite.Elevation, pp.searchTime.CurrentDay,
+            steps.push_back({pp.SearchSatellite.Elevation, pp.SearchTime.CurrentDay,
                              pr.satellite.time.CurrentDay, PhaseOf(pp), s.Row(1)});
             searched = true;
         } else if (searched && pp.SearchIdle) {
@@ -79,7 +79,7 @@ TEST(PassSearchScenario, BelowTheHorizonTheSearchStepsCoarseThenFineDrawsTheTrac
     });
     ASSERT_GT(steps.size(), 50u);
     const PassPrediction& pp = program.passes;
-    const PassSlot& slot = pp.slots[0];
+    const PassSlot& slot = pp.Slots[0];
     const double period = 1 / program.satellite.elements.set.MeanMotion;
 
     // Each step in the rise phase is 1 % of the period while the satellite is
@@ -205,7 +205,7 @@ TEST(PassSearchScenario, AChangeWhileTheSatelliteIsUpStartsTheSearchAtOnce) {
     });
     ASSERT_GT(searchStart, 0);
     EXPECT_GT(elevationAtStart, 0.5);
-    const PassSlot& slot = program.passes.slots[0];
+    const PassSlot& slot = program.passes.Slots[0];
     // The rise is the instant of the change; the peak and set follow the pass.
     EXPECT_EQ(slot.AosDay, searchStart);
     EXPECT_EQ(program.passes.AosText, "AOS: UTC " + ClockTextsOfDay(searchStart));
@@ -238,7 +238,7 @@ TEST(PassSearchScenario, F10DuringASearchIsLostAndASecondOneAfterItEnds) {
     // The first F10 came while the search ran, which went on to its end.
     EXPECT_GT(searchSteps, 50);
     EXPECT_TRUE(program.passes.LosFound);
-    EXPECT_GT(program.passes.slots[0].LosDay, program.passes.slots[0].AosDay);
+    EXPECT_GT(program.passes.Slots[0].LosDay, program.passes.Slots[0].AosDay);
     // The first pass after it shows the rise text; the second F10, read on
     // the pass after that, ends the program within that pass (a first F10
     // kept for after the search would have ended the first one).
@@ -273,7 +273,7 @@ TEST(PassSearchScenario, TheSearchLimitEndsASearchForASatelliteThatNeverSets) {
     Program program;
     const LimitedRun run = RunGeostationary(s, program);
     const PassPrediction& pp = program.passes;
-    const PassSlot& slot = pp.slots[0];
+    const PassSlot& slot = pp.Slots[0];
     EXPECT_GT(program.satellite.state.ElevationWhole, 10);
     EXPECT_EQ(slot.AosDay, run.searchStart);
     EXPECT_NE(slot.AosClock, kClockCutShort);
@@ -324,7 +324,7 @@ TEST(PassSearchScenario, TheSearchLimitEndsASearchForASatelliteThatNeverRises) {
     Program program;
     const LimitedRun run = RunGeostationary(s, program);
     const PassPrediction& pp = program.passes;
-    const PassSlot& slot = pp.slots[0];
+    const PassSlot& slot = pp.Slots[0];
     EXPECT_LT(program.satellite.state.ElevationWhole, -30);
     EXPECT_EQ(slot.AosClock, kClockCutShort);
     EXPECT_NEAR(slot.AosDay, run.searchStart + kSearchLimitDays, 1e-9);
@@ -366,7 +366,7 @@ std::vector<CountdownSeen> WatchCountdown(const std::string& clock, int passes) 
     double dayOfPass = 0;  // the instant the status of the next pass is written for
     RunWatched(s, program, [&](const Program& pr, PassEnd end) {
         if (end == PassEnd::Paced && pr.passes.LosFound) {
-            seen.push_back({pr.passes.slots[0].AosDay - dayOfPass, s.Row(9)});
+            seen.push_back({pr.passes.Slots[0].AosDay - dayOfPass, s.Row(9)});
             if (static_cast<int>(seen.size()) == passes) throw StopRun{};
         }
         dayOfPass = pr.satellite.time.CurrentDay;
@@ -438,7 +438,7 @@ TEST(PassSearchScenario, AGrazingPassKeepsNoRiseThePassThatReachesTheHorizonGive
     Program program;
     bool riseInGrazingPass = false, searched = false;
     RunWatched(s, program, [&](const Program& pr, PassEnd end) {
-        const double aos = pr.passes.slots[0].AosDay;
+        const double aos = pr.passes.Slots[0].AosDay;
         if (end == PassEnd::SearchStep) {
             searched = true;
             riseInGrazingPass = riseInGrazingPass || (aos > from && aos < to);
@@ -446,7 +446,7 @@ TEST(PassSearchScenario, AGrazingPassKeepsNoRiseThePassThatReachesTheHorizonGive
             throw StopRun{};
         }
     });
-    const PassSlot& slot = program.passes.slots[0];
+    const PassSlot& slot = program.passes.Slots[0];
     // The grazing pass's rise was recorded, then dropped when it sank back.
     EXPECT_TRUE(riseInGrazingPass);
     // Rise, peak, set and length are all the next pass's, a revolution later.

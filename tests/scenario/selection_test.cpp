@@ -58,7 +58,7 @@ struct Rig {
     }
     // The first selection, then each key of poll B in turn.
     int Run(const std::vector<uint8_t>& keys = {}) {
-        if (program.catalogue.entries.empty()) WriteElements();
+        if (program.catalogue.Entries.empty()) WriteElements();
         return s.RunWith([&](Platform& p) {
             SelectSatellites(program, p, Reset());
             for (uint8_t key : keys)
@@ -87,10 +87,10 @@ TEST(Selection, OneSatelliteByNumberDrawsTheMapAndLoadsItsElements) {
     ASSERT_EQ(t.Run(), 0) << t.s.Outcome().endReason;
     EXPECT_EQ(t.resets, 1);
     EXPECT_EQ(t.sel().CurrentName, "QO-100");
-    EXPECT_EQ(t.sel().slots.first, "QO-100");
-    EXPECT_EQ(t.sel().slots.second, "");
+    EXPECT_EQ(t.sel().Slots.first, "QO-100");
+    EXPECT_EQ(t.sel().Slots.second, "");
     EXPECT_FALSE(t.sel().TwoSatelliteMode);
-    EXPECT_EQ(t.sel().choice, 2);
+    EXPECT_EQ(t.sel().Choice, 2);
     EXPECT_TRUE(t.program.map.shown);
     EXPECT_EQ(t.s.screen().mode(), Screen::Mode::Graphics);
     EXPECT_EQ(t.program.satellite.elements.rememberedSlot, 6);
@@ -109,8 +109,8 @@ TEST(Selection, TwoSatellitesAreAskedForOneAfterTheOther) {
     ASSERT_EQ(t.Run(), 0) << t.s.Outcome().endReason;
     EXPECT_TRUE(t.sel().TwoSatelliteMode);
     EXPECT_EQ(t.sel().CurrentName, "AO-10");
-    EXPECT_EQ(t.sel().slots.first, "AO-10");
-    EXPECT_EQ(t.sel().slots.second, "SO-50");
+    EXPECT_EQ(t.sel().Slots.first, "AO-10");
+    EXPECT_EQ(t.sel().Slots.second, "SO-50");
     EXPECT_EQ(t.program.satellite.elements.rememberedSlot, 2);
 }
 
@@ -130,7 +130,7 @@ TEST(Selection, ANumberAboveTheCountIsRefusedAndTheChoiceStartsAgainAlone) {
     ASSERT_EQ(t.Run(), 0) << t.s.Outcome().endReason;
     EXPECT_FALSE(t.sel().TwoSatelliteMode);
     EXPECT_EQ(t.sel().CurrentName, "AO-7");
-    EXPECT_EQ(t.sel().slots.second, "");
+    EXPECT_EQ(t.sel().Slots.second, "");
     ASSERT_EQ(t.s.Tones().size(), 1u);  // the bell
 }
 
@@ -177,15 +177,15 @@ TEST(Selection, F5ChoosesOneSatelliteAfterSayingThatNoneAlternate) {
     t.program.selection.StartPair = {"ISS", "AO-7"};  // followed first, without questions
     t.s.Until("(tai kierratys 0) ? ").Type("4").Key("Enter");
     t.program.start.SavedStartOption = "r";
-    t.program.passes.slots[1].AosClock = 1234;
+    t.program.passes.Slots[1].AosClock = 1234;
     ASSERT_EQ(t.Run({scan::F5}), 0) << t.s.Outcome().endReason;
     EXPECT_EQ(t.resets, 2);
-    EXPECT_EQ(t.program.tracking.switchState, SwitchState::Switched);
+    EXPECT_EQ(t.program.tracking.SwitchState, Switching::Switched);
     EXPECT_EQ(t.sel().StartPair.first, "");
     EXPECT_EQ(t.program.start.StartOption, "r");
     EXPECT_EQ(t.sel().CurrentName, "FO-29");
     EXPECT_FALSE(t.sel().TwoSatelliteMode);
-    for (const PassSlot& slot : t.program.passes.slots) {
+    for (const PassSlot& slot : t.program.passes.Slots) {
         EXPECT_EQ(slot.AosDay, 1.0);
         EXPECT_EQ(slot.AosClock, 0);
     }
@@ -231,10 +231,10 @@ TEST(PairBrowserKeys, VTakesThePairMGoesOnAndSRefusesThemAll) {
         if (!c.pair) t.s.Until("(tai kierratys 0) ? ").Type("19").Key("Enter");
         ASSERT_EQ(t.Run({scan::F6}), 0) << c.keys << ": " << t.s.Outcome().endReason;
         EXPECT_EQ(t.sel().TwoSatelliteMode, c.pair) << c.keys;
-        EXPECT_EQ(t.sel().slots.first, c.first) << c.keys;
+        EXPECT_EQ(t.sel().Slots.first, c.first) << c.keys;
         EXPECT_EQ(t.sel().CurrentName, c.first) << c.keys;
-        EXPECT_EQ(t.sel().slots.second, c.second) << c.keys;
-        EXPECT_EQ(t.program.tracking.switchState, SwitchState::Switched) << c.keys;
+        EXPECT_EQ(t.sel().Slots.second, c.second) << c.keys;
+        EXPECT_EQ(t.program.tracking.SwitchState, Switching::Switched) << c.keys;
     }
 }
 
@@ -294,8 +294,8 @@ TEST(Selection, F7ReturnsToTheStartPairOnlyWithAThirdParameter) {
         EXPECT_EQ(acted, c.acts) << what;
         EXPECT_EQ(t.resets, c.acts ? 2 : 1) << what;
         EXPECT_EQ(t.sel().CurrentName, c.current) << what;
-        EXPECT_EQ(t.sel().slots.first, c.current) << what;
-        EXPECT_EQ(t.sel().slots.second, c.second) << what;
+        EXPECT_EQ(t.sel().Slots.first, c.current) << what;
+        EXPECT_EQ(t.sel().Slots.second, c.second) << what;
         EXPECT_EQ(t.sel().TwoSatelliteMode, !c.second.empty()) << what;
         // The elements loaded are that satellite's: 14 revolutions a day and 0.01 more a place.
         const auto place = std::find(kNames.begin(), kNames.end(), c.current) - kNames.begin();
@@ -303,11 +303,11 @@ TEST(Selection, F7ReturnsToTheStartPairOnlyWithAThirdParameter) {
                     1e-6)
             << what;
         EXPECT_EQ(t.program.start.StartOption, c.acts ? "r" : "") << what;
-        EXPECT_EQ(t.program.tracking.switchState, SwitchState::Normal) << what;
+        EXPECT_EQ(t.program.tracking.SwitchState, Switching::Normal) << what;
         // The rises of both slots are to be found again.
         if (c.acts) {
-            EXPECT_EQ(t.program.passes.slots[0].AosDay, kAosNotYetKnown) << what;
-            EXPECT_EQ(t.program.passes.slots[1].AosDay, kAosNotYetKnown) << what;
+            EXPECT_EQ(t.program.passes.Slots[0].AosDay, kAosNotYetKnown) << what;
+            EXPECT_EQ(t.program.passes.Slots[1].AosDay, kAosNotYetKnown) << what;
         }
     }
 }
@@ -332,8 +332,8 @@ TEST(Selection, AStartPairIsFollowedWithoutQuestionsAndLosesNamesNotInTheElement
         if (c.current.empty()) t.ChooseSingle(2);
         ASSERT_EQ(t.Run(), 0) << c.start.first << "/" << c.start.second << ": " << t.s.Outcome().endReason;
         EXPECT_EQ(t.sel().CurrentName, c.current.empty() ? "AO-7" : c.current) << c.start.first;
-        EXPECT_EQ(t.sel().slots.first, t.sel().CurrentName);
-        EXPECT_EQ(t.sel().slots.second, c.second) << c.start.first;
+        EXPECT_EQ(t.sel().Slots.first, t.sel().CurrentName);
+        EXPECT_EQ(t.sel().Slots.second, c.second) << c.start.first;
         EXPECT_EQ(t.sel().TwoSatelliteMode, !c.second.empty()) << c.start.first;
         EXPECT_EQ(t.s.Tones().size(), c.messages.size()) << c.start.first;  // a bell each
         EXPECT_TRUE(t.program.map.shown);

@@ -472,7 +472,7 @@ TEST(StartUpFromSetUp, TheStartUpCommandTakesStationOneWithoutAsking) {
     EXPECT_EQ(program.station.StationName, cp437("Sodankylä").str());
     EXPECT_EQ(program.card.PortBase, 0x278);
     EXPECT_EQ(program.catalogue.CatalogueCount, 1);
-    EXPECT_EQ(program.catalogue.entries[0].name, "TEST-1");
+    EXPECT_EQ(program.catalogue.Entries[0].name, "TEST-1");
     const std::string screen = s.ReadFile("screen.txt");
     EXPECT_NE(screen.find("Aikaero -3 H * Lpt2 * ohjauspulssi  50 ms * väri=14"), std::string::npos)
         << screen;

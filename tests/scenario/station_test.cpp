@@ -71,7 +71,7 @@ TEST_F(StationFixture, SummaryPlacesColoursAndNameCut) {
     s.Key("K");
     EXPECT_EQ(Load(""), 0);
     EXPECT_EQ(station.StationName, "Fifteen chars");
-    EXPECT_NEAR(station.geometry.Longitude, -0.0087267, 1e-7);
+    EXPECT_NEAR(station.Geometry.Longitude, -0.0087267, 1e-7);
     const std::string summary = s.ReadFile("summary.txt");
     std::vector<std::string> rows;
     std::istringstream in(summary);

@@ -57,8 +57,8 @@ struct StatusRig {
 TEST(StatusDisplay, OneSatelliteAboveTheHorizon) {
     StatusRig t;
     t.program.selection.CurrentName = "ISS";
-    t.program.selection.slots = {"ISS", ""};
-    t.program.passes.slots[0].LosDay = t.CurrentDay() + 12.3 / 1440;
+    t.program.selection.Slots = {"ISS", ""};
+    t.program.passes.Slots[0].LosDay = t.CurrentDay() + 12.3 / 1440;
     t.program.overlay.sub.Latitude = 60.4 * kRad;
     t.program.overlay.sub.Longitude = -24.5 * kRad;
     t.Place(89, 234, 1234.2, 1234.2, 77, 123456);
@@ -77,9 +77,9 @@ TEST(StatusDisplay, OneSatelliteAboveTheHorizon) {
 TEST(StatusDisplay, TheSecondSatelliteOfAPairBelowTheHorizon) {
     StatusRig t;
     t.program.selection.CurrentName = "HEO-1";
-    t.program.selection.slots = {"AO-7", "HEO-1"};
+    t.program.selection.Slots = {"AO-7", "HEO-1"};
     t.program.selection.TwoSatelliteMode = true;
-    PassSlot& other = t.program.passes.slots[0];
+    PassSlot& other = t.program.passes.Slots[0];
     other.AosDay = 337.6;
     other.AosClock = 1234;
     other.PassPeak = 45.4;
@@ -112,10 +112,10 @@ TEST(StatusDisplay, TheOtherSatellitesRiseIsShownWhileItIsAhead) {
     for (const Case& c : cases) {
         StatusRig t;
         t.program.selection.CurrentName = "AO-7";
-        t.program.selection.slots = {"AO-7", "FO-29"};
+        t.program.selection.Slots = {"AO-7", "FO-29"};
         t.program.selection.TwoSatelliteMode = true;
         t.program.status.OtherAosText = "earlier";
-        PassSlot& other = t.program.passes.slots[1];
+        PassSlot& other = t.program.passes.Slots[1];
         other.AosDay = c.aosDay;
         other.AosClock = c.aosClock;
         other.PassPeak = 44.5;
@@ -137,8 +137,8 @@ TEST(StatusDisplay, TheMinutesLeftCountDownToZero) {
     for (const Case& c : cases) {
         StatusRig t;
         t.program.selection.CurrentName = "FO-29";
-        t.program.selection.slots = {"AO-7", "FO-29"};
-        t.program.passes.slots[1].LosDay = t.CurrentDay() + c.losAfterMinutes / 1440;
+        t.program.selection.Slots = {"AO-7", "FO-29"};
+        t.program.passes.Slots[1].LosDay = t.CurrentDay() + c.losAfterMinutes / 1440;
         t.program.passes.LosFound = c.losFound;
         ASSERT_EQ(t.Write(0), 0);
         EXPECT_EQ(t.s.TextAt(18, 3, 12), c.text) << c.losAfterMinutes;

@@ -130,7 +130,7 @@ TEST(TablesRun, F9DuringAPassSearchLeavesTheSearchToGoOnWhereItWas) {
     EXPECT_EQ(with.passes.AosText, without.passes.AosText);
     EXPECT_EQ(with.passes.PeakText, without.passes.PeakText);
     EXPECT_EQ(with.passes.LosText, without.passes.LosText);
-    EXPECT_EQ(with.passes.steps, without.passes.steps);
+    EXPECT_EQ(with.passes.Steps, without.passes.Steps);
     EXPECT_EQ(with.lastTrackIndex, without.lastTrackIndex);
     EXPECT_GT(with.lastTrackIndex, kTrackBase + 10);
     // The first pass after the search shows the map of the run without F9,

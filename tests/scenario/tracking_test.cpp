@@ -75,10 +75,10 @@ TEST(Tracking, AMinuteOfTheDemoSatelliteFollowsTheOrbitModelAndF10Ends) {
     // now rather than at the start of the revolution, a few metres apart).
     const ElementSet& set = sat.elements.set;
     const SatelliteConstants constants =
-        PrepareSatellite(set, sat.time.StartDay, program.station.geometry, sat.attitude);
+        PrepareSatellite(set, sat.time.StartDay, program.station.Geometry, sat.attitude);
     OrbitOrientation orientation;
     const SatelliteState expected =
-        SatelliteAt(set, constants, orientation, program.station.geometry, sat.time.CurrentDay);
+        SatelliteAt(set, constants, orientation, program.station.Geometry, sat.time.CurrentDay);
     EXPECT_NEAR(sat.state.Elevation, expected.Elevation, 0.01);
     EXPECT_NEAR(sat.state.Azimuth, expected.Azimuth, 0.001);
     EXPECT_NEAR(sat.state.Range, expected.Range, 1);

@@ -58,12 +58,12 @@ std::string ElementsFileOf(const std::vector<ElementsRecord>& sets) {
 TrackingRig::TrackingRig(Program& program, Platform& p, double stepDays)
     : program_(program), p_(p), step_(stepDays) {
     program_.rows.Set(1, 2, 3);
-    program_.station.geometry = DemoStation();
+    program_.station.Geometry = DemoStation();
 }
 
 void TrackingRig::Select(const std::string& first, const std::string& second, double day, bool rOption) {
     SelectionState& sel = program_.selection;
-    sel.slots = {first, second};
+    sel.Slots = {first, second};
     sel.TwoSatelliteMode = !second.empty();
     program_.start.StartOption = rOption ? "r" : "";
     program_.satellite.time = TimeAt(day);
@@ -77,9 +77,9 @@ void TrackingRig::SetUp() {
     ClearMessageRow(s, program_.rows.row3);
     ClearMessageRow(s, program_.rows.row1);
     SatelliteSection& sat = program_.satellite;
-    if (program_.tracking.switchState != SwitchState::Switched) program_.alternation.RiseSwitchArmed = true;
-    sat.constants = PrepareSatellite(sat.elements.set, sat.time.CurrentDay, program_.station.geometry, {});
-    program_.tracking.switchState = SwitchState::Normal;
+    if (program_.tracking.SwitchState != Switching::Switched) program_.alternation.RiseSwitchArmed = true;
+    sat.constants = PrepareSatellite(sat.elements.set, sat.time.CurrentDay, program_.station.Geometry, {});
+    program_.tracking.SwitchState = Switching::Normal;
 }
 
 void TrackingRig::Changed(const char* by, const std::string& from, double elevation) {
@@ -91,7 +91,7 @@ bool TrackingRig::Pass() {
     Screen& s = p_.screen;
     SatelliteSection& sat = program_.satellite;
     ComputeSatellite(sat.time, sat.elements.set, sat.constants, sat.orientation, sat.state,
-                     program_.station.geometry);
+                     program_.station.Geometry);
     const std::string from = program_.selection.CurrentName;
     const double elevation = sat.state.Elevation;
     EqualPairNames(program_);

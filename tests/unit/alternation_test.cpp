@@ -17,25 +17,25 @@ namespace {
 
 TEST(Alternation, EqualNamesTakePrefixesAndTheCurrentNameKeepsItsText) {
     Program program;
-    program.selection.slots = {"AO-7", "AO-7"};
+    program.selection.Slots = {"AO-7", "AO-7"};
     program.selection.CurrentName = "AO-7";
     program.alternation.RiseGuard = false;
     EqualPairNames(program);
-    EXPECT_EQ(program.selection.slots.first, "1-AO-7");
-    EXPECT_EQ(program.selection.slots.second, "2-AO-7");
+    EXPECT_EQ(program.selection.Slots.first, "1-AO-7");
+    EXPECT_EQ(program.selection.Slots.second, "2-AO-7");
     EXPECT_EQ(program.selection.CurrentName, "AO-7");
     EXPECT_TRUE(program.alternation.RiseGuard);
     EqualPairNames(program);  // once only
-    EXPECT_EQ(program.selection.slots.first, "1-AO-7");
+    EXPECT_EQ(program.selection.Slots.first, "1-AO-7");
 
-    program.selection.slots = {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"};
+    program.selection.Slots = {"ABCDEFGHIJKLM", "ABCDEFGHIJKLM"};
     EqualPairNames(program);
-    EXPECT_EQ(program.selection.slots.first, "1-ABCDEFGHIJK");
-    EXPECT_EQ(program.selection.slots.second, "2-ABCDEFGHIJK");
+    EXPECT_EQ(program.selection.Slots.first, "1-ABCDEFGHIJK");
+    EXPECT_EQ(program.selection.Slots.second, "2-ABCDEFGHIJK");
 
-    program.selection.slots = {"", ""};
+    program.selection.Slots = {"", ""};
     EqualPairNames(program);
-    EXPECT_EQ(program.selection.slots.first, "");
+    EXPECT_EQ(program.selection.Slots.first, "");
 }
 
 struct Rise {
@@ -312,14 +312,14 @@ TEST(Alternation, RulesTakeTheSatelliteTheyShould) {
         program.rows.Set(1, 2, 3);
         std::string changed;
         s.RunWith([&](Platform& p) {
-            program.selection.slots = {"A", "B"};
+            program.selection.Slots = {"A", "B"};
             program.selection.TwoSatelliteMode = true;
             program.selection.CurrentName = c.current;
             program.start.StartOption = c.rOption ? "r" : "";
-            program.passes.slots[0].AosDay = c.first.day;
-            program.passes.slots[0].AosClock = c.first.clock;
-            program.passes.slots[1].AosDay = c.second.day;
-            program.passes.slots[1].AosClock = c.second.clock;
+            program.passes.Slots[0].AosDay = c.first.day;
+            program.passes.Slots[0].AosClock = c.first.clock;
+            program.passes.Slots[1].AosDay = c.second.day;
+            program.passes.Slots[1].AosClock = c.second.clock;
             program.satellite.time = TimeAt(kNow);
             program.satellite.state.ElevationWhole = c.elevationWhole;
             program.alternation.RiseSwitchArmed = c.armed;
@@ -329,10 +329,10 @@ TEST(Alternation, RulesTakeTheSatelliteTheyShould) {
             if (result == SatelliteChange::Changed) changed = program.selection.CurrentName;
         });
         EXPECT_EQ(changed, c.changedTo) << c.what;
-        EXPECT_EQ(program.tracking.switchState == SwitchState::Switched, c.switched) << c.what;
+        EXPECT_EQ(program.tracking.SwitchState == Switching::Switched, c.switched) << c.what;
         EXPECT_EQ(program.alternation.RiseSwitchArmed, c.armedAfter) << c.what;
-        EXPECT_EQ(program.passes.slots[0].AosDay, c.firstAosAfter) << c.what;
-        EXPECT_EQ(program.passes.slots[1].AosDay, c.secondAosAfter) << c.what;
+        EXPECT_EQ(program.passes.Slots[0].AosDay, c.firstAosAfter) << c.what;
+        EXPECT_EQ(program.passes.Slots[1].AosDay, c.secondAosAfter) << c.what;
         if (!changed.empty()) {
             EXPECT_TRUE(program.passes.SearchRequested) << c.what;
         }
@@ -386,11 +386,11 @@ TEST_F(AlternationStory, EarlierRiserFollowedSlot1TakenBeforeItsRiseAndTheOtherA
         // ISS searched, then LEADER for its first search, then LEADER again
         // as the earlier riser.
         rig.FinishSearch();
-        issRise = program.passes.slots[0].AosDay;
-        issSet = program.passes.slots[0].LosDay;
+        issRise = program.passes.Slots[0].AosDay;
+        issSet = program.passes.Slots[0].LosDay;
         while (rig.Changes().size() < 2) rig.Pass();
         rig.FinishSearch();
-        const double leaderRise = program.passes.slots[1].AosDay;
+        const double leaderRise = program.passes.Slots[1].AosDay;
         rig.RunUntil(issSet + 0.01);
         const auto& c = rig.Changes();
         ASSERT_GE(c.size(), 4u);
@@ -428,15 +428,15 @@ TEST_F(AlternationStory, ROptionGivesUpOnEachSideThenSwitchesItselfOff) {
         EXPECT_EQ(c[0].to, "LEADER");
         EXPECT_STREQ(c[1].by, "give-up");
         EXPECT_EQ(c[1].to, "ISS");
-        EXPECT_EQ(program.passes.slots[0].AosClock, kClockCutShort);
-        EXPECT_EQ(program.passes.slots[1].AosClock, kClockCutShort);
+        EXPECT_EQ(program.passes.Slots[0].AosClock, kClockCutShort);
+        EXPECT_EQ(program.passes.Slots[1].AosClock, kClockCutShort);
         EXPECT_FALSE(s.FileExists("ISS.NXT"));  // no file for a search given up
         // Both cut short: the r option goes, and the ISS's search runs to its rise.
         rig.Pass();
         rig.FinishSearch();
         EXPECT_EQ(program.start.StartOption, "");
-        EXPECT_NE(program.passes.slots[0].AosClock, kClockCutShort);
-        EXPECT_GT(program.passes.slots[0].AosDay, kAfternoon + 0.2);
+        EXPECT_NE(program.passes.Slots[0].AosClock, kClockCutShort);
+        EXPECT_GT(program.passes.Slots[0].AosDay, kAfternoon + 0.2);
         rig.Pass();
         EXPECT_TRUE(s.FileExists("ISS.NXT"));
     });
@@ -468,7 +468,7 @@ TEST_F(AlternationStory, CutShortSlotWaitsForItsGiveUpInstant) {
             }
         }
         // AO-10's rise stays found and the ISS's last search has found its rise.
-        EXPECT_NE(program.passes.slots[1].AosClock, kClockCutShort);
+        EXPECT_NE(program.passes.Slots[1].AosClock, kClockCutShort);
     });
 }
 
@@ -479,12 +479,12 @@ TEST_F(AlternationStory, EqualNamesFollowOneSatelliteUnderBothPrefixes) {
     Tell(PairFile(Leader()), [&](TrackingRig& rig) {
         rig.Select("ISS", "ISS", kAfternoon);
         rig.Pass();
-        EXPECT_EQ(program.selection.slots.first, "1-ISS");
-        EXPECT_EQ(program.selection.slots.second, "2-ISS");
+        EXPECT_EQ(program.selection.Slots.first, "1-ISS");
+        EXPECT_EQ(program.selection.Slots.second, "2-ISS");
         EXPECT_EQ(program.selection.CurrentName, "ISS");
         rig.FinishSearch();
-        EXPECT_EQ(program.passes.slots[0].AosDay, kAosNotYetKnown);
-        EXPECT_TRUE(RiseFound(program.passes.slots[1]));
+        EXPECT_EQ(program.passes.Slots[0].AosDay, kAosNotYetKnown);
+        EXPECT_TRUE(RiseFound(program.passes.Slots[1]));
         rig.RunUntil(kAfternoon + 0.01);
         ASSERT_FALSE(rig.Changes().empty());
         EXPECT_EQ(rig.Changes()[0].to, "1-ISS");
@@ -499,14 +499,14 @@ TEST_F(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
     ElementsRecord geo = DemoRecord("ES'HAIL 2");
     geo.name = "QO-100";
     Tell(PairFile(geo), [&](TrackingRig& rig) {
-        program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
+        program.station.Geometry = MakeStationGeometry(-60.0, -155.0, 0);
         rig.Select("ISS", "QO-100", kAfternoon);
         rig.RunUntil(kAfternoon + 0.3);
         const auto& c = rig.Changes();
         ASSERT_GE(c.size(), 2u);
         EXPECT_EQ(c[0].to, "QO-100");
-        EXPECT_EQ(program.passes.slots[1].AosClock, kClockCutShort);
-        EXPECT_NEAR(program.passes.slots[1].AosDay, kAfternoon + kSearchLimitDays, 0.01);
+        EXPECT_EQ(program.passes.Slots[1].AosClock, kClockCutShort);
+        EXPECT_NEAR(program.passes.Slots[1].AosDay, kAfternoon + kSearchLimitDays, 0.01);
         int geoChanges = 0;
         for (const ChangeEvent& e : c) geoChanges += e.to == "QO-100";
         EXPECT_EQ(geoChanges, 1);
@@ -525,7 +525,7 @@ TEST_F(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain)
     iss.name = "ISS";
     stepDays = 60.0 / 86400;
     Tell(ElementsFileOf({geo, iss}), [&](TrackingRig& rig) {
-        program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
+        program.station.Geometry = MakeStationGeometry(-60.0, -155.0, 0);
         rig.Select("QO-100", "ISS", kAfternoon);
         rig.RunUntil(kAfternoon + kSearchLimitDays + 0.5);
         const auto& c = rig.Changes();
@@ -536,14 +536,14 @@ TEST_F(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain)
         // search ends at the limit again.
         EXPECT_EQ(search->from, "ISS");
         EXPECT_GT(search->day, kAfternoon + kSearchLimitDays - 1);
-        EXPECT_NEAR(program.passes.slots[0].AosDay, search->day + kSearchLimitDays, 0.01);
+        EXPECT_NEAR(program.passes.Slots[0].AosDay, search->day + kSearchLimitDays, 0.01);
         // Straight back to the ISS, which is followed pass after pass.
         ASSERT_GT(c.end() - search, 3);
         EXPECT_EQ(search[1].to, "ISS");
         EXPECT_EQ(search[1].day, search[0].day);
         EXPECT_EQ(c.back().to, "ISS");
         EXPECT_EQ(program.selection.CurrentName, "ISS");
-        EXPECT_TRUE(RiseFound(program.passes.slots[1]));
+        EXPECT_TRUE(RiseFound(program.passes.Slots[1]));
     });
 }
 
@@ -557,11 +557,11 @@ TEST_F(AlternationStory, TwoSlotsThatNeverRiseAreSearchedOnceEach) {
     other.MeanAnomalyAtEpoch = std::fmod(other.MeanAnomalyAtEpoch + 20, 360);
     stepDays = 60.0 / 86400;
     Tell(ElementsFileOf({geo, other}), [&](TrackingRig& rig) {
-        program.station.geometry = MakeStationGeometry(-60.0, -155.0, 0);
+        program.station.Geometry = MakeStationGeometry(-60.0, -155.0, 0);
         rig.Select("QO-100", "GEO-2", kAfternoon);
         rig.RunUntil(kAfternoon + 1);
-        EXPECT_EQ(program.passes.slots[0].AosClock, kClockCutShort);
-        EXPECT_EQ(program.passes.slots[1].AosClock, kClockCutShort);
+        EXPECT_EQ(program.passes.Slots[0].AosClock, kClockCutShort);
+        EXPECT_EQ(program.passes.Slots[1].AosClock, kClockCutShort);
         EXPECT_LE(rig.Changes().size(), 3u);
         EXPECT_FALSE(program.alternation.RiseSwitchArmed);
     });

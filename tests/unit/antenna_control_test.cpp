@@ -88,7 +88,7 @@ TEST(DetectAntennas, BothAxesAnsweringTurnTheControlOnAndLoadTheCalibration) {
     EXPECT_TRUE(rig.a.AntennaControlOn);
     EXPECT_FALSE(rig.a.StartupDetection);
     EXPECT_EQ(rig.a.DetectionTags, "AZEL");
-    EXPECT_EQ(rig.a.calibration.AzSpan, 240);
+    EXPECT_EQ(rig.a.Calibration.AzSpan, 240);
     EXPECT_EQ(rig.a.ControlElevation, 5);
     ASSERT_FALSE(rig.front.Tones().empty());  // 300 Hz while only the elevation answered
     EXPECT_EQ(rig.front.Tones().back().hertz, 300);
@@ -218,7 +218,7 @@ TEST(AntennaCycle, CorrectionsAreAddedAndTheElevationLimited) {
     rig.Pass(200, 88);
     EXPECT_EQ(Latches(rig, "el").back(), 180);  // ElMax 80
     // A converter value beyond the byte is held at 255, not wrapped round to the bottom.
-    rig.a.calibration.elevation.ElZero = 100;
+    rig.a.Calibration.Elevation.ElZero = 100;
     rig.a.ForceEl = true;
     rig.Pass(200, 88);
     EXPECT_EQ(Latches(rig, "el").back(), 255);
@@ -306,11 +306,11 @@ TEST(AntennaCycle, ACommandFromAnywhereGetsTheTimeOfTheWholeRange) {
         AntennaRig rig({},
                        {c.start, other, (c.axis == 0 ? "az speed " : "el speed ") + std::to_string(speed)});
         rig.config.AzLock = rig.config.ElLock = true;
-        rig.a.calibration.azimuth.AzPerDegree = c.azPerDegree;
-        rig.a.calibration.azimuth.AzAtLow = 180;
-        rig.a.calibration.elevation.ElPerDegree = c.elPerDegree;
-        rig.a.calibration.elevation.ElMax = c.elMax;
-        rig.a.calibration.elevation.ElZero = 20;
+        rig.a.Calibration.Azimuth.AzPerDegree = c.azPerDegree;
+        rig.a.Calibration.Azimuth.AzAtLow = 180;
+        rig.a.Calibration.Elevation.ElPerDegree = c.elPerDegree;
+        rig.a.Calibration.Elevation.ElMax = c.elMax;
+        rig.a.Calibration.Elevation.ElZero = 20;
         if (c.satelliteChange) {
             ResetAntennaControl(rig.a, rig.sup, rig.card, rig.p);
         } else {

@@ -42,7 +42,7 @@ inline ElevationCalibration ExampleElevation() {
     e.ElPerDegree = 2;
     return e;
 }
-inline Calibration ExampleCalibration() {
+inline CalibrationTables ExampleCalibration() {
     return {ExampleAzimuth(), ExampleElevation(), 240};
 }
 
@@ -104,8 +104,8 @@ struct AntennaRig {
         a.AntennaControlOn = true;
         a.StartupDetection = false;
         a.AutoAz = a.AutoEl = true;
-        a.calibration = ExampleCalibration();
-        a.ControlElevation = a.calibration.elevation.ElControlFrom;
+        a.Calibration = ExampleCalibration();
+        a.ControlElevation = a.Calibration.Elevation.ElControlFrom;
     }
 
     HeadlessSettings Settings(const std::string& script, LocalDateTime start) {

@@ -16,17 +16,17 @@ using testing::ExampleCalibration;
 using testing::ExampleElevation;
 
 TEST(Calibration, WorkedExamplesConvertBothWays) {
-    const Calibration k = ExampleCalibration();
-    Calibration steep = k;
-    steep.azimuth.AzPerDegree = 0.7;
+    const CalibrationTables k = ExampleCalibration();
+    CalibrationTables steep = k;
+    steep.Azimuth.AzPerDegree = 0.7;
     // A 360 degree turn over the whole range from north, as on the demo station.
-    Calibration north = k;
-    north.azimuth.AzPerDegree = 0.6667;
-    north.azimuth.AzAtLow = 0;
+    CalibrationTables north = k;
+    north.Azimuth.AzPerDegree = 0.6667;
+    north.Azimuth.AzAtLow = 0;
     struct Case {
         const char* what;
-        const Calibration& k;
-        double (*convert)(const Calibration&, double);
+        const CalibrationTables& k;
+        double (*convert)(const CalibrationTables&, double);
         double in, out;
     };
     const Case cases[] = {
@@ -55,7 +55,7 @@ TEST(Calibration, WorkedExamplesConvertBothWays) {
 // Corrections are any real number: a huge one must neither hang the
 // conversion nor give a value that is not a number.
 TEST(Calibration, HugeAzimuthsConvertAtOnceIntoTheRange) {
-    const Calibration k = ExampleCalibration();
+    const CalibrationTables k = ExampleCalibration();
     const auto started = std::chrono::steady_clock::now();
     for (double a : {-1e19, -1e15, 1e15, 1e300, -1e300}) {
         const double c = AzimuthToConverter(k, a);
@@ -75,9 +75,9 @@ struct LoadCalibrationTest : ::testing::Test {
 
 TEST_F(LoadCalibrationTest, ReadsBothRecords) {
     rig.dir.WriteCalibration(ExampleAzimuth(), ExampleElevation());
-    const Calibration k = LoadCalibration(rig.p);
-    EXPECT_EQ(k.azimuth.AzHigh, 250);
-    EXPECT_EQ(k.elevation.ElControlFrom, 5);
+    const CalibrationTables k = LoadCalibration(rig.p);
+    EXPECT_EQ(k.Azimuth.AzHigh, 250);
+    EXPECT_EQ(k.Elevation.ElControlFrom, 5);
     EXPECT_EQ(k.AzSpan, 240);
     EXPECT_EQ(rig.screen.mode(), Screen::Mode::Graphics);  // nothing reported
 }

@@ -62,15 +62,15 @@ struct Search {
         const SearchContext c{elements, constants, station, slot, {slot == 0, slot == 1}, giveUp};
         steps.clear();
         for (int k = 0; k < 100000; ++k) {
-            const double day = pp.searchTime.CurrentDay;
+            const double day = pp.SearchTime.CurrentDay;
             const SearchPhase phase = PhaseOf(pp);
             last = PassSearchStep(pp, c, screen, rows);
-            steps.push_back({day, pp.searchSatellite.Elevation, phase});
+            steps.push_back({day, pp.SearchSatellite.Elevation, phase});
             if (last.outcome != StepOutcome::Step || last.endTrack) break;
         }
         return *this;
     }
-    const PassSlot& slot(int k = 0) const { return pp.slots[static_cast<std::size_t>(k)]; }
+    const PassSlot& slot(int k = 0) const { return pp.Slots[static_cast<std::size_t>(k)]; }
     double Period() const { return 1 / elements.MeanMotion; }
 };
 
@@ -145,7 +145,7 @@ TEST(PassSearch, BelowTheHorizonStepsCoarseThenFineToTheRisePeakAndSet) {
     EXPECT_EQ(s.time.ClockDayBase, before.ClockDayBase);
     EXPECT_EQ(s.time.ClockDateText, before.ClockDateText);
     EXPECT_FALSE(s.orientation.Valid);
-    EXPECT_GT(s.pp.steps, 100);
+    EXPECT_GT(s.pp.Steps, 100);
 }
 
 TEST(PassSearch, StartWritesQrxAndClearsTheMessageRows) {
@@ -262,7 +262,7 @@ TEST(PassSearch, LimitEndsASearchThatNeverRisesOrNeverSets) {
         EXPECT_EQ(up.slot().LosDay, 330.0 + kSearchLimitDays);
         EXPECT_EQ(up.slot().QsoMinutesText, "----");
         EXPECT_TRUE(up.slot().LosBeyondLimit);
-        EXPECT_LE(up.pp.searchTime.CurrentDay, 330.0 + kSearchLimitDays + 0.01);
+        EXPECT_LE(up.pp.SearchTime.CurrentDay, 330.0 + kSearchLimitDays + 0.01);
     }
     {
         // Below it for a station in the other hemisphere, half a turn away.
@@ -275,7 +275,7 @@ TEST(PassSearch, LimitEndsASearchThatNeverRisesOrNeverSets) {
         EXPECT_EQ(down.pp.PeakText, "El-->" + beyond + "        ");
         EXPECT_EQ(down.pp.LosText, "LOS:" + beyond + "     ");
         EXPECT_TRUE(down.slot().LosBeyondLimit);
-        EXPECT_LT(down.pp.steps, 1100);  // coarse steps of 0.01 day
+        EXPECT_LT(down.pp.Steps, 1100);  // coarse steps of 0.01 day
         EXPECT_EQ(CountdownLine(down.pp, 0, 330.0), " 1. 240.00 hh.mm  El < 0 ");
     }
     {
@@ -290,7 +290,7 @@ TEST(PassSearch, LimitEndsASearchThatNeverRisesOrNeverSets) {
     {
         // A set found by a later search is the slot's own again.
         Search later(DemoRecord("ISS (ZARYA)"));
-        later.pp.slots[0].LosBeyondLimit = true;
+        later.pp.Slots[0].LosBeyondLimit = true;
         later.Run(330.0);
         EXPECT_LT(later.slot().LosDay, 330.0 + 1);
         EXPECT_FALSE(later.slot().LosBeyondLimit);
@@ -319,15 +319,15 @@ TEST(PassSearch, HousekeepingSwitchesTheROptionOffAndForcesTheStart) {
     };
     for (const Case& c : cases) {
         PassPrediction pp;
-        pp.slots[0].AosDay = c.aos1;
-        pp.slots[0].AosClock = c.clock1;
-        pp.slots[1].AosDay = c.aos2;
-        pp.slots[1].AosClock = c.clock2;
+        pp.Slots[0].AosDay = c.aos1;
+        pp.Slots[0].AosClock = c.clock1;
+        pp.Slots[1].AosDay = c.aos2;
+        pp.Slots[1].AosClock = c.clock2;
         pp.ForcedStart = c.forced;
         const Housekeeping h = PassHousekeeping(pp, c.pair, c.elevationWhole);
         EXPECT_EQ(h.rOptionOff, c.rOff) << c.what;
         EXPECT_EQ(h.elevationWhole, c.elevationAfter) << c.what;
-        EXPECT_EQ(pp.slots[1].AosDay, c.aos2After) << c.what;
+        EXPECT_EQ(pp.Slots[1].AosDay, c.aos2After) << c.what;
         EXPECT_EQ(pp.ForcedStart, c.forcedAfter) << c.what;
     }
 }
@@ -350,12 +350,12 @@ TEST(PassSearch, CountdownTexts) {
     for (const Case& c : cases) EXPECT_EQ(CountdownText(c.t, now), c.text) << c.text;
 
     PassPrediction pp;
-    pp.slots[0] = {now + 83 * minute, 1429, now + 95.4 * minute, 40, FormatWhole(12.4, 3)};
-    pp.slots[1] = {now + 30 * minute, kClockCutShort, 0, 0, " 99"};
+    pp.Slots[0] = {now + 83 * minute, 1429, now + 95.4 * minute, 40, FormatWhole(12.4, 3)};
+    pp.Slots[1] = {now + 30 * minute, kClockCutShort, 0, 0, " 99"};
     EXPECT_EQ(CountdownLine(pp, 0, now), " 1.  1.23 hh.mm  12 min ");
     EXPECT_EQ(CountdownLine(pp, 1, now), " 2.  0.30 hh.mm  El < 0 ");
     EXPECT_EQ(CountdownLine(pp, 0, now + 84 * minute), " 1.  -- --              ");
-    pp.slots[0].AosDay = kAosInPass;
+    pp.Slots[0].AosDay = kAosInPass;
     EXPECT_EQ(CountdownLine(pp, 0, now), " 1.  -- --              ");
 }
 
@@ -380,7 +380,7 @@ TEST(PassSearch, PassLinesRiseRequestAndTimeLeft) {
     EXPECT_TRUE(pp.PassLinesShown && pp.SearchRequested);
     EXPECT_FALSE(BeginPassLines(pp, s, rows, 5));
 
-    pp.slots[1].LosDay = 330.0 + 7.6 / 1440;
+    pp.Slots[1].LosDay = 330.0 + 7.6 / 1440;
     EXPECT_EQ(QsoRemainingText(pp, 1, 3, 330.0), std::string(12, ' '));  // no search has found its set
     pp.LosFound = true;
     EXPECT_EQ(QsoRemainingText(pp, 1, 3, 330.0), "QSO    8 min");
@@ -412,8 +412,8 @@ TEST(PassSearch, TimeLeftInThePassKeepsItsWidth) {
     for (const Case& c : cases) {
         PassPrediction pp;
         pp.LosFound = true;
-        pp.slots[0].LosDay = c.los;
-        pp.slots[0].LosBeyondLimit = c.beyondLimit;
+        pp.Slots[0].LosDay = c.los;
+        pp.Slots[0].LosBeyondLimit = c.beyondLimit;
         EXPECT_EQ(QsoRemainingText(pp, 0, 20, c.now), c.text) << c.los << " " << c.now;
     }
 }
@@ -426,19 +426,19 @@ TEST(PassSearch, RiseFoundAndDayShiftKeepTheMarkers) {
     EXPECT_FALSE(RiseFound({kAosNoPair, 1200, 0, 0, ""}));
 
     PassPrediction pp;
-    pp.slots[0] = {370.25, 600, 370.26, 10, " 14"};
-    pp.slots[1] = {kAosNotYetKnown, 0, 0, 0, ""};
+    pp.Slots[0] = {370.25, 600, 370.26, 10, " 14"};
+    pp.Slots[1] = {kAosNotYetKnown, 0, 0, 0, ""};
     pp.SearchStart = 369.9;
     ShiftPassDays(pp, -365);
-    EXPECT_NEAR(pp.slots[0].AosDay, 5.25, 1e-9);
-    EXPECT_NEAR(pp.slots[0].LosDay, 5.26, 1e-9);
-    EXPECT_EQ(pp.slots[1].AosDay, kAosNotYetKnown);
-    EXPECT_EQ(pp.slots[1].LosDay, 0);
+    EXPECT_NEAR(pp.Slots[0].AosDay, 5.25, 1e-9);
+    EXPECT_NEAR(pp.Slots[0].LosDay, 5.26, 1e-9);
+    EXPECT_EQ(pp.Slots[1].AosDay, kAosNotYetKnown);
+    EXPECT_EQ(pp.Slots[1].LosDay, 0);
     EXPECT_NEAR(pp.SearchStart, 4.9, 1e-9);
     for (double marker : {kAosInPass, kAosNoPair}) {
-        pp.slots[1].AosDay = marker;
+        pp.Slots[1].AosDay = marker;
         ShiftPassDays(pp, 366);
-        EXPECT_EQ(pp.slots[1].AosDay, marker);
+        EXPECT_EQ(pp.Slots[1].AosDay, marker);
     }
 }
 

@@ -50,7 +50,7 @@ TEST(PassSearchLoop, SearchDrawsTheTrackAndLeavesTheRealInstant) {
             ASSERT_EQ(program.satellite.time.ClockHHMMText, real.ClockHHMMText);
         }
         // Every step put its sub-satellite point on the track.
-        EXPECT_EQ(steps, program.passes.steps);
+        EXPECT_EQ(steps, program.passes.Steps);
         EXPECT_EQ(program.overlay.lastTrackIndex, 150 + steps);
         EXPECT_TRUE(program.overlay.currentPosition);
         EXPECT_LT(program.satellite.state.Elevation, 0);  // the real instant's satellite
@@ -77,7 +77,7 @@ TEST(PassSearchLoop, ForcedStartAtAChangeWhileTheSatelliteIsUp) {
         TrackingRig rig(program, p, kStep);
         rig.Select("ISS", "", kLateEvening);
         rig.FinishSearch();
-        const double rise = program.passes.slots[0].AosDay, set = program.passes.slots[0].LosDay;
+        const double rise = program.passes.Slots[0].AosDay, set = program.passes.Slots[0].LosDay;
         const double up = rise + 0.25 * (set - rise);
 
         rig.Select("ISS", "", up);
@@ -90,7 +90,7 @@ TEST(PassSearchLoop, ForcedStartAtAChangeWhileTheSatelliteIsUp) {
         EXPECT_TRUE(program.passes.ForcedStart);
         ASSERT_TRUE(rig.Pass());
         rig.FinishSearch();
-        const PassSlot& slot = program.passes.slots[0];
+        const PassSlot& slot = program.passes.Slots[0];
         EXPECT_EQ(slot.AosDay, up);  // the rise is now
         EXPECT_EQ(slot.AosClock, TimeAt(up).ClockHHMM);
         EXPECT_NEAR(slot.LosDay, set, 0.002 / 15.5);
@@ -114,12 +114,12 @@ TEST(PassSearchLoop, CountdownLinesOfAPairAndTheMapUnderTheCurrentOne) {
             for (int y = 128; y <= 159; ++y) screen.PutPixel(x, y, (x + y) % 2 ? 1 : 2);
         SaveMapAreas(program.map, screen);
         program.map.shown = true;
-        program.selection.slots = {"AO-7", "FO-29"};
+        program.selection.Slots = {"AO-7", "FO-29"};
         program.selection.CurrentName = "AO-7";
         program.selection.TwoSatelliteMode = true;
         program.satellite.time = TimeAt(330.0);
-        program.passes.slots[0] = {330.0 + 83.0 / 1440, 122, 330.07, 40, " 18"};
-        program.passes.slots[1] = {330.0 + 30.0 / 1440, kClockCutShort, 0, 0, ""};
+        program.passes.Slots[0] = {330.0 + 83.0 / 1440, 122, 330.07, 40, " 18"};
+        program.passes.Slots[1] = {330.0 + 30.0 / 1440, kClockCutShort, 0, 0, ""};
 
         program.satellite.state.ElevationWhole = -3;
         WriteCountdownLines(program, p);

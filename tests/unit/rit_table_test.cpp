@@ -28,19 +28,19 @@ RitTable TableOf(const std::vector<std::string>& lines) {
 TEST(RitTable, ConverterValuesSpanTheFirstAndLastVoltage) {
     const RitTable two = MakeRitTable({184.6, 183.1}, {10.25, 10.5});
     EXPECT_EQ(two.D, (std::vector<double>{0, 255}));
-    EXPECT_TRUE(two.descending);
+    EXPECT_TRUE(two.Descending);
     EXPECT_DOUBLE_EQ(two.Fmax, 184.6);
     EXPECT_DOUBLE_EQ(two.Fmin, 183.1);
     const RitTable up = MakeRitTable({170.0, 175.0, 180.0}, {12.0, 11.0, 10.0});
-    EXPECT_FALSE(up.descending);
+    EXPECT_FALSE(up.Descending);
     EXPECT_EQ(up.D, (std::vector<double>{0, 128, 255}));  // 127.5 rounds away from zero
 }
 
 TEST(RitTable, EqualEndVoltagesHaveNoScale) {
     const RitTable flat = MakeRitTable({184.6}, {10.25});
-    EXPECT_FALSE(flat.hasScale);
+    EXPECT_FALSE(flat.HasScale);
     EXPECT_EQ(flat.D, std::vector<double>{0});
-    EXPECT_FALSE(MakeRitTable({}, {}).hasScale);
+    EXPECT_FALSE(MakeRitTable({}, {}).HasScale);
 }
 
 // The table as ARVOT.TXT writes it, and the byte and voltage a shift gets.
@@ -101,12 +101,12 @@ TEST(RitTable, SetRitLatchesTheByteAndKeepsTheResult) {
     PortCard card;
     s.RunWith([&](Platform& p) {
         SetRit(t, card, p, 183.85);
-        EXPECT_EQ(t.lastData, 128);
-        EXPECT_DOUBLE_EQ(t.lastVoltage, 10.375);
+        EXPECT_EQ(t.LastData, 128);
+        EXPECT_DOUBLE_EQ(t.LastVoltage, 10.375);
         SetRit(t, card, p, 183.1);
     });
     EXPECT_EQ(LatchesOf(s.PortTrace()).receiver, (std::vector<int>{128, 255}));
-    EXPECT_EQ(t.lastData, 255);
+    EXPECT_EQ(t.LastData, 255);
 }
 
 // ARVOT.TXT as the start-up loads it.

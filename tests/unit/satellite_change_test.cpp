@@ -182,17 +182,17 @@ TEST(SatelliteChange, AnotherEpochYearMovesTheDayNumbersOntoItsScale) {
         Program program;
         program.rows.Set(1, 2, 3);
         EXPECT_EQ(s.RunWith([&](Platform& p) {
-            program.selection.slots = {"NEW", "OLD"};
+            program.selection.Slots = {"NEW", "OLD"};
             program.selection.TwoSatelliteMode = true;
             program.selection.CurrentName = "OLD";
             LoadElements(p, program.satellite.elements, "OLD", program.rows);
             const double now = c.oldYear < c.newYear ? 370.5 : 6.5;  // 6 January 12:00
             program.satellite.time = TimeAt(now);
-            program.passes.slots[1] = {now + 0.2, 1648, now + 0.21, 30, " 14"};
-            program.passes.slots[0] = {kAosNotYetKnown, 0, 0, 0, ""};
+            program.passes.Slots[1] = {now + 0.2, 1648, now + 0.21, 30, " 14"};
+            program.passes.Slots[0] = {kAosNotYetKnown, 0, 0, 0, ""};
             program.passes.SearchStart = now - 0.1;
             program.overlay.footprintRefreshTime = now - 0.01;
-            program.tracking.switchState = SwitchState::Switched;  // the running time is kept
+            program.tracking.SwitchState = Switching::Switched;  // the running time is kept
             ChangeSatellite(program, p, 0);
         }),
                   0);
@@ -202,11 +202,11 @@ TEST(SatelliteChange, AnotherEpochYearMovesTheDayNumbersOntoItsScale) {
         EXPECT_NEAR(program.satellite.time.CurrentDay, now, 1e-9);
         EXPECT_NEAR(program.satellite.time.ClockDayBase, std::trunc(now), 1e-9);
         EXPECT_NEAR(program.satellite.time.DayBase, std::trunc(now), 1e-9);
-        EXPECT_NEAR(program.passes.slots[1].AosDay, now + 0.2, 1e-9);
-        EXPECT_NEAR(program.passes.slots[1].LosDay, now + 0.21, 1e-9);
+        EXPECT_NEAR(program.passes.Slots[1].AosDay, now + 0.2, 1e-9);
+        EXPECT_NEAR(program.passes.Slots[1].LosDay, now + 0.21, 1e-9);
         EXPECT_NEAR(program.passes.SearchStart, now - 0.1, 1e-9);
         EXPECT_NEAR(program.overlay.footprintRefreshTime, now - 0.01, 1e-9);
-        EXPECT_EQ(program.passes.slots[0].AosDay, kAosNotYetKnown);
+        EXPECT_EQ(program.passes.Slots[0].AosDay, kAosNotYetKnown);
         EXPECT_EQ(CountdownLine(program.passes, 1, program.satellite.time.CurrentDay),
                   " 2.  4.48 hh.mm  14 min ");
         // The new set is propagated from its own epoch, days away, not a year.
@@ -228,7 +228,7 @@ TEST(SatelliteChange, NewOrbitIsOrientedOnItsFirstPass) {
     Program program;
     program.rows.Set(1, 2, 3);
     EXPECT_EQ(s.RunWith([&](Platform& p) {
-        program.selection.slots = {"FIRST", "SECOND"};
+        program.selection.Slots = {"FIRST", "SECOND"};
         program.selection.TwoSatelliteMode = true;
         ChangeSatellite(program, p, 0);
         SatelliteSection& o = program.satellite;

@@ -130,9 +130,9 @@ TableLines MakeTableLines(const std::string& name, const ElementSet& set, const 
             // The tracker does not start before the epoch of the elements.
             if (day < set.EpochDay) continue;
             const SatelliteConstants constants =
-                PrepareSatellite(set, day, station.geometry, AttitudeState{});
+                PrepareSatellite(set, day, station.Geometry, AttitudeState{});
             OrbitOrientation orientation;
-            const SatelliteState s = SatelliteAt(set, constants, orientation, station.geometry, day);
+            const SatelliteState s = SatelliteAt(set, constants, orientation, station.Geometry, day);
             const bool nowUp = s.ElevationWhole >= 0;
             if (nowUp && !up) {
                 table.lines.emplace_back();
