@@ -647,6 +647,26 @@ void CheckElements(const FileKind& kind, std::string_view bytes, Faults& problem
 
 }  // namespace
 
+toml::table ImportSetup(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections) {
+    toml::array files, chosen;
+    for (const auto& t : tleFiles) files.push_back(t);
+    for (const Selection& selection : selections) {
+        toml::table choice;
+        if (selection.number)
+            choice.insert(kNumber, *selection.number);
+        else
+            choice.insert(kName, selection.name);
+        if (selection.as) choice.insert(kAs, *selection.as);
+        chosen.push_back(std::move(choice));
+    }
+    toml::table elements;
+    elements.insert(kTle, files);
+    if (!selections.empty()) elements.insert(kSatellites, chosen);
+    toml::table setup;
+    setup.insert(kElementsKind.section, elements);
+    return setup;
+}
+
 constinit const FileKind kElementsKind = {kElementsFile, kElementsRecordSize, kTypedFileLimit, true,
                                           "elements",    BuildElements,       DumpElements,    CheckElements};
 

@@ -11,8 +11,10 @@
 #include <toml++/toml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,6 +110,17 @@ extern const FileKind kElementsKind;
 
 // The kinds in the order of the set-up file and of a dump.
 std::span<const FileKind* const> AllKinds();
+
+// A satellite that import-tle stores: by its name or its catalogue number,
+// under its own name or another.
+struct Selection {
+    std::string name;
+    std::optional<int64_t> number;  // chosen by number, not name
+    std::optional<std::string> as;  // the name to store
+};
+// The set-up that import-tle's command line stands for: the elements section
+// of the TLE files and the selections.
+toml::table ImportSetup(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections);
 
 // Names of satellites in the other files that RADAT.SAT does not hold: pairs,
 // frequency entries, transponder schedules, transmitter lines. The tracker

@@ -59,22 +59,26 @@ int main(int argc, char** argv) {
     build->add_option("setup", setupPath, "The set-up file, e.g. demo/station.toml")->required();
     build->add_option("--out,-o", outDir, "Directory to write to (default: the current one)");
 
-    // A selection import-tle cannot read is a wrong command line.
-    const CLI::Validator readableSelection(
-        [](std::string& selection) {
-            const auto why = SelectionFault(selection);
-            return why ? "\"" + selection + "\": " + *why : std::string();
+    // A selection that cannot be read is a wrong command line; one that can
+    // is kept as read.
+    std::vector<std::string> tles, typed;
+    std::vector<Selection> select;
+    const CLI::Validator readSelection(
+        [&select](std::string& text) {
+            auto selection = ParseSelection(text);
+            if (!selection) return "\"" + text + "\": " + selection.fault().message;
+            select.push_back(std::move(selection).value());
+            return std::string();
         },
         "SAT[=NAME]");
-    std::vector<std::string> tles, select;
     std::string importOut = ".";
     auto* import = app.add_subcommand("import-tle", "Import TLE element sets into RADAT.SAT");
     import->add_option("tle", tles, "TLE files (name line, line 1, line 2)")->required();
     import
-        ->add_option("--select,-s", select,
+        ->add_option("--select,-s", typed,
                      "A satellite by name or catalogue number, NAME=STORED to store it under another name "
                      "(repeat; default: all)")
-        ->check(readableSelection);
+        ->check(readSelection);
     import->add_option("--out,-o", importOut, "Directory to write RADAT.SAT to (default: the current one)");
 
     std::string dumpPath, dumpOut;

@@ -158,55 +158,28 @@ BuildResult BuildSection(const toml::table& setup, const fs::path& setupPath, st
     return Build(setup, setupPath, section, false);
 }
 
-std::optional<std::string> SelectionFault(const std::string& selection) {
+Result<Selection> ParseSelection(const std::string& text) {
     // "NAME", "NUMBER", or either followed by "=STORED NAME".
-    const std::size_t equals = selection.rfind('=');
-    const std::string selector = selection.substr(0, equals);
-    if (selector.empty()) return "give a satellite's name or catalogue number";
-    if (selector.find_first_not_of("0123456789") == std::string::npos) {
+    const std::size_t equals = text.rfind('=');
+    Selection s;
+    s.name = text.substr(0, equals);
+    if (s.name.empty()) return Fault("give a satellite's name or catalogue number");
+    if (s.name.find_first_not_of("0123456789") == std::string::npos) {
         int64_t number = 0;
-        const auto [end, ec] = std::from_chars(selector.data(), selector.data() + selector.size(), number);
-        if (ec != std::errc{} || end != selector.data() + selector.size())
-            return "no catalogue number is that large";
+        const auto [end, ec] = std::from_chars(s.name.data(), s.name.data() + s.name.size(), number);
+        if (ec != std::errc{} || end != s.name.data() + s.name.size())
+            return Fault("no catalogue number is that large");
+        s.number = number;
     }
-    if (equals != std::string::npos && equals + 1 == selection.size())
-        return "give the name to store after the =";
-    return std::nullopt;
+    if (equals != std::string::npos) {
+        if (equals + 1 == text.size()) return Fault("give the name to store after the =");
+        s.as = text.substr(equals + 1);
+    }
+    return s;
 }
 
-BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<std::string>& selections) {
-    const fs::path source = "command line";
-    BuildResult result;
-    toml::array files, chosen;
-    for (const auto& t : tleFiles) files.push_back(t);
-    for (const auto& s : selections) {
-        if (const auto why = SelectionFault(s)) {
-            SourceFault f;
-            f.file = source.string();
-            f.message = "--select " + Quoted(s) + ": " + *why;
-            result.errors.push_back(std::move(f));
-            continue;
-        }
-        const std::size_t equals = s.rfind('=');
-        const std::string selector = s.substr(0, equals);
-        toml::table choice;
-        if (selector.find_first_not_of("0123456789") == std::string::npos) {
-            int64_t number = 0;
-            std::from_chars(selector.data(), selector.data() + selector.size(), number);
-            choice.insert("number", number);
-        } else {
-            choice.insert("name", selector);
-        }
-        if (equals != std::string::npos) choice.insert("as", s.substr(equals + 1));
-        chosen.push_back(std::move(choice));
-    }
-    if (!result.ok()) return result;
-    toml::table elements;
-    elements.insert("tle", files);
-    if (!selections.empty()) elements.insert("satellites", chosen);
-    toml::table setup;
-    setup.insert("elements", elements);
-    return Build(setup, source, "elements", true);
+BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections) {
+    return Build(ImportSetup(tleFiles, selections), "command line", kElementsKind.section, true);
 }
 
 Result<void> WriteFileSet(const fs::path& dir, const FileSet& files, const RenameFile& renameFile) {
