@@ -88,6 +88,14 @@ std::size_t TextBytes(const std::string& line) {
     return line.size() + 2;  // CR LF
 }
 
+// A fault of a file of the directory.
+SourceFault FileFault(const std::filesystem::path& file, std::string message) {
+    SourceFault f;
+    f.file = file.string();
+    f.message = std::move(message);
+    return f;
+}
+
 // Why a table is not made, and what would make one.
 std::string TooLargeFault(const std::string& name, const TablesOptions& o, int daysThatFit) {
     const std::string start =
@@ -178,17 +186,17 @@ std::string TableFileName(const std::string& satelliteName, const std::vector<st
 TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     TablesResult result;
     if (o.days < 1 || o.days > kMostTableDays)
-        result.errors.push_back("--days " + std::to_string(o.days) + ": give 1.." +
-                                std::to_string(kMostTableDays));
+        result.errors.push_back(
+            Fault("--days " + std::to_string(o.days) + ": give 1.." + std::to_string(kMostTableDays)));
     if (o.stepSeconds < 1 || o.stepSeconds > kLongestTableStep)
-        result.errors.push_back("--step " + std::to_string(o.stepSeconds) + ": give 1.." +
-                                std::to_string(kLongestTableStep) + " seconds");
+        result.errors.push_back(Fault("--step " + std::to_string(o.stepSeconds) + ": give 1.." +
+                                      std::to_string(kLongestTableStep) + " seconds"));
     if (o.station < 1 || o.station > kStationSlots)
-        result.errors.push_back("--station " + std::to_string(o.station) + ": give 1.." +
-                                std::to_string(kStationSlots));
+        result.errors.push_back(
+            Fault("--station " + std::to_string(o.station) + ": give 1.." + std::to_string(kStationSlots)));
     std::optional<LocalDateTime> from;
     if (!o.from.empty() && !(from = ParseDateTime(o.from + " 00:00:00")))
-        result.errors.push_back("--from " + o.from + ": not a date YYYY-MM-DD");
+        result.errors.push_back(Fault("--from " + o.from + ": not a date YYYY-MM-DD"));
     if (!result.ok()) return result;
 
     const Files files(o.dir);
@@ -197,8 +205,8 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     const auto configuration = ReadRecordAt<ConfigurationRecord, kConfigurationRecordSize>(
         files, kConfigurationFile, 0, DecodeConfigurationRecord);
     if (!configuration) {
-        result.errors.push_back((o.dir / kConfigurationFile).string() +
-                                ": cannot be read; its time difference gives the days of the tables");
+        result.errors.push_back(FileFault(
+            o.dir / kConfigurationFile, "cannot be read; its time difference gives the days of the tables"));
         return result;
     }
     const int timeDifference = configuration->TimeDifference;
@@ -208,13 +216,13 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     const auto stationRecord = ReadRecordAt<StationRecord, kStationRecordSize>(
         files, kStationFile, static_cast<std::size_t>(o.station - 1), DecodeStationRecord);
     if (!stationRecord || IsEmptySlot(*stationRecord)) {
-        result.errors.push_back((o.dir / kStationFile).string() + ": no station in slot " +
-                                std::to_string(o.station));
+        result.errors.push_back(
+            FileFault(o.dir / kStationFile, "no station in slot " + std::to_string(o.station)));
         return result;
     }
     if (const auto fault = StationFault(*stationRecord)) {
-        result.errors.push_back((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) +
-                                ": " + *fault);
+        result.errors.push_back(
+            Fault((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) + ": " + *fault));
         return result;
     }
     const Station station = StationFromRecord(*stationRecord);
@@ -222,9 +230,9 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     std::vector<ElementsRecord> satellites;
     for (std::size_t k = 0; k < kElementsSlots; ++k) {
         const auto record =
-            ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, "RADAT.SAT", k, DecodeElementsRecord);
+            ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, kElementsFile, k, DecodeElementsRecord);
         if (!record) {
-            if (k == 0) result.errors.push_back((o.dir / "RADAT.SAT").string() + ": cannot be read");
+            if (k == 0) result.errors.push_back(FileFault(o.dir / kElementsFile, "cannot be read"));
             break;
         }
         if (!IsEmptySlot(*record)) satellites.push_back(*record);
@@ -240,7 +248,7 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
                 : std::find_if(satellites.begin(), satellites.end(),
                                [&](const ElementsRecord& r) { return SameNoCase(r.name, wanted); });
         if (any == satellites.end())
-            result.errors.push_back("--select " + typed + ": no such satellite in RADAT.SAT");
+            result.errors.push_back(Fault("--select " + typed + ": no such satellite in RADAT.SAT"));
         else if (std::find(chosen.begin(), chosen.end(), *any) == chosen.end())
             chosen.push_back(*any);
     }
@@ -251,13 +259,14 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     for (const ElementsRecord& record : chosen) {
         const ElementSet set = ElementSetFromRecord(record);
         if (!OrbitUsable(set)) {
-            result.warnings.push_back(Cp437ToUtf8(record.name) + ": its elements cannot be used; no table");
+            result.warnings.push_back(
+                Fault(Cp437ToUtf8(record.name) + ": its elements cannot be used; no table"));
             continue;
         }
         const TableLines table =
             MakeTableLines(record.name, set, station, days, o.stepSeconds, kTableFileLimit);
         if (!table.complete) {
-            result.errors.push_back(TooLargeFault(Cp437ToUtf8(record.name), o, table.days));
+            result.errors.push_back(Fault(TooLargeFault(Cp437ToUtf8(record.name), o, table.days)));
             continue;
         }
         const std::string file = TableFileName(record.name, taken);
@@ -280,9 +289,10 @@ void AddTablesCommand(CLI::App& app, TablesCommand& c) {
         ->check(CLI::Range(1, kLongestTableStep));
     c.app->add_option("--select,-s", c.options.select,
                       "A satellite by its stored name (repeat; default: all)");
-    c.app->add_option("--from", c.options.from,
-                      "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
-                      "default: today)")
+    c.app
+        ->add_option("--from", c.options.from,
+                     "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
+                     "default: today)")
         ->check(CLI::Validator(
             [](std::string& date) {
                 return ParseDateTime(date + " 00:00:00") ? std::string()
@@ -297,8 +307,8 @@ int RunTablesCommand(const TablesCommand& c) {
     TablesOptions options = c.options;
     options.dir = c.dir;
     const TablesResult result = MakeTables(options, UtcNow());
-    for (const auto& w : result.warnings) std::cerr << "warning: " << w << "\n";
-    for (const auto& e : result.errors) std::cerr << e << "\n";
+    for (const auto& w : result.warnings) std::cerr << "warning: " << FormatFault(w) << "\n";
+    for (const auto& e : result.errors) std::cerr << FormatFault(e) << "\n";
     if (!result.ok()) {
         std::cerr << "nothing was written\n";
         return 1;

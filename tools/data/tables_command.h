@@ -56,8 +56,8 @@ struct TablesOptions {
 
 struct TablesResult {
     FileSet files;  // "ISS.LOC" -> its bytes
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
+    Faults errors;
+    Faults warnings;
     bool ok() const { return errors.empty(); }
 };
 
