@@ -1,10 +1,8 @@
 #include "data/tables_command.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <ctime>
-#include <iostream>
 
 #include "config/configuration_record.h"
 #include "config/station.h"
@@ -77,13 +75,6 @@ std::optional<Record> ReadRecordAt(const Files& files, const char* name, std::si
     return decode(bytes);
 }
 
-LocalDateTime UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0};
-}
-
 std::size_t TextBytes(const std::string& line) {
     return line.size() + 2;  // CR LF
 }
@@ -111,6 +102,13 @@ std::string TooLargeFault(const std::string& name, const TablesOptions& o, int d
 }
 
 }  // namespace
+
+LocalDateTime UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0};
+}
 
 double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc) {
     TimeBase time;
@@ -275,51 +273,6 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     }
     if (!result.ok()) result.files.clear();
     return result;
-}
-
-void AddTablesCommand(CLI::App& app, TablesCommand& c) {
-    c.app = app.add_subcommand("tables", "Make tracking tables (.LOC) for the F9 browser in a directory");
-    // Values outside their ranges are a wrong command line, refused with the usage.
-    c.app->add_option("dir", c.dir, "The working directory with ASETUS.DTA, RADAT.SAT and ZAD.DTA")
-        ->required();
-    c.app->add_option("--days", c.options.days, "Days of the station's PC clock from --from, 1..366")
-        ->required()
-        ->check(CLI::Range(1, kMostTableDays));
-    c.app->add_option("--step", c.options.stepSeconds, "Seconds between lines, 1..3600 (default 60)")
-        ->check(CLI::Range(1, kLongestTableStep));
-    c.app->add_option("--select,-s", c.options.select,
-                      "A satellite by its stored name (repeat; default: all)");
-    c.app
-        ->add_option("--from", c.options.from,
-                     "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
-                     "default: today)")
-        ->check(CLI::Validator(
-            [](std::string& date) {
-                return ParseDateTime(date + " 00:00:00") ? std::string()
-                                                         : "\"" + date + "\" is not a date YYYY-MM-DD";
-            },
-            "DATE"));
-    c.app->add_option("--station", c.options.station, "The station's slot in ZAD.DTA, 1..6 (default 1)")
-        ->check(CLI::Range(1, kStationSlots));
-}
-
-int RunTablesCommand(const TablesCommand& c) {
-    TablesOptions options = c.options;
-    options.dir = c.dir;
-    const TablesResult result = MakeTables(options, UtcNow());
-    for (const auto& w : result.warnings) std::cerr << "warning: " << FormatFault(w) << "\n";
-    for (const auto& e : result.errors) std::cerr << FormatFault(e) << "\n";
-    if (!result.ok()) {
-        std::cerr << "nothing was written\n";
-        return 1;
-    }
-    if (const Result<void> written = WriteFileSet(options.dir, result.files); !written.ok()) {
-        std::cerr << FormatFault(written.fault()) << "\nnothing was written\n";
-        return 1;
-    }
-    for (const auto& [name, bytes] : result.files)
-        std::cout << (options.dir / name).string() << " (" << bytes.size() << " bytes)\n";
-    return 0;
 }
 
 }  // namespace kiertola::data
