@@ -75,7 +75,8 @@ BENCHMARK(BM_ImportEverySetOfACatalogue)->Unit(benchmark::kMillisecond);
 void BM_ImportOneSetOfACatalogue(benchmark::State& state) {
     const CatalogueFile& f = File();
     for (auto _ : state) {
-        const data::BuildResult result = data::ImportTle({f.file.string()}, {"77999=LAST"});
+        const data::BuildResult result =
+            data::ImportTle({f.file.string()}, {data::ParseSelection("77999=LAST").value()});
         if (!result.ok()) state.SkipWithError("the last set must be found");
         benchmark::DoNotOptimize(result.files.size());
     }

@@ -371,5 +371,16 @@ TEST(DataToolCommandLine, ImportTleFaultsWriteNothing) {
     }
 }
 
+// The tables command prints its faults as the other commands do: a control
+// character of a folder's name is shown escaped, not sent to the terminal.
+TEST(DataToolCommandLine, TablesShowControlCharactersEscaped) {
+    Session s;
+    fs::create_directory(s.Dir() / "a\x1B[2Jb");  // no data files in it
+    const Ran ran = RunTool(s.Dir(), "tables \"$(printf 'a\\033[2Jb')\" --days 1 --from 2026-11-25");
+    EXPECT_EQ(ran.code, 1) << ran.output;
+    EXPECT_NE(ran.output.find("a\\x1B[2Jb/ASETUS.DTA: cannot be read"), std::string::npos) << ran.output;
+    EXPECT_EQ(ran.output.find('\x1B'), std::string::npos) << ran.output;
+}
+
 }  // namespace
 }  // namespace kiertola::testing

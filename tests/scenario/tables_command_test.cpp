@@ -248,12 +248,12 @@ TEST_F(DemoTables, ATableTheBrowserCouldNotReadIsRefused) {
     for (const Case& c : cases) {
         const data::TablesResult made = Make(c.options);
         if (*c.error == 0) {
-            ASSERT_TRUE(made.ok()) << c.what << ": " << made.errors[0];
+            ASSERT_TRUE(made.ok()) << c.what << ": " << FormatFault(made.errors[0]);
             for (const auto& [name, bytes] : made.files) EXPECT_LE(bytes.size(), kTableFileLimit) << c.what;
             continue;
         }
         ASSERT_EQ(made.errors.size(), 1u) << c.what;
-        EXPECT_EQ(made.errors[0].substr(0, std::string(c.error).size()), c.error) << c.what;
+        EXPECT_EQ(FormatFault(made.errors[0]).substr(0, std::string(c.error).size()), c.error) << c.what;
         EXPECT_TRUE(made.files.empty()) << c.what;
     }
 }
@@ -286,14 +286,16 @@ TEST_F(DemoTables, FaultsAreReportedAndNothingIsMade) {
     for (const Case& c : cases) {
         const data::TablesResult made = Make(c.options);
         ASSERT_EQ(made.errors.size(), 1u) << c.what;
-        EXPECT_NE(made.errors[0].find(c.error), std::string::npos) << c.what << ": " << made.errors[0];
+        EXPECT_NE(FormatFault(made.errors[0]).find(c.error), std::string::npos)
+            << c.what << ": " << FormatFault(made.errors[0]);
         EXPECT_TRUE(made.files.empty()) << c.what;
     }
     // The configuration's time difference places the days.
     std::filesystem::remove(s.Dir() / kConfigurationFile);
     const data::TablesResult made = Make(Options(1));
     ASSERT_EQ(made.errors.size(), 1u);
-    EXPECT_NE(made.errors[0].find("ASETUS.DTA: cannot be read"), std::string::npos) << made.errors[0];
+    EXPECT_NE(FormatFault(made.errors[0]).find("ASETUS.DTA: cannot be read"), std::string::npos)
+        << FormatFault(made.errors[0]);
 }
 
 TEST(TablesCommand, UnusableElementsAreSkippedWithAWarning) {
@@ -309,7 +311,7 @@ TEST(TablesCommand, UnusableElementsAreSkippedWithAWarning) {
     EXPECT_EQ(made.files.count("ISS.LOC"), 1u);
     EXPECT_EQ(made.files.count("BROKEN.LOC"), 0u);
     ASSERT_EQ(made.warnings.size(), 1u);
-    EXPECT_EQ(made.warnings[0], "BROKEN: its elements cannot be used; no table");
+    EXPECT_EQ(FormatFault(made.warnings[0]), "BROKEN: its elements cannot be used; no table");
 }
 
 TEST(TablesCommand, FileNamesAreDosNamesOfTheSatellite) {

@@ -20,10 +20,6 @@ inline void PrintTo(const SourceFault& f, std::ostream* os) {
 
 namespace data {
 
-using BuildFn = void (*)(BuildContext&, FileSet&);
-using DumpFn = std::string (*)(std::string_view, DumpContext&);
-using CheckFn = void (*)(std::string_view, Faults&);
-
 // One fault per line, as the tool prints them.
 inline std::string Listed(const Faults& faults) {
     std::string s;
@@ -39,24 +35,24 @@ struct Built {
     std::string AllWarnings() const { return Listed(warnings); }
 };
 
-inline Built BuildKind(BuildFn build, const std::string& toml,
+inline Built BuildKind(const FileKind& kind, const std::string& toml,
                        const std::filesystem::path& setupPath = "station.toml") {
     Built b;
     const toml::table setup = toml::parse(toml, setupPath.string());
     BuildContext ctx{setup, setupPath, b.errors, b.warnings};
-    build(ctx, b.files);
+    kind.Build(ctx, b.files);
     return b;
 }
 
-inline std::string Dump(DumpFn dump, const std::string& bytes) {
+inline std::string Dump(const FileKind& kind, const std::string& bytes) {
     FileSet side;
     DumpContext ctx{side};
-    return dump(bytes, ctx);
+    return kind.Dump(bytes, ctx);
 }
 
-inline Faults Check(CheckFn check, const std::string& bytes) {
+inline Faults Check(const FileKind& kind, const std::string& bytes) {
     Faults problems;
-    check(bytes, problems);
+    kind.Check(bytes, problems);
     return problems;
 }
 

@@ -118,7 +118,7 @@ std::string FileOf(const std::vector<ElementsRecord>& slots, std::size_t records
 
 data::Faults Check(const std::string& bytes) {
     data::Faults problems;
-    data::CheckElements(bytes, problems);
+    data::kElementsKind.Check(bytes, problems);
     return problems;
 }
 

@@ -125,18 +125,14 @@ unused_0 = [1, 255]
 struct Kind {
     const char* file;
     std::size_t size;
-    BuildFn build;
-    DumpFn dump;
-    CheckFn check;
+    const FileKind& fileKind;
     const char* toml;
 };
 
 const Kind kKinds[] = {
-    {"ASETUS.DTA", 39, BuildConfiguration, DumpConfiguration, CheckConfiguration, kConfiguration},
-    {"ZAD.DTA", 6 * 34, BuildStations, DumpStations, CheckStations, kStations},
-    {"LIIKENNE.DTA", 7 * 789, BuildTransponder, DumpTransponder, CheckTransponder, kTransponder},
-    {"PARIVAL.DTA", 26 * 30, BuildPairs, DumpPairs, CheckPairs, kPairs},
-    {"AALTOLUE.DTA", 21 * 41, BuildFrequencies, DumpFrequencies, CheckFrequencies, kFrequencies},
+    {"ASETUS.DTA", 39, kConfigurationKind, kConfiguration},      {"ZAD.DTA", 6 * 34, kStationKind, kStations},
+    {"LIIKENNE.DTA", 7 * 789, kTransponderKind, kTransponder},   {"PARIVAL.DTA", 26 * 30, kPairKind, kPairs},
+    {"AALTOLUE.DTA", 21 * 41, kFrequencyListKind, kFrequencies},
 };
 
 // ---- build -> dump -> build ---------------------------------------------------------
@@ -144,18 +140,18 @@ const Kind kKinds[] = {
 TEST(ConfigKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.file);
-        const Built first = BuildKind(kind.build, kind.toml);
+        const Built first = BuildKind(kind.fileKind, kind.toml);
         ASSERT_TRUE(first.errors.empty()) << first.AllErrors();
         EXPECT_TRUE(first.warnings.empty()) << first.AllWarnings();
         ASSERT_EQ(first.files.size(), 1u);
         const std::string& bytes = first.files.at(kind.file);
         EXPECT_EQ(bytes.size(), kind.size);
 
-        const auto problems = Check(kind.check, bytes);
+        const auto problems = Check(kind.fileKind, bytes);
         EXPECT_TRUE(problems.empty()) << Listed(problems);
 
-        const std::string dumped = Dump(kind.dump, bytes);
-        const Built second = BuildKind(kind.build, dumped);
+        const std::string dumped = Dump(kind.fileKind, bytes);
+        const Built second = BuildKind(kind.fileKind, dumped);
         ASSERT_TRUE(second.errors.empty()) << dumped << second.AllErrors();
         ASSERT_EQ(second.files.count(kind.file), 1u) << dumped;
         EXPECT_EQ(second.files.at(kind.file), bytes) << dumped;
@@ -165,19 +161,19 @@ TEST(ConfigKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
 TEST(ConfigKinds, FilesOfEmptySlotsDumpToASetUpThatMakesThemAgain) {
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.file);
-        if (kind.build == BuildConfiguration) continue;  // a record of zeros is no configuration: below
+        if (&kind.fileKind == &kConfigurationKind) continue;  // a record of zeros is no configuration: below
         const std::string zeros(kind.size, '\0');
-        const std::string dumped = Dump(kind.dump, zeros);
-        const Built again = BuildKind(kind.build, dumped);
+        const std::string dumped = Dump(kind.fileKind, zeros);
+        const Built again = BuildKind(kind.fileKind, dumped);
         ASSERT_TRUE(again.errors.empty()) << dumped << again.AllErrors();
         ASSERT_EQ(again.files.count(kind.file), 1u) << dumped;
         EXPECT_EQ(again.files.at(kind.file), zeros) << dumped;
     }
     // Port 0 and a pulse step of 0: check reports them, and build refuses the dump for the same reasons.
     const std::string zeros(39, '\0');
-    EXPECT_TRUE(Has(Check(CheckConfiguration, zeros), 0, "port", "0 is outside 1..3"))
-        << Listed(Check(CheckConfiguration, zeros));
-    const Built again = BuildKind(BuildConfiguration, Dump(DumpConfiguration, zeros));
+    EXPECT_TRUE(Has(Check(kConfigurationKind, zeros), 0, "port", "0 is outside 1..3"))
+        << Listed(Check(kConfigurationKind, zeros));
+    const Built again = BuildKind(kConfigurationKind, Dump(kConfigurationKind, zeros));
     EXPECT_NE(again.AllErrors().find("configuration.port: 0 is outside 1..3"), std::string::npos)
         << again.AllErrors();
     EXPECT_NE(again.AllErrors().find("configuration.pulse_step: 0 is outside 1..297"), std::string::npos);
@@ -186,7 +182,7 @@ TEST(ConfigKinds, FilesOfEmptySlotsDumpToASetUpThatMakesThemAgain) {
 TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
     std::string all;
     for (const Kind& kind : kKinds)
-        all += Dump(kind.dump, BuildKind(kind.build, kind.toml).files.at(kind.file));
+        all += Dump(kind.fileKind, BuildKind(kind.fileKind, kind.toml).files.at(kind.file));
     const char* expected[] = {
         "latitude = 62.2 ",  // the shortest text of the same Float48, not 62.20000000000073
         "antenna_threshold_degrees = 2.6 ",
@@ -211,7 +207,7 @@ TEST(ConfigKinds, TheDumpShowsStoredValuesAsTheSetUpWritesThem) {
 // ---- what a build writes -----------------------------------------------------------
 
 TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
-    const Built zad = BuildKind(BuildStations, kStations);
+    const Built zad = BuildKind(kStationKind, kStations);
     ASSERT_TRUE(zad.errors.empty()) << zad.AllErrors();
     const std::string& stations = zad.files.at("ZAD.DTA");
     const char* names[] = {"Jyv\x84skyl\x84 \"Q\"", "Oulu", "",
@@ -221,7 +217,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     EXPECT_EQ(DecodeStationRecord(Record(stations, 34, 1)).Height, 0.0);
     EXPECT_EQ(DecodeStationRecord(Record(stations, 34, 2)), StationRecord{});
 
-    const Built liikenne = BuildKind(BuildTransponder, kTransponder);
+    const Built liikenne = BuildKind(kTransponderKind, kTransponder);
     ASSERT_TRUE(liikenne.errors.empty()) << liikenne.AllErrors();
     const std::string& schedules = liikenne.files.at("LIIKENNE.DTA");
     EXPECT_EQ(schedules[2], 1);  // the start-up command
@@ -243,7 +239,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     for (std::size_t k = 1; k < 6; ++k)
         EXPECT_EQ(DecodeScheduleRecord(Record(schedules, 789, k)), ScheduleRecord{});
 
-    const Built parival = BuildKind(BuildPairs, kPairs);
+    const Built parival = BuildKind(kPairKind, kPairs);
     ASSERT_TRUE(parival.errors.empty()) << parival.AllErrors();
     const std::string& pairs = parival.files.at("PARIVAL.DTA");
     EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 0)), PairRecord{});
@@ -251,7 +247,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 2)), (PairRecord{2, "UO-11", "UO-14"}));
     EXPECT_EQ(DecodePairRecord(Record(pairs, 30, 5)), (PairRecord{5, "AO-13", "RS-10/11"}));
 
-    const Built aaltolue = BuildKind(BuildFrequencies, kFrequencies);
+    const Built aaltolue = BuildKind(kFrequencyListKind, kFrequencies);
     ASSERT_TRUE(aaltolue.errors.empty()) << aaltolue.AllErrors();
     const FrequencyRecord uo14 = DecodeFrequencyRecord(Record(aaltolue.files.at("AALTOLUE.DTA"), 41, 20));
     EXPECT_EQ(uo14.SatelliteName, "UO-14");
@@ -259,7 +255,7 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
     EXPECT_EQ(uo14.Uplink, 0.0);
     EXPECT_EQ(uo14.Correction, 0.0);
 
-    const Built asetus = BuildKind(BuildConfiguration, kConfiguration);
+    const Built asetus = BuildKind(kConfigurationKind, kConfiguration);
     ASSERT_TRUE(asetus.errors.empty()) << asetus.AllErrors();
     const ConfigurationRecord c = DecodeConfigurationRecord(Record(asetus.files.at("ASETUS.DTA"), 39, 0));
     EXPECT_EQ(c.TimeDifference, -3);
@@ -269,8 +265,8 @@ TEST(ConfigKinds, TheBuildPlacesEntriesAndConvertsDatesToDayNumbers) {
 }
 
 TEST(ConfigKinds, AbsentSectionsMakeNoFileAndABareTransponderSectionMakesEmptySlots) {
-    for (const Kind& kind : kKinds) EXPECT_TRUE(BuildKind(kind.build, "").files.empty()) << kind.file;
-    const Built bare = BuildKind(BuildTransponder, "[transponder]\n");
+    for (const Kind& kind : kKinds) EXPECT_TRUE(BuildKind(kind.fileKind, "").files.empty()) << kind.file;
+    const Built bare = BuildKind(kTransponderKind, "[transponder]\n");
     ASSERT_TRUE(bare.errors.empty()) << bare.AllErrors();
     EXPECT_EQ(bare.files.at("LIIKENNE.DTA"), std::string(7 * 789, '\0'));
 }
@@ -288,7 +284,7 @@ std::string Repeated(const std::string& text, int times) {
 }
 
 struct ErrorCase {
-    BuildFn build;
+    const FileKind& kind;
     std::string toml;
     int line;
     const char* message;
@@ -297,104 +293,103 @@ struct ErrorCase {
 TEST(ConfigKinds, BuildErrorsNameTheKeyAtItsLineAndNothingIsWritten) {
     const std::string config = kConfigurationLines;
     const ErrorCase cases[] = {
-        {BuildConfiguration, config + "map_colour = 16\n", 7,
+        {kConfigurationKind, config + "map_colour = 16\n", 7,
          "configuration.map_colour: 16 is outside 0..15"},
-        {BuildConfiguration, config + "map_color = 2\n", 7, "unknown key \"map_color\""},
-        {BuildConfiguration, config, 1, "configuration.map_colour is missing"},
-        {BuildConfiguration, config + "map_colour = 2\nrit_beep = \"yes\"\n", 8,
+        {kConfigurationKind, config + "map_color = 2\n", 7, "unknown key \"map_color\""},
+        {kConfigurationKind, config, 1, "configuration.map_colour is missing"},
+        {kConfigurationKind, config + "map_colour = 2\nrit_beep = \"yes\"\n", 8,
          "rit_beep: must be true, false"},
-        {BuildConfiguration, config + "map_colour = 2.0\n", 7, "map_colour: must be a whole number"},
-        {BuildConfiguration, config + "map_colour = 2\nunused_2 = 40000\n", 8,
+        {kConfigurationKind, config + "map_colour = 2.0\n", 7, "map_colour: must be a whole number"},
+        {kConfigurationKind, config + "map_colour = 2\nunused_2 = 40000\n", 8,
          "40000 is outside -32768..32767"},
-        {BuildConfiguration, config + "map_colour = 2\naz_supervision_seconds = 1e39\n", 8,
+        {kConfigurationKind, config + "map_colour = 2\naz_supervision_seconds = 1e39\n", 8,
          "Float48 cannot hold"},
-        {BuildConfiguration, "configuration = 3\n", 1, "configuration must be a table"},
-        {BuildStations, "[[station]]\nname = \"Oulu\"\nlatitude = 95\nlongitude = 25\n", 3,
+        {kConfigurationKind, "configuration = 3\n", 1, "configuration must be a table"},
+        {kStationKind, "[[station]]\nname = \"Oulu\"\nlatitude = 95\nlongitude = 25\n", 3,
          "station[1].latitude: 95 is outside -90..90"},
-        {BuildStations, "[[station]]\nname = \"Sixteen chars ..\"\nlatitude = 0\nlongitude = 0\n", 2,
+        {kStationKind, "[[station]]\nname = \"Sixteen chars ..\"\nlatitude = 0\nlongitude = 0\n", 2,
          "is 16 characters; the field holds 15"},
-        {BuildStations, "[[station]]\nname = \"Tōkyō\"\nlatitude = 0\nlongitude = 0\n", 2,
+        {kStationKind, "[[station]]\nname = \"Tōkyō\"\nlatitude = 0\nlongitude = 0\n", 2,
          "character outside code page 437"},
-        {BuildStations, "[[station]]\nslot = 7\nname = \"Oulu\"\nlatitude = 0\nlongitude = 0\n", 2,
+        {kStationKind, "[[station]]\nslot = 7\nname = \"Oulu\"\nlatitude = 0\nlongitude = 0\n", 2,
          "slot: 7 is outside 1..6"},
-        {BuildStations,
+        {kStationKind,
          "[[station]]\nslot = 2\nname = \"AB\"\nlatitude = 0\nlongitude = 0\n"
          "[[station]]\nslot = 2\nname = \"CD\"\nlatitude = 0\nlongitude = 0\n",
          7, "station[2].slot: 2 is given twice"},
-        {BuildStations, Repeated("[[station]]\nname = \"AB\"\nlatitude = 0\nlongitude = 0\n", 7), 25,
+        {kStationKind, Repeated("[[station]]\nname = \"AB\"\nlatitude = 0\nlongitude = 0\n", 7), 25,
          "station[7]: no free slot left"},
-        {BuildStations, "[station]\nname = \"Oulu\"\n", 1, "station must be an array of tables"},
-        {BuildTransponder,
+        {kStationKind, "[station]\nname = \"Oulu\"\n", 1, "station must be an array of tables"},
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"phase\"\n"
          "modes = [{ name = \"B\", start = 0, end = 100 },\n  { name = \"L\", start = 256, end = 30 }]\n",
          6, "transponder.satellite[1].modes[2].start: 256 is outside 0..255"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"phase\"\nmodes = [\n" +
              Repeated("{ name = \"B\", start = 0, end = 1 },\n", 7) + "]\n",
          5, "modes: 7 entries; the record holds 6"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
          "periods = [{ start = \"13-01 00:00\", end_day = 20 }]\n",
          5, "periods[1].start: \"13-01 00:00\" has no month 13"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
          "periods = [{ start = \"02-29 12:00\", end_day = 70 }]\n",
          5, "give the year"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
          "periods = [{ start = \"02-28 12:00\", start_day = 59.5, end_day = 70 }]\n",
          5, "start_day: give start or start_day, not both"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
          "periods = [{ start = \"02-28 12:00\", mark = \"--\" }]\n",
          5, "end (or end_day) is missing"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\nunused_2 = 1\n", 5,
          "byte 2 of record 0 is the start-up command"},
-        {BuildTransponder, "[transponder]\nstart_station_automaticaly = true\n", 2, "unknown key"},
-        {BuildTransponder, "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"phases\"\n",
+        {kTransponderKind, "[transponder]\nstart_station_automaticaly = true\n", 2, "unknown key"},
+        {kTransponderKind, "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"phases\"\n",
          4, "\"phases\" is 6 characters; the field holds 5"},
-        {BuildPairs, "[[pair]]\nfirst = \"AO-10\"\nsecond = \"FO-20\"\nnumber = 40000\n", 4,
-         "pair[1].number"},
-        {BuildPairs, "[[pair]]\nrecord = 26\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
+        {kPairKind, "[[pair]]\nfirst = \"AO-10\"\nsecond = \"FO-20\"\nnumber = 40000\n", 4, "pair[1].number"},
+        {kPairKind, "[[pair]]\nrecord = 26\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
          "record: 26 is outside 0..25"},
-        {BuildPairs, "[[pair]]\nfirst = \"AO-10\"\nsecond = \"FO-20 and more\"\n", 3, "pair[1].second"},
-        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\nuplink_mhz = -435.1\n", 3,
+        {kPairKind, "[[pair]]\nfirst = \"AO-10\"\nsecond = \"FO-20 and more\"\n", 3, "pair[1].second"},
+        {kFrequencyListKind, "[[frequency]]\nname = \"AO-10\"\nuplink_mhz = -435.1\n", 3,
          "frequency[1].uplink_mhz: -435.1 is outside 0..99999.999"},
         // Values no station has, each refused with its key named.
-        {BuildConfiguration,
+        {kConfigurationKind,
          "[configuration]\nmap_colour = 2\nport = 1\ncontrol_pulse_ms = 50\npulse_step = 10\n"
          "time_difference_hours = 2\nantenna_threshold_degrees = 1.7e38\n",
          7, "configuration.antenna_threshold_degrees: 1.7e+38 is outside 0..90"},
-        {BuildConfiguration, config + "map_colour = 2\naz_supervision_seconds = -5\n", 8,
+        {kConfigurationKind, config + "map_colour = 2\naz_supervision_seconds = -5\n", 8,
          "configuration.az_supervision_seconds: -5 is outside 0..3600"},
-        {BuildConfiguration,
+        {kConfigurationKind,
          "[configuration]\nmap_colour = 2\nport = 1\ncontrol_pulse_ms = 50\npulse_step = 0\n"
          "time_difference_hours = 2\nantenna_threshold_degrees = 2.5\n",
          5, "configuration.pulse_step: 0 is outside 1..297: F3 lengthens the interval up to 110 steps"},
-        {BuildStations,
+        {kStationKind,
          "[[station]]\nname = \"Oulu\"\nlatitude = 65\nlongitude = 25\nheight_metres = 1.7e38\n", 5,
          "station[1].height_metres: 1.7e+38 is outside -500..9000"},
-        {BuildStations, "[[station]]\nname = \"Ou\\u0007lu\"\nlatitude = 65\nlongitude = 25\n", 2,
+        {kStationKind, "[[station]]\nname = \"Ou\\u0007lu\"\nlatitude = 65\nlongitude = 25\n", 2,
          "station[1].name: \"Ou\\x07lu\" holds a control character"},
-        {BuildStations, "[[station]]\nname = \"\\u001b[2J\"\nlatitude = 65\nlongitude = 25\n", 2,
+        {kStationKind, "[[station]]\nname = \"\\u001b[2J\"\nlatitude = 65\nlongitude = 25\n", 2,
          "station[1].name: \"\\x1B[2J\" holds a control character"},
-        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\nuplink_mhz = 1.7e38\n", 3,
+        {kFrequencyListKind, "[[frequency]]\nname = \"AO-10\"\nuplink_mhz = 1.7e38\n", 3,
          "frequency[1].uplink_mhz: 1.7e+38 is outside 0..99999.999"},
-        {BuildPairs, "[[pair]]\nfirst = \"AO\\r10\"\nsecond = \"FO-20\"\n", 2,
+        {kPairKind, "[[pair]]\nfirst = \"AO\\r10\"\nsecond = \"FO-20\"\n", 2,
          "pair[1].first: \"AO\\x0D10\" holds a control"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
          "periods = [{ start_day = 400, end_day = 401 }]\n",
          5, "transponder.satellite[1].periods[1].start: 400 is outside 1 <= x < 367"},
-        {BuildFrequencies, "[[frequency]]\ndownlink_mhz = 145.9\n", 1, "frequency[1].name is missing"},
-        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\ndownlink_mhz = \"145.9\"\n", 3,
+        {kFrequencyListKind, "[[frequency]]\ndownlink_mhz = 145.9\n", 1, "frequency[1].name is missing"},
+        {kFrequencyListKind, "[[frequency]]\nname = \"AO-10\"\ndownlink_mhz = \"145.9\"\n", 3,
          "must be a number"},
-        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\nunused_0 = [1, 256]\n", 3, "bytes 0..255"},
+        {kFrequencyListKind, "[[frequency]]\nname = \"AO-10\"\nunused_0 = [1, 256]\n", 3, "bytes 0..255"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toml);
-        const Built b = BuildKind(c.build, c.toml);
+        const Built b = BuildKind(c.kind, c.toml);
         EXPECT_TRUE(b.files.empty());
         bool found = false;
         for (const auto& e : b.errors)
@@ -406,31 +401,31 @@ TEST(ConfigKinds, BuildErrorsNameTheKeyAtItsLineAndNothingIsWritten) {
 // What the tracker handles in a defined way builds, with a warning at the line.
 TEST(ConfigKinds, SoftFaultsBuildWithAWarningAtTheirLine) {
     const ErrorCase cases[] = {
-        {BuildStations, "[[station]]\nname = \"A\"\nlatitude = 0\nlongitude = 0\n", 2,
+        {kStationKind, "[[station]]\nname = \"A\"\nlatitude = 0\nlongitude = 0\n", 2,
          "station[1].name: the name \"A\" has fewer than 2 characters: the slot counts as empty"},
-        {BuildPairs, "[[pair]]\nfirst = \"\"\nsecond = \"FO-20\"\n", 2, "the pair is incomplete"},
-        {BuildPairs, "[[pair]]\nnumber = 7\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
+        {kPairKind, "[[pair]]\nfirst = \"\"\nsecond = \"FO-20\"\n", 2, "the pair is incomplete"},
+        {kPairKind, "[[pair]]\nnumber = 7\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
          "shows pair number 7, but the start-up parameter 1 selects this pair"},
-        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\n[[frequency]]\nslot = 5\nname = \"AO-10\"\n", 5,
-         "is also in slot 1: the tracker uses the first"},
-        {BuildFrequencies, "[[frequency]]\nname = \"AO-10\"\ntuning_mhz = 5\n", 3,
+        {kFrequencyListKind, "[[frequency]]\nname = \"AO-10\"\n[[frequency]]\nslot = 5\nname = \"AO-10\"\n",
+         5, "is also in slot 1: the tracker uses the first"},
+        {kFrequencyListKind, "[[frequency]]\nname = \"AO-10\"\ntuning_mhz = 5\n", 3,
          "not above 10 MHz: receiver frequency control stays off"},
-        {BuildTransponder, "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"Phase\"\n",
+        {kTransponderKind, "[transponder]\n[[transponder.satellite]]\nname = \"AO-10\"\nkind = \"Phase\"\n",
          4, "is neither \"phase\" nor \"time\""},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nslot = 3\nname = \"AO-10\"\nkind = \"time\"\n"
          "periods = [{ start_day = 2, end_day = 3 }]\n"
          "[[transponder.satellite]]\nslot = 2\nname = \"AO-10\"\nkind = \"time\"\n"
          "periods = [{ start_day = 2, end_day = 3 }]\n",
          9, "has another schedule in slot 3: the tracker uses the later slot"},
-        {BuildTransponder,
+        {kTransponderKind,
          "[transponder]\n[[transponder.satellite]]\nname = \"FO-20\"\nkind = \"time\"\n"
          "periods = [{ start = \"03-02 00:00\", end = \"03-01 00:00\" }]\n",
          5, "ends before it starts"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toml);
-        const Built b = BuildKind(c.build, c.toml);
+        const Built b = BuildKind(c.kind, c.toml);
         EXPECT_TRUE(b.errors.empty()) << b.AllErrors();
         EXPECT_EQ(b.files.size(), 1u);
         const std::string at = "station.toml:" + std::to_string(c.line) + ": ";
@@ -454,7 +449,7 @@ TEST(ConfigKinds, ADateAfterFebruaryWithoutAYearIsWarnedOfAndTheDumpGivesBothRea
         "  { start = \"2028-03-02 10:00\", end = \"2028-03-03 06:30\" },\n"  // line 7: a leap year's dates
         "  { start_day = 61.5, end_day = 62 },\n"
         "]\n";
-    const Built b = BuildKind(BuildTransponder, setup);
+    const Built b = BuildKind(kTransponderKind, setup);
     ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
     ASSERT_EQ(b.warnings.size(), 1u) << b.AllWarnings();
     EXPECT_EQ(b.warnings[0].line, 6);
@@ -466,7 +461,7 @@ TEST(ConfigKinds, ADateAfterFebruaryWithoutAYearIsWarnedOfAndTheDumpGivesBothRea
     EXPECT_NEAR(r.PeriodEnd[0], 61 + 10 / 24.0, 1e-9);    // 2 March of a common year
     EXPECT_NEAR(r.PeriodStart[1], 62 + 10 / 24.0, 1e-9);  // 2 March of a leap year
 
-    const std::string dumped = Dump(DumpTransponder, b.files.at("LIIKENNE.DTA"));
+    const std::string dumped = Dump(kTransponderKind, b.files.at("LIIKENNE.DTA"));
     for (const char* line : {
              "    { start = \"02-28 10:00\", end = \"03-02 10:00\", mark = \"-\" },  # as in a common year; "
              "in "
@@ -476,7 +471,7 @@ TEST(ConfigKinds, ADateAfterFebruaryWithoutAYearIsWarnedOfAndTheDumpGivesBothRea
              "a leap year start 03-02 10:00, end 03-03 06:30\n",
          })
         EXPECT_NE(dumped.find(line), std::string::npos) << line << "\n" << dumped;
-    const Built again = BuildKind(BuildTransponder, dumped);
+    const Built again = BuildKind(kTransponderKind, dumped);
     ASSERT_TRUE(again.errors.empty()) << again.AllErrors();
     EXPECT_EQ(again.files.at("LIIKENNE.DTA"), b.files.at("LIIKENNE.DTA"));
 }
@@ -534,7 +529,7 @@ FrequencyRecord Frequency(const std::string& name, double downlink, double tunin
 
 struct CheckCase {
     const char* title;
-    CheckFn check;
+    const FileKind& kind;
     std::string bytes;
     int record;
     const char* field;
@@ -555,72 +550,72 @@ TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
     overlong[0] = 16;  // a length byte no writer makes
 
     const CheckCase cases[] = {
-        {"an empty configuration file", CheckConfiguration, "", -1, "",
+        {"an empty configuration file", kConfigurationKind, "", -1, "",
          "holds 0 whole records; the tracker reads 1"},
-        {"a configuration record cut short", CheckConfiguration, config.substr(0, 30), 0, "",
+        {"a configuration record cut short", kConfigurationKind, config.substr(0, 30), 0, "",
          "partial record of 30"},
-        {"map colour 16", CheckConfiguration, File(std::vector{colour16}, EncodeConfigurationRecord), 0,
+        {"map colour 16", kConfigurationKind, File(std::vector{colour16}, EncodeConfigurationRecord), 0,
          "map_colour", "16 is outside 0..15"},
-        {"time difference 30", CheckConfiguration, File(std::vector{hours30}, EncodeConfigurationRecord), 0,
+        {"time difference 30", kConfigurationKind, File(std::vector{hours30}, EncodeConfigurationRecord), 0,
          "time_difference_hours", "30 is outside -12..14"},
-        {"a truncated station file", CheckStations, Stations({oulu}).substr(0, 6 * 34 - 10), 5, "",
+        {"a truncated station file", kStationKind, Stations({oulu}).substr(0, 6 * 34 - 10), 5, "",
          "partial record of 24 bytes"},
-        {"a station file of five records", CheckStations, Stations({oulu}).substr(0, 5 * 34), -1, "",
+        {"a station file of five records", kStationKind, Stations({oulu}).substr(0, 5 * 34), -1, "",
          "holds 5 whole records; the tracker reads 6"},
-        {"latitude 95", CheckStations, Stations({oulu, {"Pole", 95.0, 0, 0}}), 1, "latitude",
+        {"latitude 95", kStationKind, Stations({oulu, {"Pole", 95.0, 0, 0}}), 1, "latitude",
          "95 is outside -90..90"},
-        {"longitude -180.5", CheckStations, Stations({{"West", 0, -180.5, 0}}), 0, "longitude",
+        {"longitude -180.5", kStationKind, Stations({{"West", 0, -180.5, 0}}), 0, "longitude",
          "outside -180..180"},
-        {"a one-character name", CheckStations, Stations({oulu, {"X", 60, 25, 0}}), 1, "name",
+        {"a one-character name", kStationKind, Stations({oulu, {"X", 60, 25, 0}}), 1, "name",
          "has fewer than 2 characters: the slot counts as empty"},
-        {"a bell in a name", CheckStations, Stations({{"OH2\aX", 60, 25, 0}}), 0, "name",
+        {"a bell in a name", kStationKind, Stations({{"OH2\aX", 60, 25, 0}}), 0, "name",
          "holds a control character"},
-        {"a height of 1.7e38", CheckStations, Stations({{"Oulu", 65, 25, 1.7e38}}), 0, "height_metres",
+        {"a height of 1.7e38", kStationKind, Stations({{"Oulu", 65, 25, 1.7e38}}), 0, "height_metres",
          "is outside -500..9000"},
         // The start-up command takes slot 1 whatever its name: its coordinates are read.
-        {"slot 1 empty but read", CheckStations, Stations({{"", 95, 0, 0}, oulu}), 0, "latitude",
+        {"slot 1 empty but read", kStationKind, Stations({{"", 95, 0, 0}, oulu}), 0, "latitude",
          "95 is outside -90..90"},
-        {"a length byte above the field", CheckStations, overlong, 0, "",
+        {"a length byte above the field", kStationKind, overlong, 0, "",
          "byte 0: the length byte 16 is above the field's 15 characters"},
-        {"no named station", CheckStations, Stations({{"X", 60, 25, 0}}), -1, "", "lists none"},
-        {"phase count 7", CheckTransponder, Schedules({PhaseSchedule("AO-10", 7)}), 0, "phase_count",
+        {"no named station", kStationKind, Stations({{"X", 60, 25, 0}}), -1, "", "lists none"},
+        {"phase count 7", kTransponderKind, Schedules({PhaseSchedule("AO-10", 7)}), 0, "phase_count",
          "7 phase entries; a schedule has 1..6"},
-        {"phase count 0", CheckTransponder, Schedules({{}, PhaseSchedule("AO-10", 0)}), 1, "phase_count",
+        {"phase count 0", kTransponderKind, Schedules({{}, PhaseSchedule("AO-10", 0)}), 1, "phase_count",
          "a phase schedule without mode entries"},
-        {"a period on day 400", CheckTransponder, Schedules({TimeSchedule("time", 400, 401)}), 0,
+        {"a period on day 400", kTransponderKind, Schedules({TimeSchedule("time", 400, 401)}), 0,
          "periods[2].start", "400 is outside 1 <= x < 367"},
-        {"a phase limit of 300", CheckTransponder, Schedules({phase300}), 0, "modes[2].end",
+        {"a phase limit of 300", kTransponderKind, Schedules({phase300}), 0, "modes[2].end",
          "300 is outside 0..255"},
-        {"a period that ends before it starts", CheckTransponder,
+        {"a period that ends before it starts", kTransponderKind,
          Schedules({TimeSchedule("time", 20.5, 20.25)}), 0, "periods[2].end", "never runs"},
-        {"a kind that is not phase", CheckTransponder, Schedules({TimeSchedule("Phase", 20, 21)}), 0, "kind",
+        {"a kind that is not phase", kTransponderKind, Schedules({TimeSchedule("Phase", 20, 21)}), 0, "kind",
          "the tracker takes it as \"time\""},
-        {"two schedules for one satellite", CheckTransponder,
+        {"two schedules for one satellite", kTransponderKind,
          Schedules({PhaseSchedule("AO-10", 3), {}, PhaseSchedule("AO-10", 3)}), 0, "name",
          "record 2 has the same satellite \"AO-10\": the tracker uses the later record"},
-        {"a transponder file of six records", CheckTransponder, Schedules({}).substr(0, 6 * 789), -1, "",
+        {"a transponder file of six records", kTransponderKind, Schedules({}).substr(0, 6 * 789), -1, "",
          "holds 6 whole records; the tracker reads 7"},
-        {"a pair file of 25 records", CheckPairs, Pairs({{}, ok}).substr(0, 25 * 30), -1, "",
+        {"a pair file of 25 records", kPairKind, Pairs({{}, ok}).substr(0, 25 * 30), -1, "",
          "the tracker reads 26"},
-        {"an incomplete pair", CheckPairs, Pairs({{}, ok, {2, "AO-13", ""}}), 2, "second", "incomplete"},
-        {"a pair number that is not its record", CheckPairs, Pairs({{}, ok, {7, "AO-13", "RS-12"}}), 2,
+        {"an incomplete pair", kPairKind, Pairs({{}, ok, {2, "AO-13", ""}}), 2, "second", "incomplete"},
+        {"a pair number that is not its record", kPairKind, Pairs({{}, ok, {7, "AO-13", "RS-12"}}), 2,
          "number", "shows pair number 7, but the start-up parameter 2"},
-        {"a pair number outside the records", CheckPairs, Pairs({{}, ok, {0, "AO-13", "RS-12"}}), 2, "number",
+        {"a pair number outside the records", kPairKind, Pairs({{}, ok, {0, "AO-13", "RS-12"}}), 2, "number",
          "0 is outside 1..25"},
-        {"no complete pair", CheckPairs, Pairs({{}, {1, "AO-10", ""}}), -1, "", "the F6 browser offers none"},
-        {"a frequency list of 20 records", CheckFrequencies, Frequencies({}, 20), -1, "",
+        {"no complete pair", kPairKind, Pairs({{}, {1, "AO-10", ""}}), -1, "", "the F6 browser offers none"},
+        {"a frequency list of 20 records", kFrequencyListKind, Frequencies({}, 20), -1, "",
          "the tracker reads 21"},
-        {"a negative down-link", CheckFrequencies, Frequencies({Frequency("AO-10", -145.9, 0)}), 0,
+        {"a negative down-link", kFrequencyListKind, Frequencies({Frequency("AO-10", -145.9, 0)}), 0,
          "downlink_mhz", "-145.9 is outside 0..99999.999"},
-        {"a tuning frequency of 5 MHz", CheckFrequencies, Frequencies({Frequency("AO-10", 145.9, 5)}), 0,
+        {"a tuning frequency of 5 MHz", kFrequencyListKind, Frequencies({Frequency("AO-10", 145.9, 5)}), 0,
          "tuning_mhz", "frequency control stays off"},
-        {"a satellite listed twice", CheckFrequencies,
+        {"a satellite listed twice", kFrequencyListKind,
          Frequencies({Frequency("AO-10", 145.9, 0), {}, Frequency("AO-10", 145.8, 0)}), 2, "name",
          "record 0 has the same satellite \"AO-10\": the tracker uses the first"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        const auto problems = Check(c.check, c.bytes);
+        const auto problems = Check(c.kind, c.bytes);
         bool found = false;
         for (const auto& p : problems)
             found = found || (p.record == c.record && p.field == c.field &&
@@ -634,9 +629,9 @@ TEST(ConfigKinds, CheckFindsTheFaultsTheTrackerWouldMeet) {
 TEST(ConfigKinds, CheckLeavesUnusedSlotsAlone) {
     ScheduleRecord unnamed = PhaseSchedule("", 9);
     unnamed.PhaseStart[0] = 999;
-    EXPECT_TRUE(Check(CheckTransponder, Schedules({{}, unnamed})).empty());
-    EXPECT_TRUE(Check(CheckStations, Stations({{"Oulu", 65, 25, 0}, {"", 95, 500, 0}})).empty());
-    EXPECT_TRUE(Check(CheckPairs, Pairs({{0, "X", ""}, {1, "AO-10", "FO-20"}, {}, {99, "", ""}})).empty());
+    EXPECT_TRUE(Check(kTransponderKind, Schedules({{}, unnamed})).empty());
+    EXPECT_TRUE(Check(kStationKind, Stations({{"Oulu", 65, 25, 0}, {"", 95, 500, 0}})).empty());
+    EXPECT_TRUE(Check(kPairKind, Pairs({{0, "X", ""}, {1, "AO-10", "FO-20"}, {}, {99, "", ""}})).empty());
 }
 
 }  // namespace

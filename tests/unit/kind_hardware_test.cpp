@@ -50,10 +50,10 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    Built Build(BuildFn build, const std::string& toml, const fs::path& setupPath) const {
-        return BuildKind(build, toml, setupPath);
+    Built Build(const FileKind& kind, const std::string& toml, const fs::path& setupPath) const {
+        return BuildKind(kind, toml, setupPath);
     }
-    Built Build(BuildFn build, const std::string& toml) const { return Build(build, toml, Setup()); }
+    Built Build(const FileKind& kind, const std::string& toml) const { return Build(kind, toml, Setup()); }
     fs::path Setup() const { return dir_ / "station.toml"; }
     void PutDemoMap() const {
         Put(dir_ / "land-runs.txt", ReadFile(fs::path(KIERTOLA_SOURCE_DIR) / "demo/land-runs.txt"));
@@ -67,51 +67,46 @@ protected:
 struct Kind {
     const char* section;
     const char* file;
-    BuildFn build;
-    DumpFn dump;
-    CheckFn check;
+    const FileKind& fileKind;
     const char* toml;
 };
 
 const Kind kKinds[] = {
-    {"azimuth_calibration", "SUUNTINA.DTA", BuildAzimuthCalibration, DumpAzimuthCalibration,
-     CheckAzimuthCalibration,
+    {"azimuth_calibration", "SUUNTINA.DTA", kAzimuthCalibrationKind,
      "[azimuth_calibration]\nlow = 10\nhigh = 250.0\nunits_per_degree = 0.6\nazimuth_at_low = 180\n"
      "margin = 3\nunused_0 = 7\nunused_26 = 1.5\n"},
-    {"elevation_calibration", "SUUNTINE.DTA", BuildElevationCalibration, DumpElevationCalibration,
-     CheckElevationCalibration,
+    {"elevation_calibration", "SUUNTINE.DTA", kElevationCalibrationKind,
      "[elevation_calibration]\ncontrol_from = 5.5\nmax_elevation = 90\nzero = 20\nunits_per_degree = 2.1\n"},
-    {"rit", "ARVOT.TXT", BuildRitTable, DumpRitTable, CheckRitTable,
+    {"rit", "ARVOT.TXT", kRitTableKind,
      "[rit]\nrows = [[99.95, 1.25], [99.5, 1.3125], [99, 1.4], [98.0, 1.5]]\n"},
-    {"transmitter", "TXTAAJ.TXT", BuildTransmitter, DumpTransmitter, CheckTransmitter,
+    {"transmitter", "TXTAAJ.TXT", kTransmitterKind,
      "[[transmitter.satellite]]\nname = \"AO-1\"\ndata = 5\n"
      "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n"
      "[[transmitter.satellite]]\nname = \"RS44\"\ndata = 255\n"},
-    {"tables", "LOCSATS.DTA", BuildTables, DumpTables, CheckTables,
-     "[tables]\npage_height = 20\nrecords = 3\n"},
-    {"map", "KARPISTE.DTA", BuildMap, DumpMap, CheckMap, "[map]\nruns = \"land-runs.txt\"\n"},
+    {"tables", "LOCSATS.DTA", kTableIndexKind, "[tables]\npage_height = 20\nrecords = 3\n"},
+    {"map", "KARPISTE.DTA", kMapKind, "[map]\nruns = \"land-runs.txt\"\n"},
 };
 
 TEST_F(HardwareKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
     PutDemoMap();
     for (const Kind& kind : kKinds) {
         SCOPED_TRACE(kind.section);
-        const Built first = Build(kind.build, kind.toml);
+        const Built first = Build(kind.fileKind, kind.toml);
         ASSERT_TRUE(first.errors.empty()) << first.AllErrors();
         ASSERT_EQ(first.files.size(), 1u);
         const std::string& bytes = first.files.at(kind.file);
 
         Faults problems;
-        kind.check(bytes, problems);
+        kind.fileKind.Check(bytes, problems);
         EXPECT_TRUE(problems.empty()) << Listed(problems);
 
         FileSet sideFiles;
         DumpContext ctx{sideFiles};
-        const std::string dumped = kind.dump(bytes, ctx);
+        const std::string dumped = kind.fileKind.Dump(bytes, ctx);
         const fs::path again = dir_ / "dumped" / kind.section / "station.toml";
         for (const auto& [name, text] : sideFiles) Put(again.parent_path() / name, text);
         Put(again, dumped);
-        const Built second = Build(kind.build, dumped, again);
+        const Built second = Build(kind.fileKind, dumped, again);
         ASSERT_TRUE(second.errors.empty()) << dumped << second.AllErrors();
         ASSERT_EQ(second.files.count(kind.file), 1u) << dumped;
         EXPECT_EQ(second.files.at(kind.file), bytes) << dumped;
@@ -120,17 +115,17 @@ TEST_F(HardwareKinds, BuildDumpBuildGivesTheSameBytesAndCheckFindsNothing) {
 
 TEST_F(HardwareKinds, TheDemoMapDumpsBackToItsLandRunsText) {
     PutDemoMap();
-    const Built b = Build(BuildMap, "[map]\nruns = \"land-runs.txt\"\n");
+    const Built b = Build(kMapKind, "[map]\nruns = \"land-runs.txt\"\n");
     ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
     EXPECT_EQ(b.files.at("KARPISTE.DTA").size(), 1232u * 8);
     FileSet side;
     DumpContext ctx{side};
-    DumpMap(b.files.at("KARPISTE.DTA"), ctx);
+    kMapKind.Dump(b.files.at("KARPISTE.DTA"), ctx);
     EXPECT_EQ(side.at("land-runs.txt"), ReadFile(dir_ / "land-runs.txt"));
 }
 
 TEST_F(HardwareKinds, BuiltBytesAndTexts) {
-    const Built az = Build(BuildAzimuthCalibration,
+    const Built az = Build(kAzimuthCalibrationKind,
                            "[azimuth_calibration]\nlow = 0.5\nhigh = 250\nunits_per_degree = 0.6\n"
                            "azimuth_at_low = 180\nmargin = 0.1\n");
     ASSERT_TRUE(az.errors.empty()) << az.AllErrors();
@@ -139,43 +134,43 @@ TEST_F(HardwareKinds, BuiltBytesAndTexts) {
     EXPECT_EQ(a.substr(0, 8), std::string("\0\0\x80\0\0\0\0\0", 8));
     EXPECT_EQ(a.substr(32, 6), "\x7D\xCD\xCC\xCC\xCC\x4C");
 
-    const Built tables = Build(BuildTables, "[tables]\npage_height = 22\n");
+    const Built tables = Build(kTableIndexKind, "[tables]\npage_height = 22\n");
     ASSERT_TRUE(tables.errors.empty()) << tables.AllErrors();
     std::string expected(44, '\0');
     expected[22 + 18] = 19;
     EXPECT_EQ(tables.files.at("LOCSATS.DTA"), expected);
 
-    const Built rit = Build(BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\n");
+    const Built rit = Build(kRitTableKind, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\n");
     ASSERT_TRUE(rit.errors.empty()) << rit.AllErrors();
     EXPECT_EQ(rit.files.at("ARVOT.TXT"), "184.6    10.250\r\n183.1    10.500\r\n");
 
     // In the set-up's order: each line is matched by its whole name.
-    const Built tx = Build(BuildTransmitter,
+    const Built tx = Build(kTransmitterKind,
                            "[transmitter]\n[[transmitter.satellite]]\nname = \"AO-1\"\ndata = 5\n"
                            "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n"
                            "[[transmitter.satellite]]\nname = \"RS44\"\ndata = 3\n");
     ASSERT_TRUE(tx.errors.empty()) << tx.AllErrors();
     EXPECT_EQ(tx.files.at("TXTAAJ.TXT"),
               "AO-1             5\r\nAO-10           17\r\nRS44             3\r\n");
-    const Built none = Build(BuildTransmitter, "[transmitter]\n");
+    const Built none = Build(kTransmitterKind, "[transmitter]\n");
     EXPECT_EQ(none.files.at("TXTAAJ.TXT"), "");
 
     Put(dir_ / "maps" / "two.txt", "100 320 330\n24 32 40\n");
-    const Built map = Build(BuildMap, "[map]\nruns = \"maps/two.txt\"\n");
+    const Built map = Build(kMapKind, "[map]\nruns = \"maps/two.txt\"\n");
     ASSERT_TRUE(map.errors.empty()) << map.AllErrors();
     EXPECT_EQ(map.files.at("KARPISTE.DTA"),
               std::string("\0\0\x64\0\x40\x01\x4A\x01\0\0\x18\0\x20\0\x28\0", 16));
 
-    EXPECT_TRUE(Build(BuildMap, "[rit]\nrows = []\n").files.empty());  // an absent section makes no file
+    EXPECT_TRUE(Build(kMapKind, "[rit]\nrows = []\n").files.empty());  // an absent section makes no file
 }
 
 // The tracker reads a line's letters as capitals: small ones are written as given,
 // so that the file dumps and builds back to the same bytes.
 TEST_F(HardwareKinds, ANameWithSmallLettersIsWrittenAsGiven) {
-    const Built b = Build(BuildTransmitter, "[[transmitter.satellite]]\nname = \"ao-10\"\ndata = 1\n");
+    const Built b = Build(kTransmitterKind, "[[transmitter.satellite]]\nname = \"ao-10\"\ndata = 1\n");
     ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
     EXPECT_EQ(b.files.at("TXTAAJ.TXT"), "ao-10            1\r\n");
-    EXPECT_TRUE(Check(CheckTransmitter, b.files.at("TXTAAJ.TXT")).empty());
+    EXPECT_TRUE(Check(kTransmitterKind, b.files.at("TXTAAJ.TXT")).empty());
 }
 
 // ---- build errors --------------------------------------------------------------------
@@ -185,7 +180,7 @@ constexpr char kAzimuth[] =
 
 TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
     struct Case {
-        BuildFn build;
+        const FileKind& kind;
         std::string toml;
         int line;
         const char* message;
@@ -196,72 +191,72 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
     Put(dir_ / "empty.txt", "# no land\n");
     fs::create_directories(dir_ / "maps");
     const Case cases[] = {
-        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\n", 1, "azimuth_calibration.margin is missing"},
-        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = \"3\"\n", 6,
+        {kAzimuthCalibrationKind, az + "azimuth_at_low = 180\n", 1, "azimuth_calibration.margin is missing"},
+        {kAzimuthCalibrationKind, az + "azimuth_at_low = 180\nmargin = \"3\"\n", 6,
          "azimuth_calibration.margin: must be a number, not a string"},
-        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = 3\nmargn = 3\n", 7,
+        {kAzimuthCalibrationKind, az + "azimuth_at_low = 180\nmargin = 3\nmargn = 3\n", 7,
          "unknown key \"margn\""},
-        {BuildAzimuthCalibration, az + "azimuth_at_low = 180\nmargin = 1e39\n", 6,
+        {kAzimuthCalibrationKind, az + "azimuth_at_low = 180\nmargin = 1e39\n", 6,
          "azimuth_calibration.margin"},
-        {BuildAzimuthCalibration,
+        {kAzimuthCalibrationKind,
          "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 0\nazimuth_at_low = 0\nmargin = "
          "3\n",
          4, "azimuth_calibration.units_per_degree: 0 is outside 0 < x <= 255"},
-        {BuildAzimuthCalibration,
+        {kAzimuthCalibrationKind,
          "[azimuth_calibration]\nlow = 10\nhigh = 5\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = 0\n",
          3, "AzHigh 5 must be above AzLow 10"},
-        {BuildAzimuthCalibration,
+        {kAzimuthCalibrationKind,
          "[azimuth_calibration]\nlow = 10\nhigh = 300\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = "
          "0\n",
          3, "azimuth_calibration.high: 300 is outside 0..255: a converter value is one byte"},
-        {BuildAzimuthCalibration,
+        {kAzimuthCalibrationKind,
          "[azimuth_calibration]\nlow = 10\nhigh = 250\nunits_per_degree = 1\nazimuth_at_low = 0\nmargin = "
          "60\n",
          6, "leaves no range"},
-        {BuildAzimuthCalibration, "azimuth_calibration = 5\n", 1,
+        {kAzimuthCalibrationKind, "azimuth_calibration = 5\n", 1,
          "azimuth_calibration must be a table, not a whole number"},
-        {BuildElevationCalibration, el + "units_per_degree = 0\n", 5, "ElPerDegree must not be 0"},
-        {BuildElevationCalibration, el + "units_per_degree = 4\n", 3, "converter value at ElMax 90 is 380"},
-        {BuildRitTable, "[rit]\nrows = [[184.6, 10.25]]\n", 2, "at least 2 rows, it has 1"},
-        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.25],\n]\n", 4, "divides by zero"},
-        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [\"183.1\", 10.5],\n]\n", 4,
+        {kElevationCalibrationKind, el + "units_per_degree = 0\n", 5, "ElPerDegree must not be 0"},
+        {kElevationCalibrationKind, el + "units_per_degree = 4\n", 3, "converter value at ElMax 90 is 380"},
+        {kRitTableKind, "[rit]\nrows = [[184.6, 10.25]]\n", 2, "at least 2 rows, it has 1"},
+        {kRitTableKind, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.25],\n]\n", 4, "divides by zero"},
+        {kRitTableKind, "[rit]\nrows = [\n  [184.6, 10.25],\n  [\"183.1\", 10.5],\n]\n", 4,
          "expected a number, found a string"},
-        {BuildRitTable, "[rit]\nrows = [\n  [1234.5, 10.25],\n  [183.1, 10.5],\n]\n", 3,
+        {kRitTableKind, "[rit]\nrows = [\n  [1234.5, 10.25],\n  [183.1, 10.5],\n]\n", 3,
          "shift 1234.5 does not fit in 5 columns"},
-        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.5, 1],\n]\n", 4,
+        {kRitTableKind, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.5, 1],\n]\n", 4,
          "expected [shift kHz, voltage V]"},
-        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.75],\n  [183.0, 10.5],\n]\n", 4,
+        {kRitTableKind, "[rit]\nrows = [\n  [184.6, 10.25],\n  [183.1, 10.75],\n  [183.0, 10.5],\n]\n", 4,
          "converter value 510 is outside 0..255"},
-        {BuildRitTable, "[rit]\nrows = [\n  [184.6, 10.25],\n  [185.1, 10.3],\n  [183.0, 10.5],\n]\n", 4,
+        {kRitTableKind, "[rit]\nrows = [\n  [184.6, 10.25],\n  [185.1, 10.3],\n  [183.0, 10.5],\n]\n", 4,
          "must fall from the first row to the last"},
-        {BuildRitTable, "[rit]\nrows = 5\n", 2, "rit.rows: expected an array"},
-        {BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\nrow = []\n", 3,
+        {kRitTableKind, "[rit]\nrows = 5\n", 2, "rit.rows: expected an array"},
+        {kRitTableKind, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\nrow = []\n", 3,
          "rit: unknown key \"row\" (known: rows)"},
-        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 256\n", 3,
+        {kTransmitterKind, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 256\n", 3,
          "256 is outside 0..255"},
-        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 1.5\n", 3,
+        {kTransmitterKind, "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 1.5\n", 3,
          "data: must be a whole number, not a real number"},
-        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"ABCDEFGHIJKLMN\"\ndata = 1\n", 2,
+        {kTransmitterKind, "[[transmitter.satellite]]\nname = \"ABCDEFGHIJKLMN\"\ndata = 1\n", 2,
          "\"ABCDEFGHIJKLMN\" is 14 characters; the field holds 13"},
-        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 1\n", 2,
+        {kTransmitterKind, "[[transmitter.satellite]]\nname = \"RS 44\"\ndata = 1\n", 2,
          "transmitter.satellite[1].name: \"RS 44\" holds a blank: a name stands in TXTAAJ.TXT without its "
          "blanks, as \"RS44\""},
-        {BuildTransmitter, "[[transmitter.satellite]]\nname = \"AO\\u001b10\"\ndata = 1\n", 2,
+        {kTransmitterKind, "[[transmitter.satellite]]\nname = \"AO\\u001b10\"\ndata = 1\n", 2,
          "holds a control character"},
-        {BuildMap, "[map]\nruns = \"empty.txt\"\n", 2, "empty.txt holds no runs of land"},
-        {BuildMap, "[map]\nruns = \"maps\"\n", 2, "maps: it is a directory, not a file"},
-        {BuildTransmitter, tx + tx, 5, "\"AO-10\" is also on line 2"},
-        {BuildTransmitter, tx + "power = 5\n", 4, "unknown key \"power\" (known: name, data)"},
-        {BuildTransmitter, "[transmitter]\nsatellite = 5\n", 2, "expected [[transmitter.satellite]] tables"},
-        {BuildTables, "[tables]\npage_height = 30\n", 2, "tables.page_height: 30 is outside 2..22"},
-        {BuildTables, "[tables]\n", 1, "tables.page_height is missing"},
-        {BuildTables, "[tables]\npage_height = 22\nrecords = 1\n", 3, "tables.records: 1 is outside 2.."},
-        {BuildMap, "[map]\nruns = \"nowhere.txt\"\n", 2, "cannot read the land-runs file"},
-        {BuildMap, "[map]\nruns = 5\n", 2, "map.runs: must be a string, not a whole number"},
+        {kMapKind, "[map]\nruns = \"empty.txt\"\n", 2, "empty.txt holds no runs of land"},
+        {kMapKind, "[map]\nruns = \"maps\"\n", 2, "maps: it is a directory, not a file"},
+        {kTransmitterKind, tx + tx, 5, "\"AO-10\" is also on line 2"},
+        {kTransmitterKind, tx + "power = 5\n", 4, "unknown key \"power\" (known: name, data)"},
+        {kTransmitterKind, "[transmitter]\nsatellite = 5\n", 2, "expected [[transmitter.satellite]] tables"},
+        {kTableIndexKind, "[tables]\npage_height = 30\n", 2, "tables.page_height: 30 is outside 2..22"},
+        {kTableIndexKind, "[tables]\n", 1, "tables.page_height is missing"},
+        {kTableIndexKind, "[tables]\npage_height = 22\nrecords = 1\n", 3, "tables.records: 1 is outside 2.."},
+        {kMapKind, "[map]\nruns = \"nowhere.txt\"\n", 2, "cannot read the land-runs file"},
+        {kMapKind, "[map]\nruns = 5\n", 2, "map.runs: must be a string, not a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.toml);
-        const Built b = Build(c.build, c.toml);
+        const Built b = Build(c.kind, c.toml);
         ASSERT_EQ(b.errors.size(), 1u) << b.AllErrors();
         EXPECT_EQ(b.errors[0].file, Setup().string());
         EXPECT_EQ(b.errors[0].line, c.line) << b.AllErrors();
@@ -273,7 +268,7 @@ TEST_F(HardwareKinds, BadSetUpsAreErrorsAtTheirLinesAndWriteNothing) {
 TEST_F(HardwareKinds, EachRepeatedTransmitterNameIsAnErrorOnceAgainstTheFirst) {
     std::string toml;
     for (int k = 0; k < 200; ++k) toml += "[[transmitter.satellite]]\nname = \"AO-10\"\ndata = 17\n";
-    const Built b = Build(BuildTransmitter, toml);
+    const Built b = Build(kTransmitterKind, toml);
     ASSERT_EQ(b.errors.size(), 199u) << Listed(Faults(b.errors.begin(), b.errors.begin() + 4));
     for (const SourceFault& e : b.errors)
         EXPECT_NE(e.message.find("\"AO-10\" is also on line 2"), std::string::npos) << FormatFault(e);
@@ -281,7 +276,7 @@ TEST_F(HardwareKinds, EachRepeatedTransmitterNameIsAnErrorOnceAgainstTheFirst) {
 }
 
 TEST_F(HardwareKinds, ARitTableWhoseVoltageFallsBuildsWithAWarningAtItsLastRow) {
-    const Built b = Build(BuildRitTable, "[rit]\nrows = [\n  [183.1, 10.5],\n  [184.6, 10.25],\n]\n");
+    const Built b = Build(kRitTableKind, "[rit]\nrows = [\n  [183.1, 10.5],\n  [184.6, 10.25],\n]\n");
     ASSERT_TRUE(b.errors.empty()) << b.AllErrors();
     EXPECT_EQ(b.files.at("ARVOT.TXT"), "183.1    10.500\r\n184.6    10.250\r\n");
     ASSERT_EQ(b.warnings.size(), 1u) << b.AllWarnings();
@@ -291,12 +286,12 @@ TEST_F(HardwareKinds, ARitTableWhoseVoltageFallsBuildsWithAWarningAtItsLastRow) 
                                    "10.5 V to rows[1]'s 10.25 V"),
         std::string::npos)
         << b.AllWarnings();
-    EXPECT_TRUE(Build(BuildRitTable, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\n").warnings.empty());
+    EXPECT_TRUE(Build(kRitTableKind, "[rit]\nrows = [[184.6, 10.25], [183.1, 10.5]]\n").warnings.empty());
 }
 
 TEST_F(HardwareKinds, LandRunsErrorsNameTheRunsFileAndLine) {
     Put(dir_ / "runs.txt", "100 320 330\n100 600 620\n24 32\n# a comment\n23 40 50\n100 50 40\n");
-    const Built b = Build(BuildMap, "[map]\nruns = \"runs.txt\"\n");
+    const Built b = Build(kMapKind, "[map]\nruns = \"runs.txt\"\n");
     const std::string runs = (dir_ / "runs.txt").string();
     ASSERT_EQ(b.errors.size(), 4u) << b.AllErrors();
     EXPECT_EQ(b.errors[0].file, runs);
@@ -319,7 +314,7 @@ std::vector<MapRun> TooManyRuns() {
 
 TEST_F(HardwareKinds, AMapThatOverflowsTheStoreIsRefused) {
     Put(dir_ / "many.txt", FormatLandRuns(TooManyRuns()));
-    const Built b = Build(BuildMap, "[map]\nruns = \"many.txt\"\n");
+    const Built b = Build(kMapKind, "[map]\nruns = \"many.txt\"\n");
     ASSERT_EQ(b.errors.size(), 1u) << b.AllErrors();
     EXPECT_EQ(b.errors[0].line, 2);
     EXPECT_NE(b.errors[0].message.find("the tracker's map holds 1600"), std::string::npos)
@@ -333,21 +328,21 @@ TEST(HardwareCheck, CalibrationFaults) {
     AzimuthCalibration az{0, 10, 250, 0, 180, 0, 3};
     const std::string azBytes = Text(EncodeAzimuthCalibration(az).value());
     Faults p;
-    CheckAzimuthCalibration(azBytes.substr(0, 37), p);
+    kAzimuthCalibrationKind.Check(azBytes.substr(0, 37), p);
     EXPECT_TRUE(Has(p, -1, "", "holds 0 whole records; the tracker reads 1")) << Listed(p);
     EXPECT_TRUE(Has(p, 0, "", "a partial record of 37 bytes")) << Listed(p);
     p.clear();
-    CheckAzimuthCalibration(azBytes + "12345", p);
+    kAzimuthCalibrationKind.Check(azBytes + "12345", p);
     EXPECT_TRUE(Has(p, 1, "", "a partial record of 5 bytes")) << Listed(p);
     EXPECT_TRUE(Has(p, 0, "units_per_degree", "0 is outside 0 < x <= 255")) << Listed(p);
     EXPECT_EQ(p.size(), 2u) << Listed(p);
 
     ElevationCalibration el{0, 0, 90, 20, 0};
     p.clear();
-    CheckElevationCalibration(Text(EncodeElevationCalibration(el).value()), p);
+    kElevationCalibrationKind.Check(Text(EncodeElevationCalibration(el).value()), p);
     EXPECT_TRUE(Has(p, 0, "units_per_degree", "ElPerDegree must not be 0")) << Listed(p);
     p.clear();
-    CheckElevationCalibration("", p);
+    kElevationCalibrationKind.Check("", p);
     EXPECT_TRUE(Has(p, -1, "", "holds 0 whole records")) << Listed(p);
 }
 
@@ -371,13 +366,13 @@ TEST(HardwareCheck, RitTableFaults) {
     };
     for (const auto& c : cases) {
         Faults p;
-        CheckRitTable(c.text, p);
+        kRitTableKind.Check(c.text, p);
         EXPECT_TRUE(Has(p, -1, c.field, c.what, c.line)) << c.text << Listed(p);
     }
     std::string big;
     for (int k = 0; k < 101; ++k) big += std::to_string(200 - k) + "        " + std::to_string(k) + "\r\n";
     Faults p;
-    CheckRitTable(big, p);
+    kRitTableKind.Check(big, p);
     EXPECT_TRUE(Has(p, -1, "", "1 rows after the 100th")) << Listed(p);
 }
 
@@ -398,7 +393,7 @@ TEST(HardwareCheck, ARitTableWhoseVoltageFallsIsWarnedOfNamingItsRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_TRUE(Check(CheckRitTable, c.text).empty()) << Listed(Check(CheckRitTable, c.text));
+        EXPECT_TRUE(Check(kRitTableKind, c.text).empty()) << Listed(Check(kRitTableKind, c.text));
         const Faults w = FileWarnings({{"ARVOT.TXT", c.text}});
         if (!c.warned) {
             EXPECT_TRUE(w.empty()) << Listed(w);
@@ -420,7 +415,7 @@ TEST(HardwareCheck, TransmitterFaults) {
     Faults p;
     // AO-1 and AO-10 each have their own line, whichever comes first; the
     // same satellite on two lines (in other letters or with a blank) is a repeat.
-    CheckTransmitter(
+    kTransmitterKind.Check(
         "AO-1             5\r\nAO-10           17\r\nAB 12         300\r\nFO-29         x\r\n"
         "ao-1             6\r\nAB12             7\r\n",
         p);
@@ -432,14 +427,14 @@ TEST(HardwareCheck, TransmitterFaults) {
     EXPECT_TRUE(Has(p, -1, "name", "\"AB12\" is the satellite of line 3 again", 6)) << Listed(p);
     EXPECT_EQ(p.size(), 5u) << Listed(p);
     p.clear();
-    CheckTransmitter("AO-10           17\r\nAO-1             5\r\n", p);
+    kTransmitterKind.Check("AO-10           17\r\nAO-1             5\r\n", p);
     EXPECT_TRUE(p.empty()) << Listed(p);
     // Lines ended by CR alone read as one line; a control character in a name is reported.
     p.clear();
-    CheckTransmitter("AO-10           17\rFO-29           40\rRS44             3\r", p);
+    kTransmitterKind.Check("AO-10           17\rFO-29           40\rRS44             3\r", p);
     EXPECT_TRUE(Has(p, -1, "", "holds a CR that ends no line", 1)) << Listed(p);
     p.clear();
-    CheckTransmitter(
+    kTransmitterKind.Check(
         "AO\x1b"
         "10           17\r\n",
         p);
@@ -478,7 +473,7 @@ TEST(HardwareCheck, EachRepeatedTransmitterLineIsReportedOnceAgainstTheFirst) {
         "AO-10           17\r\nFO-29           40\r\nRS-44           96\r\nSO-50          128\r\n";
     std::string text;
     for (int k = 0; k < 200; ++k) text += demo;
-    const Faults p = Check(CheckTransmitter, text);
+    const Faults p = Check(kTransmitterKind, text);
     ASSERT_EQ(p.size(), 4u * 199) << Listed(Faults(p.begin(), p.begin() + 8));
     for (const SourceFault& f : p) {
         const int first = (f.line - 1) % 4 + 1;
@@ -490,12 +485,12 @@ TEST(HardwareCheck, EachRepeatedTransmitterLineIsReportedOnceAgainstTheFirst) {
 
 TEST(HardwareCheck, TableIndexFaults) {
     Faults p;
-    CheckTables(std::string(22, '\0'), p);
+    kTableIndexKind.Check(std::string(22, '\0'), p);
     EXPECT_TRUE(Has(p, -1, "", "holds 1 whole records; the tracker reads 2")) << Listed(p);
     p.clear();
     std::string file(44, '\0');
     file[22 + 18] = 37;
-    CheckTables(file + "x", p);
+    kTableIndexKind.Check(file + "x", p);
     EXPECT_TRUE(Has(p, 1, "page_height", "page height 40 (stored 37 + 3) is outside 2..22")) << Listed(p);
     EXPECT_TRUE(Has(p, 2, "", "a partial record of 1 bytes")) << Listed(p);
 }
@@ -503,18 +498,18 @@ TEST(HardwareCheck, TableIndexFaults) {
 TEST(HardwareCheck, MapFaults) {
     const std::vector<MapRun> runs = {{0, 100, 40, 50}, {0, 100, 20, 50}, {0, 20, 40, 50}};
     Faults p;
-    CheckMap(EncodeMapFile(runs) + "xyz", p);
+    kMapKind.Check(EncodeMapFile(runs) + "xyz", p);
     EXPECT_TRUE(Has(p, 1, "first", "a map run outside 32..608")) << Listed(p);
     EXPECT_TRUE(Has(p, 2, "row", "outside the map rows 24..176")) << Listed(p);
     EXPECT_TRUE(Has(p, 3, "", "3 bytes after the last whole run")) << Listed(p);
     EXPECT_EQ(p.size(), 3u) << Listed(p);
 
     p.clear();
-    CheckMap(EncodeMapFile(TooManyRuns()), p);
+    kMapKind.Check(EncodeMapFile(TooManyRuns()), p);
     EXPECT_TRUE(Has(p, -1, "", "the tracker's map holds 1600")) << Listed(p);
 
     p.clear();
-    CheckMap("", p);  // a map of sea only: no world to track over
+    kMapKind.Check("", p);  // a map of sea only: no world to track over
     EXPECT_TRUE(Has(p, -1, "", "holds no runs of land")) << Listed(p);
 }
 

@@ -363,7 +363,7 @@ protected:
                        data::FileSet* side = nullptr) {
         data::FileSet sideFiles;
         data::DumpContext ctx{sideFiles};
-        const std::string text = data::DumpElements(bytes, ctx);
+        const std::string text = data::kElementsKind.Dump(bytes, ctx);
         for (const auto& [name, content] : sideFiles) Write(name, content);
         if (setup) *setup = text;
         if (side) *side = sideFiles;
@@ -713,7 +713,7 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     // A file of nothing but empty slots.
     data::FileSet none;
     data::DumpContext ctx{none};
-    EXPECT_EQ(data::DumpElements(std::string(kElementsSlots * kElementsRecordSize, '\0'), ctx),
+    EXPECT_EQ(data::kElementsKind.Dump(std::string(kElementsSlots * kElementsRecordSize, '\0'), ctx),
               "[elements]\n# no slot holds a satellite: a build needs at least one\nsatellites = []\n");
     EXPECT_TRUE(none.empty());
 }

@@ -43,6 +43,7 @@ struct Field {
     const char* comment = "";
     const char* why = "";  // the reason of the range, said after a value outside it
     bool unused = false;
+    bool readInRange = false;  // Whole: a value outside the range is refused as it is read
 };
 
 // What every kind of field has; the factories below add the member.
@@ -71,6 +72,16 @@ Field<Rec> Number(const char* key, Member Rec::*member, Range range, std::option
         f.whole = member;
     else
         f.real = member;
+    return f;
+}
+
+// A whole number whose range the reading applies: a value outside it is
+// refused as it is read, before the checks of the record.
+template <class Rec>
+Field<Rec> Bounded(const char* key, int16_t Rec::*member, Range range, std::optional<double> fallback,
+                   const char* comment) {
+    Field<Rec> f = Number(key, member, range, fallback, comment);
+    f.readInRange = true;
     return f;
 }
 
@@ -112,48 +123,76 @@ std::vector<std::string_view> KeysOf(const std::vector<Field<Rec>>& fields,
     return keys;
 }
 
-// Reads every field of the table into r, each by its type and what its record
-// field can store; the ranges are FieldFaultsOf's, which the build applies next.
+// Reads one field into r, by its type and what its record field can store;
+// the ranges are FieldFaultsOf's, which the build applies next.
 template <class Rec>
-void ReadFields(Keys& k, const std::vector<Field<Rec>>& fields, Rec& r) {
-    for (const auto& f : fields) {
-        switch (f.type) {
-            case FieldType::Whole:
-                r.*f.whole = k.Int16(
-                    f.key, f.fallback ? std::optional<long long>(std::llround(*f.fallback)) : std::nullopt);
-                break;
-            case FieldType::Flag:
-                r.*f.flag = k.Flag(f.key, 0);
-                break;
-            case FieldType::Real:
-                r.*f.real = k.Real(f.key, f.fallback);
-                break;
-            case FieldType::Text:
-                r.*f.text =
-                    k.Text(f.key, f.capacity, f.fallback ? std::optional<std::string>("") : std::nullopt);
-                break;
+void ReadField(Keys& k, const Field<Rec>& f, Rec& r) {
+    switch (f.type) {
+        case FieldType::Whole: {
+            const auto fallback =
+                f.fallback ? std::optional<long long>(std::llround(*f.fallback)) : std::nullopt;
+            r.*f.whole = f.readInRange ? static_cast<int16_t>(k.Whole(f.key, std::llround(f.range.low),
+                                                                      std::llround(f.range.high), fallback))
+                                       : k.Int16(f.key, fallback);
+            break;
         }
+        case FieldType::Flag:
+            r.*f.flag = k.Flag(f.key, 0);
+            break;
+        case FieldType::Real:
+            r.*f.real = k.Real(f.key, f.fallback);
+            break;
+        case FieldType::Text:
+            r.*f.text = k.Text(f.key, f.capacity, f.fallback ? std::optional<std::string>("") : std::nullopt);
+            break;
     }
 }
+
+// Reads every field of the table into r, in the table's order.
+template <class Rec>
+void ReadFields(Keys& k, const std::vector<Field<Rec>>& fields, Rec& r) {
+    for (const auto& f : fields) ReadField(k, f, r);
+}
+
+// Reads the kind's section, one table, into r by its field table: the keys,
+// for the faults found next, or nothing when the section is absent or a key
+// could not be read (reported).
+template <class Rec>
+std::optional<Keys> ReadSection(const FileKind& kind, BuildContext& ctx,
+                                const std::vector<Field<Rec>>& fields, Rec& r) {
+    const toml::table* table = SectionTable(ctx, kind.section);
+    if (!table) return std::nullopt;
+    std::optional<Keys> keys(std::in_place, ctx, *table, kind.section, KeysOf(fields));
+    ReadFields(*keys, fields, r);
+    if (keys->Failed()) return std::nullopt;
+    return keys;
+}
+
+// Which fields FieldFaultsOf looks at: all, in the table's order, or only the
+// numbers or only the texts, for a list whose entries report their numbers first.
+enum class Judged { All, Numbers, Texts };
 
 // The faults of the stored values: a number outside its range, a text with a
 // control character.
 template <class Rec>
-FieldFaults FieldFaultsOf(const std::vector<Field<Rec>>& fields, const Rec& r) {
-    FieldFaults faults;
+Faults FieldFaultsOf(const std::vector<Field<Rec>>& fields, const Rec& r, Judged judged = Judged::All) {
+    Faults faults;
     for (const auto& f : fields) {
         if (f.unused) continue;
+        const bool text = f.type == FieldType::Text;
+        if ((judged == Judged::Numbers && text) || (judged == Judged::Texts && !text)) continue;
         switch (f.type) {
             case FieldType::Whole:
                 if (!f.range.Holds(r.*f.whole))
-                    faults.push_back({f.key, OutsideText(r.*f.whole, f.range, f.why)});
+                    faults.push_back(KeyFault(f.key, OutsideText(r.*f.whole, f.range, f.why)));
                 break;
             case FieldType::Real:
                 if (!f.range.Holds(r.*f.real))
-                    faults.push_back({f.key, OutsideText(r.*f.real, f.range, f.why)});
+                    faults.push_back(KeyFault(f.key, OutsideText(r.*f.real, f.range, f.why)));
                 break;
             case FieldType::Text:
-                if (const auto fault = TextFault(r.*f.text)) faults.push_back({f.key, *fault});
+                if (const Result<void> shown = CheckText(r.*f.text); !shown)
+                    faults.push_back(KeyFault(f.key, shown.fault().message));
                 break;
             case FieldType::Flag:
                 break;
@@ -162,35 +201,58 @@ FieldFaults FieldFaultsOf(const std::vector<Field<Rec>>& fields, const Rec& r) {
     return faults;
 }
 
+// A field's value as the set-up writes it; `zero` tells whether it is 0 or empty.
+template <class Rec>
+std::string ValueText(const Field<Rec>& f, const Rec& r, bool* zero = nullptr) {
+    bool isZero = false;
+    std::string value;
+    switch (f.type) {
+        case FieldType::Whole:
+            value = std::to_string(r.*f.whole);
+            isZero = r.*f.whole == 0;
+            break;
+        case FieldType::Flag:
+            value = FlagText(r.*f.flag);
+            isZero = r.*f.flag == 0;
+            break;
+        case FieldType::Real:
+            value = Float48Number(r.*f.real);
+            isZero = r.*f.real == 0;
+            break;
+        case FieldType::Text:
+            value = TomlString(r.*f.text);
+            isZero = (r.*f.text).empty();
+            break;
+    }
+    if (zero) *zero = isZero;
+    return value;
+}
+
+// "key = value", for a dump.
+template <class Rec>
+std::string Assignment(const Field<Rec>& f, const Rec& r) {
+    return std::string(f.key) + " = " + ValueText(f, r);
+}
+
 // "key = value  # comment" per field, in the table's order; unused fields only when not 0.
 template <class Rec>
 std::string DumpFields(const std::vector<Field<Rec>>& fields, const Rec& r) {
     std::string s;
     for (const auto& f : fields) {
-        std::string value;
         bool zero = false;
-        switch (f.type) {
-            case FieldType::Whole:
-                value = std::to_string(r.*f.whole);
-                zero = r.*f.whole == 0;
-                break;
-            case FieldType::Flag:
-                value = FlagText(r.*f.flag);
-                zero = r.*f.flag == 0;
-                break;
-            case FieldType::Real:
-                value = Float48Number(r.*f.real);
-                zero = r.*f.real == 0;
-                break;
-            case FieldType::Text:
-                value = TomlString(r.*f.text);
-                zero = (r.*f.text).empty();
-                break;
-        }
+        const std::string value = ValueText(f, r, &zero);
         if (f.unused && zero) continue;
         s += DumpLine(std::string(f.key) + " = " + value, f.comment);
     }
     return s;
+}
+
+// "{ key = value, ... }": an entry of a list, as an inline table.
+template <class Rec>
+std::string InlineFields(const std::vector<Field<Rec>>& fields, const Rec& r) {
+    std::string s;
+    for (const auto& f : fields) s += (s.empty() ? "{ " : ", ") + Assignment(f, r);
+    return s + " }";
 }
 
 }  // namespace kiertola::data

@@ -1,74 +1,31 @@
 // The configuration kinds of kiertola-data: configuration record (ASETUS.DTA),
 // stations (ZAD.DTA), transponder modes (LIIKENNE.DTA), pairs (PARIVAL.DTA)
-// and frequency list (AALTOLUE.DTA).
+// and frequency list (AALTOLUE.DTA). The keys of each, with their ranges,
+// defaults and comments, are its field tables below; what the tables leave
+// to say:
 //
-//   [configuration]                 ASETUS.DTA, one record
-//   map_colour = 2                  MapColour, land colour of the map, 0..15
-//   port = 1                        PortNumber 1..3: 1 = the card on 0x378 (LPT1), 2 and 3 = 0x278
-//   control_pulse_ms = 50           ControlPulseMs 1..999, only shown at start-up
-//   pulse_step = 10                 PulseStep 1..297 of the frequency-pulse interval (F2/F3)
-//   time_difference_hours = 2       TimeDifference: PC clock minus UTC, -12..14
-//   antenna_threshold_degrees = 2.5 AntennaThreshold, 0..90
-//   rit_beep = true                 RitBeep (default false)
-//   az_supervision_seconds = 90.0   AzSupervisionTime for a full turn, 0..3600; 0 = off (default 0)
-//   el_supervision_seconds = 30.0   ElSupervisionTime for 90 degrees, 0..3600; 0 = off (default 0)
-//   az_lock = true                  AzLock, el_lock = ElLock (default false)
-//   unused_2 = 0, unused_18 = 0.0   the fields the tracker does not read (default 0)
-//
-//   [[station]]                     ZAD.DTA, six slots; one table per named station
-//   slot = 1                        1..6 (default: the lowest free slot, in order)
-//   name = "OH2AAA Espoo"           up to 15 characters; fewer than 2 mark an empty slot
-//   latitude = 60.2                 degrees, north positive, -90..90
-//   longitude = 24.8                degrees, east positive, -180..180
-//   height_metres = 45.0            above sea level, -500..9000 (default 0)
-//
-//   [transponder]                   LIIKENNE.DTA, seven satellite slots
-//   start_station_automatically = false   byte 2 of record 0: take station slot 1 without asking
-//   [[transponder.satellite]]
-//   slot = 1                        1..7 (default: the lowest free slot, in order)
-//   name = "AO-10"                  as in the elements file, up to 13 characters
-//   kind = "phase"                  "phase" (by orbit phase) or "time" (by calendar time)
-//   modes = [{ name = "B", start = 0, end = 100 }, ...]    1..6 entries, phases 0..255
-//   periods = [{ start = "12-02 12:00", end = "12-03 06:30", mark = "-" }, ...]   1..30
-//   phase_count, period_count       the stored counts (default: the entries listed)
-//   unused_0, unused_2, unused_69, unused_219   bytes the tracker does not read (default 0 / "")
-//
-//   [[pair]]                        PARIVAL.DTA: record 0 (never read) and pairs 1..25
-//   record = 1                      1..25 (default: the lowest free record, in order)
-//   number = 1                      the number the F6 browser shows, 1..25 (default: the record)
-//   first = "AO-10"                 satellite 1, which has priority; second = "FO-20"
-//
-//   [[frequency]]                   AALTOLUE.DTA, 21 records; the first of equal names wins
-//   slot = 1                        1..21 (default: the lowest free slot, in order)
-//   name = "AO-10"                  as in the elements file, up to 13 characters
-//   uplink_mhz = 435.1              0..99999.999; 0 = none (default), and so downlink_mhz
-//   tuning_mhz = 145.9              initial tuning of the RIT control; above 10 MHz turns it on
-//   correction_khz = 0.0            receive-frequency correction, -1000..1000 (default 0)
-//   fsk = false                     (default false)
-//   unused_0 = [0, 0]               the two leading bytes (default 0)
+// An entry of an array of tables ([[station]]) without its slot key takes the
+// lowest free slot, in the order of the entries. An absent section makes no
+// file; ZAD.DTA, PARIVAL.DTA and AALTOLUE.DTA are written with every record
+// the tracker reads (unused ones zero) as soon as one entry is given,
+// LIIKENNE.DTA as soon as [transponder] is. Flags take true/false or the
+// stored byte 0..255, so that any byte of a file dumps to a set-up that
+// builds it again. Paths in messages count array entries from 1.
 //
 // A period's start and end are day numbers of the current year, 1 January
-// 00:00 UTC = 1.0 (1 <= day < 367), given as start_day = 336.5 or as a UTC
-// date and time: "YYYY-MM-DD HH:MM" counts that year's own days (one more
-// after February in a leap year), as the tracker counts and shows them in
-// that year; "MM-DD HH:MM" counts the days of a common year, with a warning
-// after February, where a leap year would run it a day early. A dump writes
-// a common year's dates, with the leap year's in a comment after February.
-// A period's mark defaults to "-".
-// Flags (rit_beep, az_lock, el_lock, fsk, start_station_automatically) take
-// true/false or the stored byte 0..255. Paths in messages count array entries
-// from 1.
+// 00:00 UTC = 1.0, given as the number (start_day = 336.5) or as a UTC date
+// and time: "YYYY-MM-DD HH:MM" counts that year's own days (one more after
+// February in a leap year), as the tracker counts and shows them in that
+// year; "MM-DD HH:MM" counts the days of a common year, with a warning after
+// February, where a leap year would run it a day early. A dump writes a
+// common year's dates, with the leap year's in a comment after February.
 //
-// An absent section makes no file; ZAD.DTA, PARIVAL.DTA and AALTOLUE.DTA are
-// written with every record the tracker reads (unused ones zero) as soon as
-// one entry is given, LIIKENNE.DTA as soon as [transponder] is. Each record's
-// fields are described once, in a field table that reads the set-up, lists
-// the known keys, dumps and checks. An unknown key, a wrong type, a value its
-// field cannot hold or one no station has (latitude 95, phase 300, map colour
-// 16) is an error, and nothing is written. What the tracker handles in a
-// defined way (a one-character station name, an incomplete pair, equal
-// names, a tuning frequency of 10 MHz or less) is a warning at build and a
-// problem at check: build and check apply the same rules.
+// An unknown key, a wrong type, a value its field cannot hold or one no
+// station has (latitude 95, phase 300, map colour 16) is an error, and
+// nothing is written. What the tracker handles in a defined way (a
+// one-character station name, an incomplete pair, equal names, a tuning
+// frequency of 10 MHz or less) is a warning at build and a problem at check:
+// build and check apply the same rules.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -78,6 +35,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "config/configuration_record.h"
@@ -95,9 +53,27 @@ namespace kiertola::data {
 
 namespace {
 
-constexpr char kDefaultPeriodMark[] = "-";
-
 // ---- reading the set-up -----------------------------------------------------------
+
+// "path[i]" for the entry i (from 0) of an array, counted from 1 as messages count.
+std::string Indexed(std::string_view path, std::size_t i) {
+    return std::string(path) + "[" + std::to_string(i + 1) + "]";
+}
+
+// "list[i].key": a key of an entry of a list.
+std::string Entry(std::string_view list, std::size_t i, std::string_view key) {
+    return Indexed(list, i) + "." + std::string(key);
+}
+
+// How the entries of an array of tables are numbered: the key that places an
+// entry, the numbers it may give (the lowest is record 0's), and the lowest
+// number an entry without it takes.
+struct Numbering {
+    const char* key;
+    int low;
+    int autoLow;
+    int high;
+};
 
 // The tables of an array-of-tables section ([[station]]); empty when absent.
 std::vector<const toml::table*> SectionEntries(BuildContext& ctx, const toml::node* node,
@@ -118,59 +94,86 @@ std::vector<const toml::table*> SectionEntries(BuildContext& ctx, const toml::no
     return entries;
 }
 
-// Places entries in slots low..high: those with an explicit slot there, the
-// others in the lowest free slots, in their order. Returns the slot of each
-// entry, or nothing after an error.
-std::optional<std::vector<int>> PlaceEntries(BuildContext& ctx, std::span<const std::optional<int>> wanted,
-                                             std::span<const toml::table* const> tables, const char* slotKey,
-                                             const std::string& path, int low, int autoLow, int high) {
-    std::vector<int> slots(wanted.size(), -1);
-    std::vector<bool> taken(static_cast<std::size_t>(high + 1), false);
+// The entries of an array-of-tables section, each with its keys opened and the
+// slot number it asks for.
+struct Entries {
+    std::vector<const toml::table*> tables;
+    std::vector<Keys> keys;
+    std::vector<std::optional<int>> wanted;
+    std::size_t errorsBefore = 0;  // the errors of the set-up before the entries were read
+    bool Failed(const BuildContext& ctx) const { return ctx.errors.size() != errorsBefore; }
+};
+
+// Opens the keys of each entry of the array at `node`, reads its slot key and
+// hands its keys to `read` for the rest, one entry after the other.
+template <class Read>
+Entries OpenEntries(BuildContext& ctx, const toml::node* node, const std::string& path,
+                    const std::vector<std::string_view>& known, const Numbering& slots, Read read) {
+    Entries e;
+    e.tables = SectionEntries(ctx, node, path);
+    e.errorsBefore = ctx.errors.size();
+    e.keys.reserve(e.tables.size());
+    for (std::size_t i = 0; i < e.tables.size(); ++i) {
+        Keys& k = e.keys.emplace_back(ctx, *e.tables[i], Indexed(path, i), known);
+        e.wanted.push_back(k.Slot(slots.key, slots.low, slots.high));
+        read(k);
+    }
+    return e;
+}
+
+// Places entries in slots: those with an explicit slot there, the others in
+// the lowest free slots, in their order. Returns the slot of each entry, or
+// nothing after an error.
+std::optional<std::vector<int>> PlaceEntries(BuildContext& ctx, const Entries& e, const Numbering& slots,
+                                             const std::string& path) {
+    std::vector<int> placed(e.wanted.size(), -1);
+    std::vector<bool> taken(static_cast<std::size_t>(slots.high + 1), false);
     bool ok = true;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (!wanted[i]) continue;
-        const int s = *wanted[i];
-        if (s < low || s > high) continue;  // already reported
+    for (std::size_t i = 0; i < e.wanted.size(); ++i) {
+        if (!e.wanted[i]) continue;
+        const int s = *e.wanted[i];
+        if (s < slots.low || s > slots.high) continue;  // already reported
         if (taken[s]) {
-            ctx.Error(tables[i]->get(slotKey), path + "[" + std::to_string(i + 1) + "]." + slotKey + ": " +
-                                                   std::to_string(s) + " is given twice");
+            ctx.Error(e.tables[i]->get(slots.key),
+                      Entry(path, i, slots.key) + ": " + std::to_string(s) + " is given twice");
             ok = false;
         }
         taken[s] = true;
-        slots[i] = s;
+        placed[i] = s;
     }
-    int next = autoLow;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-        if (wanted[i]) continue;
-        while (next <= high && taken[next]) ++next;
-        if (next > high) {
-            ctx.Error(tables[i], path + "[" + std::to_string(i + 1) + "]: no free " + slotKey + " left (" +
-                                     std::to_string(autoLow) + ".." + std::to_string(high) + ")");
+    int next = slots.autoLow;
+    for (std::size_t i = 0; i < e.wanted.size(); ++i) {
+        if (e.wanted[i]) continue;
+        while (next <= slots.high && taken[next]) ++next;
+        if (next > slots.high) {
+            ctx.Error(e.tables[i], Indexed(path, i) + ": no free " + slots.key + " left (" +
+                                       std::to_string(slots.autoLow) + ".." + std::to_string(slots.high) +
+                                       ")");
             return std::nullopt;
         }
         taken[next] = true;
-        slots[i] = next++;
+        placed[i] = next++;
     }
     if (!ok) return std::nullopt;
-    return slots;
+    return placed;
 }
 
-// Encodes records into one file; an encoder's refusal (which the key checks
-// should have caught) is an error at the section.
+// Encodes records into the kind's file; an encoder's refusal (which the key
+// checks should have caught) is an error at the section.
 template <class Rec, class Encode>
-std::optional<std::string> EncodeFile(BuildContext& ctx, const toml::node* at,
-                                      const std::vector<Rec>& records, Encode encode,
-                                      const std::string& path) {
+void EncodeFile(const FileKind& kind, BuildContext& ctx, const toml::node* at,
+                const std::vector<Rec>& records, Encode encode, FileSet& out) {
     std::string file;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const EncodedRecord e = encode(records[k]);
         if (!e) {
-            ctx.Error(at, path + ": record " + std::to_string(k) + ": " + e.fault().message);
-            return std::nullopt;
+            ctx.Error(at,
+                      std::string(kind.section) + ": record " + std::to_string(k) + ": " + e.fault().message);
+            return;
         }
         file += AsText(*e);
     }
-    return file;
+    out[kind.fileName] = std::move(file);
 }
 
 // The records a dump lists: those that hold something; when none does,
@@ -186,30 +189,88 @@ std::vector<std::size_t> ListedRecords(const std::vector<Rec>& records, std::siz
 
 // The whole records of a file, decoded.
 template <class Rec, class Decode>
-std::vector<Rec> DecodeAll(std::string_view bytes, std::size_t size, std::size_t limit, Decode decode) {
+std::vector<Rec> DecodeAll(const FileKind& kind, std::string_view bytes, std::size_t limit, Decode decode) {
     std::vector<Rec> records;
-    for (const auto& record : WholeRecords(bytes, size, limit)) records.push_back(decode(record));
+    for (const auto& record : WholeRecords(bytes, kind.recordSize, limit)) records.push_back(decode(record));
     return records;
+}
+
+// "[[section]]" and the slot key of the record k (from 0), for a dump.
+std::string EntryHeader(const std::string& path, const Numbering& slots, std::size_t k) {
+    return "[[" + path + "]]\n" + slots.key + " = " + std::to_string(k + slots.low) + "\n";
 }
 
 // What check finds in every record file: its size, the counted strings whose
 // length byte is above their field, and each record's faults (by record
-// number). The decoded records, for the checks across records.
-template <class Rec, class FieldsFn, class Decode, class FaultsFn>
-std::vector<Rec> CheckRecords(std::string_view bytes, const char* file, std::size_t size, std::size_t count,
-                              FieldsFn fields, Decode decode, FaultsFn faults, Faults& problems) {
-    CheckSize(bytes, file, size, count, problems);
+// number), which `judge` adds to its hard and soft lists. The decoded
+// records, for the checks across records.
+template <class Rec, class FieldsFn, class Decode, class Judge>
+std::vector<Rec> CheckRecords(const FileKind& kind, std::string_view bytes, std::size_t count,
+                              FieldsFn fields, Decode decode, Judge judge, Faults& problems) {
+    CheckSize(bytes, kind.fileName, kind.recordSize, count, problems);
     std::vector<Rec> decoded;
-    for (const auto& record : WholeRecords(bytes, size, count)) {
+    for (const auto& record : WholeRecords(bytes, kind.recordSize, count)) {
         const int k = static_cast<int>(decoded.size());
-        AddProblems(file, k, OverlongStrings<Rec>(record, fields), problems);
+        AddProblems(kind.fileName, k, OverlongStrings<Rec>(record, fields), problems);
         decoded.push_back(decode(record));
-        AddProblems(file, k, faults(decoded.back(), k), problems);
+        Faults found;
+        judge(decoded.back(), k, found, found);
+        AddProblems(kind.fileName, k, found, problems);
     }
     return decoded;
 }
 
-// ---- ASETUS.DTA ---------------------------------------------------------------------
+void Append(Faults& to, const Faults& faults) {
+    to.insert(to.end(), faults.begin(), faults.end());
+}
+
+// Warnings for a later entry that repeats an earlier name, at the later one
+// (`firstWins`: the tracker takes the first; else the last).
+template <class Rec>
+void WarnRepeatedNames(BuildContext& ctx, const std::vector<Rec>& entries, const Field<Rec>& name,
+                       const std::vector<int>& slots, const Entries& e, const std::string& path,
+                       bool firstWins) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& n = entries[i].*name.text;
+        if (n.empty()) continue;
+        for (std::size_t j = 0; j < entries.size(); ++j) {
+            if (i == j || entries[j].*name.text != n) continue;
+            if (firstWins ? slots[j] < slots[i] : slots[j] > slots[i]) {
+                const toml::node* at = e.tables[i]->get(name.key);
+                ctx.Warn(at ? at : e.tables[i],
+                         Entry(path, i, name.key) + ": " + Shown(n) +
+                             (firstWins ? " is also in slot " + std::to_string(slots[j]) +
+                                              ": the tracker uses the first"
+                                        : " has another schedule in slot " + std::to_string(slots[j]) +
+                                              ": the tracker uses the later slot"));
+                break;
+            }
+        }
+    }
+}
+
+// The same for check: each record that another of the same name overrides.
+template <class Rec>
+void CheckRepeatedNames(const FileKind& kind, const std::vector<Rec>& records, const Field<Rec>& name,
+                        bool firstWins, Faults& problems) {
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const std::string& n = records[k].*name.text;
+        if (n.empty()) continue;
+        for (std::size_t j = 0; j < records.size(); ++j) {
+            if (j == k || records[j].*name.text != n) continue;
+            if (firstWins ? j < k : j > k) {
+                problems.push_back(Problem(kind.fileName, static_cast<int>(k), name.key,
+                                           "record " + std::to_string(j) + " has the same satellite " +
+                                               Shown(n) +
+                                               (firstWins ? ": the tracker uses the first"
+                                                          : ": the tracker uses the later record")));
+                break;
+            }
+        }
+    }
+}
+
+// ==== configuration =====================================================================
 
 using C = ConfigurationRecord;
 const std::vector<Field<C>> kConfigurationFields = {
@@ -238,45 +299,197 @@ const std::vector<Field<C>> kConfigurationFields = {
     Unused("unused_18", &C::unused18),
 };
 
-// ---- ZAD.DTA ------------------------------------------------------------------------
+void BuildConfiguration(const FileKind& kind, BuildContext& ctx, FileSet& out) {
+    ConfigurationRecord r;
+    std::optional<Keys> k = ReadSection(kind, ctx, kConfigurationFields, r);
+    if (!k) return;
+    k->Report(FieldFaultsOf(kConfigurationFields, r), {});
+    if (k->Failed()) return;
+    EncodeFile(kind, ctx, &k->Table(), std::vector{r}, EncodeConfigurationRecord, out);
+}
+
+std::string DumpConfiguration(const FileKind& kind, std::string_view bytes, DumpContext&) {
+    const auto records = WholeRecords(bytes, kind.recordSize, 1);
+    std::string s = SizeNotes(bytes, kind.recordSize, 1);
+    if (records.empty()) return s;
+    return s + "[" + kind.section + "]\n" +
+           DumpFields(kConfigurationFields, DecodeConfigurationRecord(records[0]));
+}
+
+void CheckConfiguration(const FileKind& kind, std::string_view bytes, Faults& problems) {
+    CheckSize(bytes, kind.fileName, kind.recordSize, 1, problems);
+    for (const auto& record : WholeRecords(bytes, kind.recordSize, 1))
+        AddProblems(kind.fileName, 0, FieldFaultsOf(kConfigurationFields, DecodeConfigurationRecord(record)),
+                    problems);
+}
+
+// ==== stations ==========================================================================
 
 using S = StationRecord;
+const Field<S> kStationName =
+    Text("name", &S::Name, kStationNameCapacity, kRequired, "fewer than 2 characters mark an empty slot");
 const std::vector<Field<S>> kStationFields = {
-    Text("name", &S::Name, kStationNameCapacity, kRequired, "fewer than 2 characters mark an empty slot"),
+    kStationName,
     Number("latitude", &S::Latitude, {-90, 90}, kRequired, "degrees, north positive"),
     Number("longitude", &S::Longitude, {-180, 180}, kRequired, "degrees, east positive"),
     Number("height_metres", &S::Height, {-500, 9000}, 0.0, "metres above sea level",
            "no station stands below the Dead Sea's shore or above the highest mountains"),
 };
+const Numbering kStationNumbering{"slot", 1, 1, static_cast<int>(kStationSlots)};
 
 // The faults of a slot (from 1). The tracker reads the coordinates of a named
 // slot, and of slot 1 whatever its name (the start-up command takes it
 // without asking); an empty slot's others are never read.
-FieldFaults StationFaults(const StationRecord& r, int slot) {
-    FieldFaults faults = FieldFaultsOf(kStationFields, r);
+void StationFaults(const StationRecord& r, int slot, Faults& hard, Faults& soft) {
+    Faults faults = FieldFaultsOf(kStationFields, r);
     if (IsEmptySlot(r) && slot != 1)
-        std::erase_if(faults, [](const FieldFault& f) { return f.key != "name"; });
+        std::erase_if(faults, [](const SourceFault& f) { return f.field != kStationName.key; });
+    Append(hard, faults);
     if (r.Name.size() == 1)
-        faults.push_back(
-            {"name", "the name " + Shown(r.Name) + " has fewer than 2 characters: the slot counts as empty",
-             true});
-    return faults;
+        soft.push_back(
+            KeyFault(kStationName.key,
+                     "the name " + Shown(r.Name) + " has fewer than 2 characters: the slot counts as empty"));
 }
 
-// ---- LIIKENNE.DTA -------------------------------------------------------------------
+void BuildStations(const FileKind& kind, BuildContext& ctx, FileSet& out) {
+    const toml::node* section = ctx.setup.get(kind.section);
+    std::vector<StationRecord> stations;
+    Entries e = OpenEntries(ctx, section, kind.section, KeysOf(kStationFields, {kStationNumbering.key}),
+                            kStationNumbering,
+                            [&](Keys& k) { ReadFields(k, kStationFields, stations.emplace_back()); });
+    if (e.tables.empty()) return;
+    const auto slots = PlaceEntries(ctx, e, kStationNumbering, kind.section);
+    if (!slots || e.Failed(ctx)) return;
+    std::vector<StationRecord> file(kStationSlots);
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const int slot = (*slots)[i];
+        Faults hard, soft;
+        StationFaults(stations[i], slot, hard, soft);
+        e.keys[i].Report(hard, soft);
+        file[slot - 1] = stations[i];
+    }
+    if (e.Failed(ctx)) return;
+    EncodeFile(kind, ctx, section, file, EncodeStationRecord, out);
+}
+
+std::string DumpStations(const FileKind& kind, std::string_view bytes, DumpContext&) {
+    std::string s = SizeNotes(bytes, kind.recordSize, kStationSlots);
+    const auto records = DecodeAll<StationRecord>(kind, bytes, kStationSlots, DecodeStationRecord);
+    for (const std::size_t k : ListedRecords(records, 0))
+        s += EntryHeader(kind.section, kStationNumbering, k) + DumpFields(kStationFields, records[k]) + "\n";
+    return s;
+}
+
+void CheckStations(const FileKind& kind, std::string_view bytes, Faults& problems) {
+    const auto records = CheckRecords<StationRecord>(
+        kind, bytes, kStationSlots, [](auto& io, auto& r) { StationRecordFields(io, r); },
+        DecodeStationRecord,
+        [](const StationRecord& r, int k, Faults& hard, Faults& soft) {
+            StationFaults(r, k + 1, hard, soft);
+        },
+        problems);
+    const bool named =
+        std::any_of(records.begin(), records.end(), [](const StationRecord& r) { return !IsEmptySlot(r); });
+    if (!records.empty() && !named)
+        problems.push_back(Problem(kind.fileName, -1, "",
+                                   "no slot has a name of 2 or more characters: the station choice at "
+                                   "start-up lists none"));
+}
+
+// ==== transponder modes =================================================================
 
 using T = ScheduleRecord;
-const std::vector<Field<T>> kScheduleFields = {
-    Text("name", &T::SatelliteName, kScheduleNameCapacity, kRequired, "as in the elements file"),
-    Text("kind", &T::Kind, kScheduleKindCapacity, kRequired, "\"phase\" or \"time\""),
-    Unused("unused_0", &T::unused0),
-    Unused("unused_2", &T::StartCommand),
+const Field<T> kScheduleName =
+    Text("name", &T::SatelliteName, kScheduleNameCapacity, kRequired, "as in the elements file");
+const Field<T> kScheduleKind =
+    Text("kind", &T::Kind, kScheduleKindCapacity, kRequired, "\"phase\" or \"time\"");
+// Byte 2 of every record; in record 0 it is the start-up command, which
+// [transponder] sets, and in the others it is never read.
+const Field<T> kUnusedStartByte = Unused("unused_2", &T::StartCommand);
+const std::vector<Field<T>> kScheduleFields = {kScheduleName, kScheduleKind, Unused("unused_0", &T::unused0),
+                                               kUnusedStartByte};
+const Field<T> kStartCommand = Flag("start_station_automatically", &T::StartCommand, "");
+const Numbering kScheduleNumbering{"slot", 1, 1, static_cast<int>(kScheduleSlots)};
+// The array of [transponder] that holds the schedules.
+constexpr char kSatellites[] = "satellite";
+
+// A mode entry: the orbit phases (1/256 of a revolution) in which a mode runs.
+struct ModeEntry {
+    std::string Name;
+    int16_t Start = 0;
+    int16_t End = 0;
+    bool operator==(const ModeEntry&) const = default;
+};
+const Range kPhaseRange{0, kPhaseSteps - 1};
+const std::vector<Field<ModeEntry>> kModeFields = {
+    Text("name", &ModeEntry::Name, kModeNameCapacity, kRequired, ""),
+    Number("start", &ModeEntry::Start, kPhaseRange, kRequired, ""),
+    Number("end", &ModeEntry::End, kPhaseRange, kRequired, ""),
 };
 
-const Range kPhaseRange{0, kPhaseSteps - 1};
-const Range kPhaseCountRange{1, kPhaseEntries};
-const Range kPeriodCountRange{1, kPeriodEntries};
+// A period: day numbers of the year (UTC), and the mark shown while it runs.
+struct PeriodEntry {
+    double Start = 0;
+    double End = 0;
+    std::string Mark;
+    bool operator==(const PeriodEntry&) const = default;
+};
 const Range kPeriodDayRange{1, 367, false, true};  // 1 January 00:00 .. 31 December 24:00 of a leap year
+constexpr char kDayNumberWhy[] = "a day number of the year";
+const Field<PeriodEntry> kPeriodStart =
+    Number("start", &PeriodEntry::Start, kPeriodDayRange, kRequired, "", kDayNumberWhy);
+const Field<PeriodEntry> kPeriodEnd =
+    Number("end", &PeriodEntry::End, kPeriodDayRange, kRequired, "", kDayNumberWhy);
+const std::vector<Field<PeriodEntry>> kPeriodFields = {
+    kPeriodStart, kPeriodEnd, Text("mark", &PeriodEntry::Mark, kPeriodMarkCapacity, kRequired, "")};
+constexpr char kDefaultPeriodMark[] = "-";
+// A period's start or end may also be given as its day number, under this key after its own.
+constexpr char kDayNumberSuffix[] = "_day";
+
+// The two lists of a schedule, which the record stores as parallel arrays,
+// each with a stored count that the tracker reads as the entries it holds.
+struct EntryList {
+    const char* key;       // the array of entries in the set-up
+    const char* countKey;  // the stored count, given when it is not the entries listed
+    int16_t T::*count;
+    int capacity;
+    const char* none;  // a schedule of its kind whose count is 0
+    const char* noun;  // what the count counts
+};
+const EntryList kModes{
+    "modes",        "phase_count", &T::PhaseCount, kPhaseEntries, "a phase schedule without mode entries",
+    "phase entries"};
+const EntryList kPeriods{
+    "periods", "period_count", &T::PeriodCount, kPeriodEntries, "a time schedule without periods", "periods"};
+
+// The texts of the record that the tracker never reads: any bytes of code page 437.
+struct UnusedTexts {
+    const char* key;
+    std::array<std::string, kPeriodEntries> T::*texts;
+};
+const UnusedTexts kUnusedTexts[] = {{"unused_69", &T::unused69}, {"unused_219", &T::unused219}};
+
+// Entry i of a list, from the record's arrays and back into them.
+ModeEntry ModeAt(const ScheduleRecord& r, std::size_t i) {
+    return {r.PhaseName[i], r.PhaseStart[i], r.PhaseEnd[i]};
+}
+PeriodEntry PeriodAt(const ScheduleRecord& r, std::size_t i) {
+    return {r.PeriodStart[i], r.PeriodEnd[i], r.PeriodMark[i]};
+}
+void Put(ScheduleRecord& r, std::size_t i, const ModeEntry& e) {
+    std::tie(r.PhaseName[i], r.PhaseStart[i], r.PhaseEnd[i]) = std::tie(e.Name, e.Start, e.End);
+}
+void Put(ScheduleRecord& r, std::size_t i, const PeriodEntry& e) {
+    std::tie(r.PeriodStart[i], r.PeriodEnd[i], r.PeriodMark[i]) = std::tie(e.Start, e.End, e.Mark);
+}
+
+// "{ name, start, end }": the keys of an entry, for a message.
+template <class Entry>
+std::string Shape(const std::vector<Field<Entry>>& fields) {
+    std::string s;
+    for (const auto& f : fields) s += (s.empty() ? "{ " : ", ") + std::string(f.key);
+    return s + " }";
+}
 
 // Days before each month of a common year, by month 1..12: the count the
 // tracker's own date display uses.
@@ -369,287 +582,91 @@ std::optional<std::string> PeriodTimeText(double day) {
     return std::string(out);
 }
 
-bool IsEmptyMode(const ScheduleRecord& r, int i) {
-    return r.PhaseName[i].empty() && r.PhaseStart[i] == 0 && r.PhaseEnd[i] == 0;
-}
-bool IsEmptyPeriod(const ScheduleRecord& r, int i) {
-    return r.PeriodStart[i] == 0 && r.PeriodEnd[i] == 0 && r.PeriodMark[i].empty();
-}
-
 // The entries a dump lists: the stored count (within the record), and any
 // later entry that holds something.
-int ListedEntries(int count, int capacity, const auto& isEmpty) {
-    int listed = std::clamp(count, 0, capacity);
-    for (int i = capacity - 1; i >= listed; --i)
-        if (!isEmpty(i)) return i + 1;
+template <class At>
+int ListedEntries(const EntryList& list, const ScheduleRecord& r, At at) {
+    int listed = std::clamp(static_cast<int>(r.*list.count), 0, list.capacity);
+    for (int i = list.capacity - 1; i >= listed; --i)
+        if (!(at(r, static_cast<std::size_t>(i)) == decltype(at(r, 0)){})) return i + 1;
     return listed;
 }
 
-std::string Entry(const char* list, int i, const char* key) {
-    return std::string(list) + "[" + std::to_string(i + 1) + "]." + key;
+// The faults of a list's stored count; whether it leaves entries to judge.
+bool CountFaults(const EntryList& list, const ScheduleRecord& r, Faults& hard, Faults& soft) {
+    const int count = r.*list.count;
+    if (count == 0) {
+        soft.push_back(KeyFault(list.countKey, std::string(list.none) + ": no mode is ever shown"));
+        return false;
+    }
+    if (count < 1 || count > list.capacity) {
+        hard.push_back(KeyFault(list.countKey, std::to_string(count) + " " + list.noun +
+                                                   "; a schedule has 1.." + std::to_string(list.capacity)));
+        return false;
+    }
+    return true;
+}
+
+// The faults of entry i of a list, at their paths in it.
+void AddEntryFaults(const EntryList& list, std::size_t i, const Faults& faults, Faults& to) {
+    for (SourceFault f : faults) {
+        f.field = Entry(list.key, i, f.field);
+        to.push_back(std::move(f));
+    }
 }
 
 // The faults of a schedule: only what the tracker reads of it (the entries
-// of its kind, up to its count).
-FieldFaults ScheduleFaults(const ScheduleRecord& r) {
-    if (r.SatelliteName.empty()) return {};  // the satellite of no slot: never matched
-    FieldFaults faults = FieldFaultsOf(kScheduleFields, r);
+// of its kind, up to its count). An entry's numbers are judged before its text.
+void ScheduleFaults(const ScheduleRecord& r, Faults& hard, Faults& soft) {
+    if (r.SatelliteName.empty()) return;  // the satellite of no slot: never matched
+    Append(hard, FieldFaultsOf(kScheduleFields, r));
     if (IsPhaseSchedule(r)) {
-        if (r.PhaseCount == 0) {
-            faults.push_back(
-                {"phase_count", "a phase schedule without mode entries: no mode is ever shown", true});
-        } else if (!kPhaseCountRange.Holds(r.PhaseCount)) {
-            faults.push_back(
-                {"phase_count", std::to_string(r.PhaseCount) + " phase entries; a schedule has 1..6"});
-        } else {
-            for (int i = 0; i < r.PhaseCount; ++i) {
-                if (!kPhaseRange.Holds(r.PhaseStart[i]))
-                    faults.push_back({Entry("modes", i, "start"), OutsideText(r.PhaseStart[i], kPhaseRange)});
-                if (!kPhaseRange.Holds(r.PhaseEnd[i]))
-                    faults.push_back({Entry("modes", i, "end"), OutsideText(r.PhaseEnd[i], kPhaseRange)});
-                if (const auto t = TextFault(r.PhaseName[i]))
-                    faults.push_back({Entry("modes", i, "name"), *t});
-            }
+        if (!CountFaults(kModes, r, hard, soft)) return;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(r.PhaseCount); ++i) {
+            const ModeEntry e = ModeAt(r, i);
+            AddEntryFaults(kModes, i, FieldFaultsOf(kModeFields, e, Judged::Numbers), hard);
+            AddEntryFaults(kModes, i, FieldFaultsOf(kModeFields, e, Judged::Texts), hard);
         }
-        return faults;
+        return;
     }
     if (r.Kind != "time")
-        faults.push_back(
-            {"kind", Shown(r.Kind) + " is neither \"phase\" nor \"time\": the tracker takes it as \"time\"",
-             true});
-    if (r.PeriodCount == 0) {
-        faults.push_back({"period_count", "a time schedule without periods: no mode is ever shown", true});
-    } else if (!kPeriodCountRange.Holds(r.PeriodCount)) {
-        faults.push_back({"period_count", std::to_string(r.PeriodCount) + " periods; a schedule has 1..30"});
-    } else {
-        for (int i = 0; i < r.PeriodCount; ++i) {
-            const double start = r.PeriodStart[i], end = r.PeriodEnd[i];
-            if (!kPeriodDayRange.Holds(start))
-                faults.push_back({Entry("periods", i, "start"),
-                                  OutsideText(start, kPeriodDayRange, "a day number of the year")});
-            if (!kPeriodDayRange.Holds(end))
-                faults.push_back({Entry("periods", i, "end"),
-                                  OutsideText(end, kPeriodDayRange, "a day number of the year")});
-            if (kPeriodDayRange.Holds(start) && kPeriodDayRange.Holds(end) && end < start)
-                faults.push_back(
-                    {Entry("periods", i, "end"), "ends before it starts: the period never runs", true});
-            if (const auto t = TextFault(r.PeriodMark[i]))
-                faults.push_back({Entry("periods", i, "mark"), *t});
-        }
-    }
-    return faults;
-}
-
-// ---- PARIVAL.DTA --------------------------------------------------------------------
-
-using P = PairRecord;
-const std::vector<Field<P>> kPairFields = {
-    Number("number", &P::PairNumber, {kFirstPairRecord, kLastPairRecord}, kRequired,
-           "the number the F6 browser shows", "a pair number names a record 1..25"),
-    Text("first", &P::FirstName, kPairNameCapacity, 0.0, "satellite 1, which has priority"),
-    Text("second", &P::SecondName, kPairNameCapacity, 0.0, "satellite 2"),
-};
-
-// The faults of a record 1..25; record 0 is never read.
-FieldFaults PairFaults(const PairRecord& r, int record) {
-    if (record < kFirstPairRecord) return {};
-    FieldFaults faults = FieldFaultsOf(kPairFields, r);
-    if (!IsCompletePair(r))  // the browser skips it: its number is never shown
-        std::erase_if(faults, [](const FieldFault& f) { return f.key == "number"; });
-    if (r.FirstName.empty() != r.SecondName.empty())
-        faults.push_back({r.FirstName.empty() ? "first" : "second",
-                          "one name is empty: the pair is incomplete and the F6 browser skips it", true});
-    if (IsCompletePair(r) && r.PairNumber != record && kPairFields[0].range.Holds(r.PairNumber))
-        faults.push_back({"number",
-                          "the browser shows pair number " + std::to_string(r.PairNumber) +
-                              ", but the start-up parameter " + std::to_string(record) + " selects this pair",
-                          true});
-    return faults;
-}
-
-// ---- AALTOLUE.DTA -------------------------------------------------------------------
-
-using F = FrequencyRecord;
-const Range kFrequencyRange{0, 99999.999};
-constexpr char kFrequencyWhy[] = "the tracker shows frequencies in 9 places with 3 decimals";
-const std::vector<Field<F>> kFrequencyFields = {
-    Text("name", &F::SatelliteName, kFrequencyNameCapacity, kRequired, "as in the elements file"),
-    Flag("fsk", &F::Fsk, "the satellite uses FSK"),
-    Number("uplink_mhz", &F::Uplink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
-    Number("downlink_mhz", &F::Downlink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
-    Number("tuning_mhz", &F::InitialTuning, kFrequencyRange, 0.0, "MHz; above 10 turns the RIT control on",
-           kFrequencyWhy),
-    Number("correction_khz", &F::Correction, {-1000, 1000}, 0.0, "receive-frequency correction, kHz",
-           "a receiver is set within 1 MHz"),
-};
-
-// The faults of an entry; one without a name is never looked up.
-FieldFaults FrequencyFaults(const FrequencyRecord& r) {
-    if (r.SatelliteName.empty()) return {};
-    FieldFaults faults = FieldFaultsOf(kFrequencyFields, r);
-    if (r.InitialTuning > 0 && r.InitialTuning <= kFrequencyControlMinMhz)
-        faults.push_back(
-            {"tuning_mhz",
-             Plain(r.InitialTuning) + " MHz is not above 10 MHz: receiver frequency control stays off",
-             true});
-    return faults;
-}
-
-// Warnings for a later entry that repeats an earlier name, at the later one
-// (`firstWins`: the tracker takes the first; else the last).
-template <class Rec>
-void WarnRepeatedNames(BuildContext& ctx, const std::vector<Rec>& entries, std::string Rec::*name,
-                       const std::vector<int>& slots, const std::vector<const toml::table*>& tables,
-                       const std::string& path, bool firstWins) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& n = entries[i].*name;
-        if (n.empty()) continue;
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            if (i == j || entries[j].*name != n) continue;
-            if (firstWins ? slots[j] < slots[i] : slots[j] > slots[i]) {
-                const toml::node* at = tables[i]->get("name");
-                ctx.Warn(at ? at : tables[i],
-                         path + "[" + std::to_string(i + 1) + "].name: " + Shown(n) +
-                             (firstWins ? " is also in slot " + std::to_string(slots[j]) +
-                                              ": the tracker uses the first"
-                                        : " has another schedule in slot " + std::to_string(slots[j]) +
-                                              ": the tracker uses the later slot"));
-                break;
-            }
-        }
+        soft.push_back(KeyFault(kScheduleKind.key,
+                                Shown(r.Kind) + " is neither \"phase\" nor \"time\": the tracker takes it as "
+                                                "\"time\""));
+    if (!CountFaults(kPeriods, r, hard, soft)) return;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(r.PeriodCount); ++i) {
+        const PeriodEntry e = PeriodAt(r, i);
+        AddEntryFaults(kPeriods, i, FieldFaultsOf(kPeriodFields, e, Judged::Numbers), hard);
+        if (kPeriodDayRange.Holds(e.Start) && kPeriodDayRange.Holds(e.End) && e.End < e.Start)
+            soft.push_back(KeyFault(Entry(kPeriods.key, i, kPeriodEnd.key),
+                                    "ends before it starts: the period never runs"));
+        AddEntryFaults(kPeriods, i, FieldFaultsOf(kPeriodFields, e, Judged::Texts), hard);
     }
 }
 
-// The same for check: each record that another of the same name overrides.
-template <class Rec>
-void CheckRepeatedNames(const char* file, const std::vector<Rec>& records, std::string Rec::*name,
-                        bool firstWins, Faults& problems) {
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        const std::string& n = records[k].*name;
-        if (n.empty()) continue;
-        for (std::size_t j = 0; j < records.size(); ++j) {
-            if (j == k || records[j].*name != n) continue;
-            if (firstWins ? j < k : j > k) {
-                problems.push_back(Problem(file, static_cast<int>(k), "name",
-                                           "record " + std::to_string(j) + " has the same satellite " +
-                                               Shown(n) +
-                                               (firstWins ? ": the tracker uses the first"
-                                                          : ": the tracker uses the later record")));
-                break;
-            }
-        }
-    }
-}
-
-}  // namespace
-
-// ==== configuration =====================================================================
-
-void BuildConfiguration(BuildContext& ctx, FileSet& out) {
-    const toml::table* table = SectionTable(ctx, "configuration");
-    if (!table) return;
-    Keys k(ctx, *table, "configuration", KeysOf(kConfigurationFields));
-    ConfigurationRecord r;
-    ReadFields(k, kConfigurationFields, r);
-    if (k.Failed()) return;
-    k.Report(FieldFaultsOf(kConfigurationFields, r));
-    if (k.Failed()) return;
-    const auto file = EncodeFile(ctx, table, std::vector{r}, EncodeConfigurationRecord, "configuration");
-    if (file) out[kConfigurationFile] = *file;
-}
-
-std::string DumpConfiguration(std::string_view bytes, DumpContext&) {
-    const auto records = WholeRecords(bytes, kConfigurationRecordSize, 1);
-    std::string s = SizeNotes(bytes, kConfigurationRecordSize, 1);
-    if (records.empty()) return s;
-    return s + "[configuration]\n" + DumpFields(kConfigurationFields, DecodeConfigurationRecord(records[0]));
-}
-
-void CheckConfiguration(std::string_view bytes, Faults& problems) {
-    CheckSize(bytes, kConfigurationFile, kConfigurationRecordSize, 1, problems);
-    for (const auto& record : WholeRecords(bytes, kConfigurationRecordSize, 1))
-        AddProblems(kConfigurationFile, 0,
-                    FieldFaultsOf(kConfigurationFields, DecodeConfigurationRecord(record)), problems);
-}
-
-// ==== stations ==========================================================================
-
-void BuildStations(BuildContext& ctx, FileSet& out) {
-    const toml::node* section = ctx.setup.get("station");
-    const auto tables = SectionEntries(ctx, section, "station");
-    if (tables.empty()) return;
-    const std::size_t errorsBefore = ctx.errors.size();
-    std::vector<std::optional<int>> wanted;
-    std::vector<StationRecord> stations;
-    std::vector<Keys> keys;
-    keys.reserve(tables.size());
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        Keys& k = keys.emplace_back(ctx, *tables[i], "station[" + std::to_string(i + 1) + "]",
-                                    KeysOf(kStationFields, {"slot"}));
-        wanted.push_back(k.Slot("slot", 1, kStationSlots));
-        StationRecord r;
-        ReadFields(k, kStationFields, r);
-        stations.push_back(r);
-    }
-    const auto slots = PlaceEntries(ctx, wanted, tables, "slot", "station", 1, 1, kStationSlots);
-    if (!slots || ctx.errors.size() != errorsBefore) return;
-    std::vector<StationRecord> file(kStationSlots);
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-        const int slot = (*slots)[i];
-        keys[i].Report(StationFaults(stations[i], slot));
-        file[slot - 1] = stations[i];
-    }
-    if (ctx.errors.size() != errorsBefore) return;
-    if (const auto bytes = EncodeFile(ctx, section, file, EncodeStationRecord, "station"))
-        out[kStationFile] = *bytes;
-}
-
-std::string DumpStations(std::string_view bytes, DumpContext&) {
-    std::string s = SizeNotes(bytes, kStationRecordSize, kStationSlots);
-    const auto records =
-        DecodeAll<StationRecord>(bytes, kStationRecordSize, kStationSlots, DecodeStationRecord);
-    for (const std::size_t k : ListedRecords(records, 0))
-        s += "[[station]]\nslot = " + std::to_string(k + 1) + "\n" + DumpFields(kStationFields, records[k]) +
-             "\n";
-    return s;
-}
-
-void CheckStations(std::string_view bytes, Faults& problems) {
-    const auto records = CheckRecords<StationRecord>(
-        bytes, kStationFile, kStationRecordSize, kStationSlots,
-        [](auto& io, auto& r) { StationRecordFields(io, r); }, DecodeStationRecord,
-        [](const StationRecord& r, int k) { return StationFaults(r, k + 1); }, problems);
-    const bool named =
-        std::any_of(records.begin(), records.end(), [](const StationRecord& r) { return !IsEmptySlot(r); });
-    if (!records.empty() && !named)
-        problems.push_back(Problem(kStationFile, -1, "",
-                                   "no slot has a name of 2 or more characters: the station choice at "
-                                   "start-up lists none"));
-}
-
-// ==== transponder modes =================================================================
-
-namespace {
-
-void ReadModes(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
-    const toml::array* modes = k.Array("modes", kPhaseEntries);
-    if (!modes) return;
-    for (std::size_t i = 0; i < modes->size(); ++i) {
-        const toml::node& node = *modes->get(i);
+// The array of entries under a list's key, each entry a table opened with its
+// keys and handed to `read` with its index.
+template <class Read>
+void ReadEntries(Keys& k, const EntryList& list, const std::string& shape,
+                 const std::vector<std::string_view>& known, BuildContext& ctx, Read read) {
+    const toml::array* entries = k.Array(list.key, static_cast<std::size_t>(list.capacity));
+    if (!entries) return;
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const toml::node& node = *entries->get(i);
         const auto* table = node.as_table();
         if (!table) {
-            k.Error(&node, std::string("modes must hold tables { name, start, end }, not ") + TypeName(node));
+            k.Error(&node, std::string(list.key) + " must hold tables " + shape + ", not " + TypeName(node));
             continue;
         }
-        Keys m(ctx, *table, k.Path("modes") + "[" + std::to_string(i + 1) + "]", {"name", "start", "end"});
-        r.PhaseName[i] = m.Text("name", kModeNameCapacity, std::nullopt);
-        r.PhaseStart[i] = m.Int16("start", std::nullopt);
-        r.PhaseEnd[i] = m.Int16("end", std::nullopt);
+        Keys entry(ctx, *table, Indexed(k.Path(list.key), i), known);
+        read(entry, i);
     }
 }
 
-// A period's start or end: a UTC date and time under `key`, or the day number under `dayKey`.
-double ReadPeriodTime(Keys& p, const char* key, const char* dayKey) {
+// A period's start or end: a UTC date and time under its key, or the day
+// number under the key with kDayNumberSuffix.
+double ReadPeriodTime(Keys& p, const char* key) {
+    const std::string dayKey = std::string(key) + kDayNumberSuffix;
     const toml::node* text = p.Get(key);
     const toml::node* day = p.Get(dayKey);
     if (text && day) {
@@ -682,31 +699,31 @@ double ReadPeriodTime(Keys& p, const char* key, const char* dayKey) {
     return parsed->day;
 }
 
-void ReadPeriods(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
-    const toml::array* periods = k.Array("periods", kPeriodEntries);
-    if (!periods) return;
-    for (std::size_t i = 0; i < periods->size(); ++i) {
-        const toml::node& node = *periods->get(i);
-        const auto* table = node.as_table();
-        if (!table) {
-            k.Error(&node,
-                    std::string("periods must hold tables { start, end, mark }, not ") + TypeName(node));
-            continue;
-        }
-        Keys p(ctx, *table, k.Path("periods") + "[" + std::to_string(i + 1) + "]",
-               {"start", "start_day", "end", "end_day", "mark"});
-        r.PeriodStart[i] = ReadPeriodTime(p, "start", "start_day");
-        r.PeriodEnd[i] = ReadPeriodTime(p, "end", "end_day");
-        r.PeriodMark[i] = p.Text("mark", kPeriodMarkCapacity, kDefaultPeriodMark);
-    }
+void ReadModes(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
+    ReadEntries(k, kModes, Shape(kModeFields), KeysOf(kModeFields), ctx, [&](Keys& m, std::size_t i) {
+        ModeEntry e;
+        ReadFields(m, kModeFields, e);
+        Put(r, i, e);
+    });
 }
 
-// The texts no one reads: any bytes of code page 437.
-void ReadUnusedTexts(Keys& k, const char* key, std::array<std::string, kPeriodEntries>& texts) {
-    const toml::array* array = k.Array(key, kPeriodEntries);
-    if (!array) return;
-    for (std::size_t i = 0; i < array->size(); ++i)
-        texts[i] = k.TextOf(key, *array->get(i), kUnusedTextCapacity);
+void ReadPeriods(Keys& k, ScheduleRecord& r, BuildContext& ctx) {
+    std::vector<std::string> keys;  // start, start_day, end, end_day, mark
+    for (const auto& f : kPeriodFields) {
+        keys.push_back(f.key);
+        if (f.type == FieldType::Real) keys.push_back(std::string(f.key) + kDayNumberSuffix);
+    }
+    ReadEntries(k, kPeriods, Shape(kPeriodFields), {keys.begin(), keys.end()}, ctx,
+                [&](Keys& p, std::size_t i) {
+                    PeriodEntry e;
+                    for (const auto& f : kPeriodFields) {
+                        if (f.type == FieldType::Real)
+                            e.*f.real = ReadPeriodTime(p, f.key);
+                        else
+                            e.*f.text = p.Text(f.key, f.capacity, kDefaultPeriodMark);
+                    }
+                    Put(r, i, e);
+                });
 }
 
 ScheduleRecord ReadSatellite(Keys& k, BuildContext& ctx) {
@@ -714,253 +731,320 @@ ScheduleRecord ReadSatellite(Keys& k, BuildContext& ctx) {
     ReadFields(k, kScheduleFields, r);
     ReadModes(k, r, ctx);
     ReadPeriods(k, r, ctx);
-    const auto listed = [&](const char* key) {
-        const toml::node* n = k.Get(key);
-        return static_cast<long long>(n && n->is_array() ? n->as_array()->size() : 0);
-    };
-    r.PhaseCount = k.Int16("phase_count", listed("modes"));
-    r.PeriodCount = k.Int16("period_count", listed("periods"));
-    ReadUnusedTexts(k, "unused_69", r.unused69);
-    ReadUnusedTexts(k, "unused_219", r.unused219);
+    for (const EntryList* list : {&kModes, &kPeriods}) {
+        const toml::node* n = k.Get(list->key);
+        const auto listed = static_cast<long long>(n && n->is_array() ? n->as_array()->size() : 0);
+        r.*list->count = k.Int16(list->countKey, listed);
+    }
+    for (const UnusedTexts& unused : kUnusedTexts) {
+        const toml::array* array = k.Array(unused.key, kPeriodEntries);
+        if (!array) continue;
+        for (std::size_t i = 0; i < array->size(); ++i)
+            (r.*unused.texts)[i] = k.TextOf(unused.key, *array->get(i), kUnusedTextCapacity);
+    }
     return r;
 }
 
-}  // namespace
-
-void BuildTransponder(BuildContext& ctx, FileSet& out) {
-    const toml::table* table = SectionTable(ctx, "transponder");
+void BuildTransponder(const FileKind& kind, BuildContext& ctx, FileSet& out) {
+    const toml::table* table = SectionTable(ctx, kind.section);
     if (!table) return;
     const std::size_t errorsBefore = ctx.errors.size();
-    Keys t(ctx, *table, "transponder", {"start_station_automatically", "satellite"});
-    const uint8_t startCommand = t.Flag("start_station_automatically", 0);
-    const auto tables = SectionEntries(ctx, table->get("satellite"), "transponder.satellite");
-    std::vector<std::optional<int>> wanted;
+    std::vector<std::string_view> known = KeysOf(std::vector{kStartCommand});
+    known.push_back(kSatellites);
+    Keys t(ctx, *table, kind.section, known);
+    ScheduleRecord first;  // record 0's start-up command
+    ReadField(t, kStartCommand, first);
+    const std::string path = std::string(kind.section) + "." + kSatellites;
     std::vector<ScheduleRecord> satellites;
-    std::vector<Keys> keys;
-    keys.reserve(tables.size());
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        Keys& k = keys.emplace_back(ctx, *tables[i], "transponder.satellite[" + std::to_string(i + 1) + "]",
-                                    KeysOf(kScheduleFields, {"slot", "modes", "periods", "phase_count",
-                                                             "period_count", "unused_69", "unused_219"}));
-        wanted.push_back(k.Slot("slot", 1, kScheduleSlots));
-        satellites.push_back(ReadSatellite(k, ctx));
-    }
-    const auto slots =
-        PlaceEntries(ctx, wanted, tables, "slot", "transponder.satellite", 1, 1, kScheduleSlots);
+    Entries e = OpenEntries(
+        ctx, table->get(kSatellites), path,
+        KeysOf(kScheduleFields, {kScheduleNumbering.key, kModes.key, kPeriods.key, kModes.countKey,
+                                 kPeriods.countKey, kUnusedTexts[0].key, kUnusedTexts[1].key}),
+        kScheduleNumbering, [&](Keys& k) { satellites.push_back(ReadSatellite(k, ctx)); });
+    const auto slots = PlaceEntries(ctx, e, kScheduleNumbering, path);
     if (!slots || ctx.errors.size() != errorsBefore) return;
     std::vector<ScheduleRecord> file(kScheduleSlots);
     for (std::size_t i = 0; i < satellites.size(); ++i) {
         const int record = (*slots)[i] - 1;
         if (record == 0 && satellites[i].StartCommand != 0)
-            keys[i].Error("unused_2",
-                          "byte 2 of record 0 is the start-up command: set start_station_automatically in "
-                          "[transponder]");
-        keys[i].Report(ScheduleFaults(satellites[i]));
+            e.keys[i].Error(kUnusedStartByte.key, "byte 2 of record 0 is the start-up command: set " +
+                                                      std::string(kStartCommand.key) + " in [" +
+                                                      kind.section + "]");
+        Faults hard, soft;
+        ScheduleFaults(satellites[i], hard, soft);
+        e.keys[i].Report(hard, soft);
         file[record] = satellites[i];
-        ctx.origins[kTransponderFile][record] = tables[i];
+        ctx.origins[kind.fileName][record] = e.tables[i];
     }
     if (ctx.errors.size() != errorsBefore) return;
-    file[0].StartCommand = startCommand;
-    WarnRepeatedNames(ctx, satellites, &ScheduleRecord::SatelliteName, *slots, tables,
-                      "transponder.satellite", false);
-    if (const auto bytes = EncodeFile(ctx, table, file, EncodeScheduleRecord, "transponder"))
-        out[kTransponderFile] = *bytes;
+    file[0].StartCommand = first.StartCommand;
+    WarnRepeatedNames(ctx, satellites, kScheduleName, *slots, e, path, false);
+    EncodeFile(kind, ctx, table, file, EncodeScheduleRecord, out);
 }
 
-std::string DumpTransponder(std::string_view bytes, DumpContext&) {
-    std::string s = SizeNotes(bytes, kScheduleRecordSize, kScheduleSlots);
-    const auto records = WholeRecords(bytes, kScheduleRecordSize, kScheduleSlots);
+// A period as an inline table: its start and end as dates where a date
+// writes the same day number, and after February the leap year's dates of
+// the same day numbers in a comment, so that a date written with a leap
+// year's number comes back too.
+std::string PeriodLine(const PeriodEntry& e) {
+    std::string s, notes;
+    for (const auto& f : kPeriodFields) {
+        s += s.empty() ? "{ " : ", ";
+        if (f.type != FieldType::Real) {
+            s += Assignment(f, e);
+            continue;
+        }
+        const double day = e.*f.real;
+        const auto text = PeriodTimeText(day);
+        s += text ? std::string(f.key) + " = " + Quoted(*text)
+                  : std::string(f.key) + kDayNumberSuffix + " = " + Float48Number(day);
+        if (text && day >= kFirstLeapShiftedDay)
+            notes += (notes.empty() ? "" : ", ") + std::string(f.key) + " " + LeapYearText(day);
+    }
+    s += " },";
+    if (!notes.empty()) s += "  # as in a common year; in a leap year " + notes;
+    return s + "\n";
+}
+
+std::string DumpTransponder(const FileKind& kind, std::string_view bytes, DumpContext&) {
+    std::string s = SizeNotes(bytes, kind.recordSize, kScheduleSlots);
+    const auto records = WholeRecords(bytes, kind.recordSize, kScheduleSlots);
     if (records.empty()) return s;
-    s += "[transponder]\n";
-    s += "start_station_automatically = " + FlagText(records[0][kStartCommandOffset]) + "\n\n";
+    s += "[" + std::string(kind.section) + "]\n";
+    s += DumpFields(std::vector{kStartCommand}, DecodeScheduleRecord(records[0])) + "\n";
+    const std::string path = std::string(kind.section) + "." + kSatellites;
     for (std::size_t k = 0; k < records.size(); ++k) {
         ScheduleRecord r = DecodeScheduleRecord(records[k]);
         if (k == 0) r.StartCommand = 0;  // in [transponder]
         if (r == ScheduleRecord{}) continue;
-        s += "[[transponder.satellite]]\n";
-        s += "slot = " + std::to_string(k + 1) + "\n";
+        s += EntryHeader(path, kScheduleNumbering, k);
         s += DumpFields(kScheduleFields, r);
-        const int modes =
-            ListedEntries(r.PhaseCount, kPhaseEntries, [&](int i) { return IsEmptyMode(r, i); });
+        const int modes = ListedEntries(kModes, r, ModeAt);
         if (modes > 0) {
-            s += "modes = [\n";
-            for (int i = 0; i < modes; ++i)
-                s += "    { name = " + TomlString(r.PhaseName[i]) +
-                     ", start = " + std::to_string(r.PhaseStart[i]) +
-                     ", end = " + std::to_string(r.PhaseEnd[i]) + " },\n";
+            s += std::string(kModes.key) + " = [\n";
+            for (int i = 0; i < modes; ++i) s += "    " + InlineFields(kModeFields, ModeAt(r, i)) + ",\n";
             s += "]\n";
         }
-        if (r.PhaseCount != modes) s += "phase_count = " + std::to_string(r.PhaseCount) + "\n";
-        const int periods =
-            ListedEntries(r.PeriodCount, kPeriodEntries, [&](int i) { return IsEmptyPeriod(r, i); });
+        if (r.PhaseCount != modes)
+            s += std::string(kModes.countKey) + " = " + std::to_string(r.PhaseCount) + "\n";
+        const int periods = ListedEntries(kPeriods, r, PeriodAt);
         if (periods > 0) {
-            s += "periods = [\n";
-            const auto time = [](const char* key, double day) {
-                const auto text = PeriodTimeText(day);
-                return text ? std::string(key) + " = " + Quoted(*text)
-                            : std::string(key) + "_day = " + Float48Number(day);
-            };
-            // A date after February is written as a common year counts it; the
-            // leap year's date of the same day number follows in a comment, so
-            // that a date written with a leap year's number comes back too.
-            const auto leapNote = [](const char* key, double day) {
-                return PeriodTimeText(day) && day >= kFirstLeapShiftedDay
-                           ? std::string(key) + " " + LeapYearText(day)
-                           : std::string();
-            };
-            for (int i = 0; i < periods; ++i) {
-                s += "    { " + time("start", r.PeriodStart[i]) + ", " + time("end", r.PeriodEnd[i]) +
-                     ", mark = " + TomlString(r.PeriodMark[i]) + " },";
-                const std::string start = leapNote("start", r.PeriodStart[i]);
-                const std::string end = leapNote("end", r.PeriodEnd[i]);
-                if (!start.empty() || !end.empty())
-                    s += "  # as in a common year; in a leap year " + start +
-                         (start.empty() || end.empty() ? "" : ", ") + end;
-                s += "\n";
-            }
+            s += std::string(kPeriods.key) + " = [\n";
+            for (int i = 0; i < periods; ++i) s += "    " + PeriodLine(PeriodAt(r, i));
             s += "]\n";
         }
-        if (r.PeriodCount != periods) s += "period_count = " + std::to_string(r.PeriodCount) + "\n";
-        const auto texts = [&](const char* key, const std::array<std::string, kPeriodEntries>& block) {
+        if (r.PeriodCount != periods)
+            s += std::string(kPeriods.countKey) + " = " + std::to_string(r.PeriodCount) + "\n";
+        for (const UnusedTexts& unused : kUnusedTexts) {
+            const auto& block = r.*unused.texts;
             const auto last =
                 std::find_if(block.rbegin(), block.rend(), [](const std::string& t) { return !t.empty(); });
-            if (last == block.rend()) return;
-            s += std::string(key) + " = [";
+            if (last == block.rend()) continue;
+            s += std::string(unused.key) + " = [";
             for (auto it = block.begin(); it != last.base(); ++it)
                 s += (it == block.begin() ? "" : ", ") + TomlString(*it);
             s += "]\n";
-        };
-        texts("unused_69", r.unused69);
-        texts("unused_219", r.unused219);
+        }
         s += "\n";
     }
     return s;
 }
 
-void CheckTransponder(std::string_view bytes, Faults& problems) {
+void CheckTransponder(const FileKind& kind, std::string_view bytes, Faults& problems) {
     const auto schedules = CheckRecords<ScheduleRecord>(
-        bytes, kTransponderFile, kScheduleRecordSize, kScheduleSlots,
-        [](auto& io, auto& r) { ScheduleRecordFields(io, r); }, DecodeScheduleRecord,
-        [](const ScheduleRecord& r, int) { return ScheduleFaults(r); }, problems);
-    CheckRepeatedNames(kTransponderFile, schedules, &ScheduleRecord::SatelliteName, false, problems);
+        kind, bytes, kScheduleSlots, [](auto& io, auto& r) { ScheduleRecordFields(io, r); },
+        DecodeScheduleRecord,
+        [](const ScheduleRecord& r, int, Faults& hard, Faults& soft) { ScheduleFaults(r, hard, soft); },
+        problems);
+    CheckRepeatedNames(kind, schedules, kScheduleName, false, problems);
 }
 
 // ==== pairs =============================================================================
 
-void BuildPairs(BuildContext& ctx, FileSet& out) {
-    const toml::node* section = ctx.setup.get("pair");
-    const auto tables = SectionEntries(ctx, section, "pair");
-    if (tables.empty()) return;
-    const std::size_t errorsBefore = ctx.errors.size();
-    std::vector<std::optional<int>> wanted;
-    std::vector<Keys> keys;
-    keys.reserve(tables.size());
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        Keys& k = keys.emplace_back(ctx, *tables[i], "pair[" + std::to_string(i + 1) + "]",
-                                    KeysOf(kPairFields, {"record"}));
-        wanted.push_back(k.Slot("record", 0, kLastPairRecord));
-    }
-    const auto records =
-        PlaceEntries(ctx, wanted, tables, "record", "pair", 0, kFirstPairRecord, kLastPairRecord);
-    if (!records || ctx.errors.size() != errorsBefore) return;
-    std::vector<PairRecord> file(kPairFileRecords);
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        const int record = (*records)[i];
-        Keys& k = keys[i];
-        auto fields = kPairFields;
-        fields[0].fallback = record;  // the number defaults to the record's own
-        PairRecord r;
-        ReadFields(k, fields, r);
-        if (k.Failed()) continue;
-        if (record == 0) k.Warn("record", "record 0 is never read by the tracker");
-        k.Report(PairFaults(r, record));
-        file[record] = r;
-        ctx.origins[kPairFile][record] = tables[i];
-    }
-    if (ctx.errors.size() != errorsBefore) return;
-    if (const auto bytes = EncodeFile(ctx, section, file, EncodePairRecord, "pair")) out[kPairFile] = *bytes;
+using P = PairRecord;
+const Field<P> kPairNumber = Number("number", &P::PairNumber, {kFirstPairRecord, kLastPairRecord}, kRequired,
+                                    "the number the F6 browser shows", "a pair number names a record 1..25");
+const Field<P> kFirstName =
+    Text("first", &P::FirstName, kPairNameCapacity, 0.0, "satellite 1, which has priority");
+const Field<P> kSecondName = Text("second", &P::SecondName, kPairNameCapacity, 0.0, "satellite 2");
+const std::vector<Field<P>> kPairFields = {kPairNumber, kFirstName, kSecondName};
+const Numbering kPairNumbering{"record", 0, kFirstPairRecord, kLastPairRecord};
+
+// The faults of a record 1..25; record 0 is never read.
+void PairFaults(const PairRecord& r, int record, Faults& hard, Faults& soft) {
+    if (record < kFirstPairRecord) return;
+    Faults faults = FieldFaultsOf(kPairFields, r);
+    if (!IsCompletePair(r))  // the browser skips it: its number is never shown
+        std::erase_if(faults, [](const SourceFault& f) { return f.field == kPairNumber.key; });
+    Append(hard, faults);
+    if (r.FirstName.empty() != r.SecondName.empty())
+        soft.push_back(KeyFault(r.FirstName.empty() ? kFirstName.key : kSecondName.key,
+                                "one name is empty: the pair is incomplete and the F6 browser skips it"));
+    if (IsCompletePair(r) && r.PairNumber != record && kPairNumber.range.Holds(r.PairNumber))
+        soft.push_back(KeyFault(kPairNumber.key, "the browser shows pair number " +
+                                                     std::to_string(r.PairNumber) +
+                                                     ", but the start-up parameter " +
+                                                     std::to_string(record) + " selects this pair"));
 }
 
-std::string DumpPairs(std::string_view bytes, DumpContext&) {
-    std::string s = SizeNotes(bytes, kPairRecordSize, kPairFileRecords);
-    const auto records = DecodeAll<PairRecord>(bytes, kPairRecordSize, kPairFileRecords, DecodePairRecord);
+void BuildPairs(const FileKind& kind, BuildContext& ctx, FileSet& out) {
+    const toml::node* section = ctx.setup.get(kind.section);
+    // The fields are read once the record is known: the number defaults to the record's own.
+    Entries e = OpenEntries(ctx, section, kind.section, KeysOf(kPairFields, {kPairNumbering.key}),
+                            kPairNumbering, [](Keys&) {});
+    if (e.tables.empty()) return;
+    const auto records = PlaceEntries(ctx, e, kPairNumbering, kind.section);
+    if (!records || e.Failed(ctx)) return;
+    std::vector<PairRecord> file(kPairFileRecords);
+    for (std::size_t i = 0; i < e.tables.size(); ++i) {
+        const int record = (*records)[i];
+        Keys& k = e.keys[i];
+        Field<P> number = kPairNumber;
+        number.fallback = record;
+        PairRecord r;
+        ReadField(k, number, r);
+        ReadField(k, kFirstName, r);
+        ReadField(k, kSecondName, r);
+        if (k.Failed()) continue;
+        if (record == 0) k.Warn(kPairNumbering.key, "record 0 is never read by the tracker");
+        Faults hard, soft;
+        PairFaults(r, record, hard, soft);
+        k.Report(hard, soft);
+        file[record] = r;
+        ctx.origins[kind.fileName][record] = e.tables[i];
+    }
+    if (e.Failed(ctx)) return;
+    EncodeFile(kind, ctx, section, file, EncodePairRecord, out);
+}
+
+std::string DumpPairs(const FileKind& kind, std::string_view bytes, DumpContext&) {
+    std::string s = SizeNotes(bytes, kind.recordSize, kPairFileRecords);
+    const auto records = DecodeAll<PairRecord>(kind, bytes, kPairFileRecords, DecodePairRecord);
     for (const std::size_t k : ListedRecords(records, kFirstPairRecord))
-        s += "[[pair]]\nrecord = " + std::to_string(k) + "\n" + DumpFields(kPairFields, records[k]) + "\n";
+        s += EntryHeader(kind.section, kPairNumbering, k) + DumpFields(kPairFields, records[k]) + "\n";
     return s;
 }
 
-void CheckPairs(std::string_view bytes, Faults& problems) {
+void CheckPairs(const FileKind& kind, std::string_view bytes, Faults& problems) {
     const auto records = CheckRecords<PairRecord>(
-        bytes, kPairFile, kPairRecordSize, kPairFileRecords,
-        [](auto& io, auto& r) { PairRecordFields(io, r); }, DecodePairRecord, PairFaults, problems);
+        kind, bytes, kPairFileRecords, [](auto& io, auto& r) { PairRecordFields(io, r); }, DecodePairRecord,
+        PairFaults, problems);
     const bool complete = records.size() > kFirstPairRecord &&
                           std::any_of(records.begin() + kFirstPairRecord, records.end(), IsCompletePair);
     if (!complete)
-        problems.push_back(
-            Problem(kPairFile, -1, "", "no record 1..25 holds a complete pair: the F6 browser offers none"));
+        problems.push_back(Problem(kind.fileName, -1, "",
+                                   "no record 1..25 holds a complete pair: the F6 browser offers none"));
 }
 
 // ==== frequency list ====================================================================
 
-void BuildFrequencies(BuildContext& ctx, FileSet& out) {
-    const toml::node* section = ctx.setup.get("frequency");
-    const auto tables = SectionEntries(ctx, section, "frequency");
-    if (tables.empty()) return;
-    const std::size_t errorsBefore = ctx.errors.size();
-    std::vector<std::optional<int>> wanted;
+using F = FrequencyRecord;
+const Range kFrequencyRange{0, 99999.999};
+constexpr char kFrequencyWhy[] = "the tracker shows frequencies in 9 places with 3 decimals";
+const Field<F> kFrequencyName =
+    Text("name", &F::SatelliteName, kFrequencyNameCapacity, kRequired, "as in the elements file");
+const Field<F> kTuning = Number("tuning_mhz", &F::InitialTuning, kFrequencyRange, 0.0,
+                                "MHz; above 10 turns the RIT control on", kFrequencyWhy);
+const std::vector<Field<F>> kFrequencyFields = {
+    kFrequencyName,
+    Flag("fsk", &F::Fsk, "the satellite uses FSK"),
+    Number("uplink_mhz", &F::Uplink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
+    Number("downlink_mhz", &F::Downlink, kFrequencyRange, 0.0, "MHz, 0 = none", kFrequencyWhy),
+    kTuning,
+    Number("correction_khz", &F::Correction, {-1000, 1000}, 0.0, "receive-frequency correction, kHz",
+           "a receiver is set within 1 MHz"),
+};
+const Numbering kFrequencyNumbering{"slot", 1, 1, static_cast<int>(kFrequencyEntries)};
+// The two leading bytes of a record, which the tracker never reads: a list of two bytes.
+constexpr char kLeadingBytes[] = "unused_0";
+
+// The faults of an entry; one without a name is never looked up.
+void FrequencyFaults(const FrequencyRecord& r, Faults& hard, Faults& soft) {
+    if (r.SatelliteName.empty()) return;
+    Append(hard, FieldFaultsOf(kFrequencyFields, r));
+    if (r.InitialTuning > 0 && r.InitialTuning <= kFrequencyControlMinMhz)
+        soft.push_back(KeyFault(
+            kTuning.key,
+            Plain(r.InitialTuning) + " MHz is not above 10 MHz: receiver frequency control stays off"));
+}
+
+void BuildFrequencies(const FileKind& kind, BuildContext& ctx, FileSet& out) {
+    const toml::node* section = ctx.setup.get(kind.section);
     std::vector<FrequencyRecord> entries;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        Keys k(ctx, *tables[i], "frequency[" + std::to_string(i + 1) + "]",
-               KeysOf(kFrequencyFields, {"slot", "unused_0"}));
-        wanted.push_back(k.Slot("slot", 1, kFrequencyEntries));
-        FrequencyRecord r;
+    const auto read = [&](Keys& k) {
+        FrequencyRecord& r = entries.emplace_back();
         ReadFields(k, kFrequencyFields, r);
-        if (const toml::array* unused = k.Array("unused_0", r.unused0.size())) {
+        if (const toml::array* unused = k.Array(kLeadingBytes, r.unused0.size())) {
             for (std::size_t b = 0; b < unused->size(); ++b) {
                 const auto* byte = unused->get(b)->as_integer();
                 if (!byte || byte->get() < 0 || byte->get() > 255)
-                    k.Error("unused_0", "must hold bytes 0..255");
+                    k.Error(kLeadingBytes, "must hold bytes 0..255");
                 else
                     r.unused0[b] = static_cast<uint8_t>(byte->get());
             }
         }
-        if (!k.Failed()) k.Report(FrequencyFaults(r));
-        entries.push_back(r);
-    }
-    const auto slots = PlaceEntries(ctx, wanted, tables, "slot", "frequency", 1, 1, kFrequencyEntries);
-    if (!slots || ctx.errors.size() != errorsBefore) return;
+        if (k.Failed()) return;
+        Faults hard, soft;
+        FrequencyFaults(r, hard, soft);
+        k.Report(hard, soft);
+    };
+    const Entries e = OpenEntries(ctx, section, kind.section,
+                                  KeysOf(kFrequencyFields, {kFrequencyNumbering.key, kLeadingBytes}),
+                                  kFrequencyNumbering, read);
+    if (e.tables.empty()) return;
+    const auto slots = PlaceEntries(ctx, e, kFrequencyNumbering, kind.section);
+    if (!slots || e.Failed(ctx)) return;
     std::vector<FrequencyRecord> file(kFrequencyEntries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         file[(*slots)[i] - 1] = entries[i];
-        ctx.origins[kFrequencyListFile][(*slots)[i] - 1] = tables[i];
+        ctx.origins[kind.fileName][(*slots)[i] - 1] = e.tables[i];
     }
-    WarnRepeatedNames(ctx, entries, &FrequencyRecord::SatelliteName, *slots, tables, "frequency", true);
-    if (const auto bytes = EncodeFile(ctx, section, file, EncodeFrequencyRecord, "frequency"))
-        out[kFrequencyListFile] = *bytes;
+    WarnRepeatedNames(ctx, entries, kFrequencyName, *slots, e, kind.section, true);
+    EncodeFile(kind, ctx, section, file, EncodeFrequencyRecord, out);
 }
 
-std::string DumpFrequencies(std::string_view bytes, DumpContext&) {
-    std::string s = SizeNotes(bytes, kFrequencyRecordSize, kFrequencyEntries);
-    const auto records =
-        DecodeAll<FrequencyRecord>(bytes, kFrequencyRecordSize, kFrequencyEntries, DecodeFrequencyRecord);
+std::string DumpFrequencies(const FileKind& kind, std::string_view bytes, DumpContext&) {
+    std::string s = SizeNotes(bytes, kind.recordSize, kFrequencyEntries);
+    const auto records = DecodeAll<FrequencyRecord>(kind, bytes, kFrequencyEntries, DecodeFrequencyRecord);
     for (const std::size_t k : ListedRecords(records, 0)) {
         const FrequencyRecord& r = records[k];
-        s += "[[frequency]]\nslot = " + std::to_string(k + 1) + "\n" + DumpFields(kFrequencyFields, r);
+        s += EntryHeader(kind.section, kFrequencyNumbering, k) + DumpFields(kFrequencyFields, r);
         if (r.unused0 != std::array<uint8_t, 2>{})
-            s += DumpLine(
-                "unused_0 = [" + std::to_string(r.unused0[0]) + ", " + std::to_string(r.unused0[1]) + "]",
-                "not read by the tracker");
+            s += DumpLine(std::string(kLeadingBytes) + " = [" + std::to_string(r.unused0[0]) + ", " +
+                              std::to_string(r.unused0[1]) + "]",
+                          "not read by the tracker");
         s += "\n";
     }
     return s;
 }
 
-void CheckFrequencies(std::string_view bytes, Faults& problems) {
+void CheckFrequencies(const FileKind& kind, std::string_view bytes, Faults& problems) {
     const auto entries = CheckRecords<FrequencyRecord>(
-        bytes, kFrequencyListFile, kFrequencyRecordSize, kFrequencyEntries,
-        [](auto& io, auto& r) { FrequencyRecordFields(io, r); }, DecodeFrequencyRecord,
-        [](const FrequencyRecord& r, int) { return FrequencyFaults(r); }, problems);
-    CheckRepeatedNames(kFrequencyListFile, entries, &FrequencyRecord::SatelliteName, true, problems);
+        kind, bytes, kFrequencyEntries, [](auto& io, auto& r) { FrequencyRecordFields(io, r); },
+        DecodeFrequencyRecord,
+        [](const FrequencyRecord& r, int, Faults& hard, Faults& soft) { FrequencyFaults(r, hard, soft); },
+        problems);
+    CheckRepeatedNames(kind, entries, kFrequencyName, true, problems);
 }
+
+}  // namespace
+
+constinit const FileKind kConfigurationKind = {
+    kConfigurationFile, kConfigurationRecordSize, kTypedFileLimit,   true,
+    "configuration",    BuildConfiguration,       DumpConfiguration, CheckConfiguration};
+
+constinit const FileKind kStationKind = {kStationFile, kStationRecordSize, kTypedFileLimit, true,
+                                         "station",    BuildStations,      DumpStations,    CheckStations};
+
+constinit const FileKind kTransponderKind = {
+    kTransponderFile, kScheduleRecordSize, kTypedFileLimit, false,
+    "transponder",    BuildTransponder,    DumpTransponder, CheckTransponder};
+
+constinit const FileKind kPairKind = {kPairFile, kPairRecordSize, kTypedFileLimit, false,
+                                      "pair",    BuildPairs,      DumpPairs,       CheckPairs};
+
+constinit const FileKind kFrequencyListKind = {
+    kFrequencyListFile, kFrequencyRecordSize, kTypedFileLimit, false,
+    "frequency",        BuildFrequencies,     DumpFrequencies, CheckFrequencies};
 
 }  // namespace kiertola::data

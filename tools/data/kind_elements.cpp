@@ -1,47 +1,28 @@
 // RADAT.SAT, the elements file, from TLE files and back.
 //
-// The [elements] section of the set-up file:
-//
-//   [elements]
-//   tle = ["amateur.txt"]       # three-line TLE files, relative to the set-up file (64 MiB at most)
-//   satellites = [              # the slots in order; absent: every set of the files, if 49 or fewer
-//       "ISS (ZARYA)",          # by name: the whole name line, its first 13 characters,
-//       "AO-10",                #   or the designation in its last parentheses: "PHASE 3B (AO-10)"
-//       27607,                  # by catalogue number
-//       { name = "ES'HAIL 2", slot = 10, as = "QO-100" },  # into slot 10, stored as "QO-100"
-//   ]
-//
-//   [[elements.record]]         # a set given by the values a slot stores, chosen by its name
-//   name = "GEO"
-//   EpochYear = 94              # two digits
-//   EpochDay = 64.5             # 1 January 00:00 UTC = 1.0; 1 <= day < 367
-//   Inclination = 0.1           # degrees 0..180
-//   Node = 0.0                  # degrees 0..360, as are Perigee and MeanAnomalyAtEpoch
-//   Eccentricity = 0.0          # 0 <= e < 1
-//   Perigee = 0.0
-//   MeanAnomalyAtEpoch = 0.0
-//   SemiMajorAxis = 42164.0     # km up to 500000; optional, below 1000 = completed from MeanMotion
-//   MeanMotion = 0.0            # rev/day up to 20; optional, below 0.1 = completed from SemiMajorAxis
-//   Decay = 0.0                 # optional, rev/day², -1..1
-//   EpochOrbit = 0.0            # optional, 0..999999
+// [elements] names the three-line TLE files to read (`tle`, relative to the
+// set-up file), the sets to store in slot order (`satellites`: names,
+// catalogue numbers or { name or number, slot, as } tables; absent: every set
+// of the files, if 49 or fewer) and sets given by the values a slot stores
+// ([[elements.record]], whose keys are the field table below).
 //
 // Slots are the record numbers 0..48. An entry without `slot` takes the slot
 // after the previous entry's. Names match whatever their case, but a match in
 // the exact spelling wins, and a whole name or its first 13 characters wins
-// over a designation; a choice that matches nothing, or two different sets, is
-// an error (the same lines in two files are one set). A TLE set is stored
-// with Decay = line 1 columns 34-43 as written (half the derivative of mean
-// motion) and EpochOrbit = its revolution number; SemiMajorAxis stays 0 for
-// the tracker to complete.
+// over the designation in its last parentheses ("PHASE 3B (AO-10)"); a choice
+// that matches nothing, or two different sets, is an error (the same lines in
+// two files are one set). A TLE set is stored with Decay = line 1 columns
+// 34-43 as written (half the derivative of mean motion) and EpochOrbit = its
+// revolution number; SemiMajorAxis stays 0 for the tracker to complete.
 //
 // Names: the tracker lists 13 characters and loads a slot by its whole stored
 // name, so a longer name is stored cut to 13, less any blanks the cut leaves
 // at its end (with a warning); stored names must differ (`as` renames a set).
 // Every chosen set must pass the same value rules as `check` (one field table
-// for both: 0 <= e < 1, a MeanMotion or SemiMajorAxis to complete the other
-// from, an orbit above the Earth's surface, and so on). The file always has
-// 49 records; empty slots are zero. A build that finds no element set, or
-// chooses none, is an error: RADAT.SAT without satellites is no elements file.
+// for both, and a MeanMotion or SemiMajorAxis to complete the other from, an
+// orbit above the Earth's surface). The file always has 49 records; empty
+// slots are zero. A build that finds no element set, or chooses none, is an
+// error: RADAT.SAT without satellites is no elements file.
 //
 // The dump writes each used slot that a TLE holds exactly (SemiMajorAxis 0,
 // values within the columns' digits and signs, a name a name line can carry)
@@ -73,8 +54,16 @@ namespace kiertola::data {
 
 namespace {
 
-constexpr const char* kFileName = kElementsFile;
 constexpr const char* kDumpTle = "elements.tle";
+// The keys of [elements].
+constexpr char kTle[] = "tle";
+constexpr char kSatellites[] = "satellites";
+constexpr char kRecord[] = "record";
+// The keys of a satellite choice; `name` is also the key of a record's name.
+constexpr char kName[] = "name";
+constexpr char kNumber[] = "number";
+constexpr char kSlot[] = "slot";
+constexpr char kAs[] = "as";
 constexpr int kSlots = static_cast<int>(kElementsSlots);
 // The largest TLE file read: a catalogue of every object in orbit is some 10 MB.
 constexpr std::size_t kTleFileLimit = std::size_t{64} << 20;
@@ -100,19 +89,19 @@ const std::vector<Field<R>> kElementsFields = {
 };
 
 // The rules a used slot must meet for the tracker to predict from it.
-FieldFaults ValueFaults(const ElementsRecord& r) {
-    FieldFaults faults = FieldFaultsOf(kElementsFields, r);
+Faults ValueFaults(const ElementsRecord& r) {
+    Faults faults = FieldFaultsOf(kElementsFields, r);
     if (r.MeanMotion < 0.1 && r.SemiMajorAxis < 1000)
-        faults.push_back({"MeanMotion", "MeanMotion " + Plain(r.MeanMotion) + " and SemiMajorAxis " +
-                                            Plain(r.SemiMajorAxis) + ": cannot be completed"});
+        faults.push_back(KeyFault("MeanMotion", "MeanMotion " + Plain(r.MeanMotion) + " and SemiMajorAxis " +
+                                                    Plain(r.SemiMajorAxis) + ": cannot be completed"));
     else if (r.SemiMajorAxis >= 1000 && r.SemiMajorAxis < kEarthRadiusKm)
-        faults.push_back({"SemiMajorAxis", Plain(r.SemiMajorAxis) + " km lies inside the Earth"});
+        faults.push_back(KeyFault("SemiMajorAxis", Plain(r.SemiMajorAxis) + " km lies inside the Earth"));
     return faults;
 }
 
 // "KEY: WHAT", for a message about a set that names its field.
-std::string KeyedText(const FieldFault& f) {
-    return f.key.empty() || f.what.starts_with(f.key) ? f.what : f.key + ": " + f.what;
+std::string KeyedText(const SourceFault& f) {
+    return f.field.empty() || f.message.starts_with(f.field) ? f.message : f.field + ": " + f.message;
 }
 
 // ---- build ---------------------------------------------------------------------
@@ -143,13 +132,13 @@ struct Placed {
 
 class ElementsBuild {
 public:
-    ElementsBuild(BuildContext& ctx, const toml::table& section)
-        : ctx_(ctx), section_(section), errorsBefore_(ctx.errors.size()) {}
+    ElementsBuild(const FileKind& kind, BuildContext& ctx, const toml::table& section)
+        : kind_(kind), ctx_(ctx), section_(section), errorsBefore_(ctx.errors.size()) {}
 
     void Run(FileSet& out) {
         for (auto&& [key, node] : section_)
-            if (key.str() != "tle" && key.str() != "satellites" && key.str() != "record")
-                ctx_.Error(&node, "unknown key " + Quoted(key.str()) + " in [elements]");
+            if (key.str() != kTle && key.str() != kSatellites && key.str() != kRecord)
+                ctx_.Error(&node, "unknown key " + Quoted(key.str()) + " in [" + kind_.section + "]");
         ReadTleFiles();
         ReadRecords();
         if (Failed()) return;
@@ -159,14 +148,14 @@ public:
                 std::string("no element set found in ") +
                     (ctx_.commandLine ? "the TLE files" : "the TLE files or [[elements.record]] tables") +
                     ": RADAT.SAT would hold no satellite, and nothing is written");
-        if (const toml::node* satellites = section_.get("satellites"))
+        if (const toml::node* satellites = section_.get(kSatellites))
             Choose(*satellites);
         else
             TakeAll();
         if (Failed()) return;
         if (std::none_of(slots_.begin(), slots_.end(), [](const Placed& p) { return p.source >= 0; }))
             return ctx_.Error(
-                section_.get("satellites"),
+                section_.get(kSatellites),
                 "satellites = [] chooses no satellite: RADAT.SAT would hold none, and nothing is "
                 "written");
         std::string bytes(kElementsRecordSize * kElementsSlots, '\0');
@@ -198,7 +187,7 @@ public:
             std::copy(encoded->begin(), encoded->end(),
                       bytes.begin() + static_cast<std::ptrdiff_t>(kElementsRecordSize * slot));
         }
-        if (!Failed()) out[kFileName] = std::move(bytes);
+        if (!Failed()) out[kind_.fileName] = std::move(bytes);
     }
 
 private:
@@ -232,15 +221,15 @@ private:
                        std::string(what) + " " + Quoted(*text) + " holds a character outside code page 437");
             return std::nullopt;
         }
-        if (const auto fault = TextFault(*cp437)) {
-            ctx_.Error(&node, std::string(what) + " " + *fault);
+        if (const Result<void> shown = CheckText(*cp437); !shown) {
+            ctx_.Error(&node, std::string(what) + " " + shown.fault().message);
             return std::nullopt;
         }
         return cp437;
     }
 
     void ReadTleFiles() {
-        const toml::node* tle = section_.get("tle");
+        const toml::node* tle = section_.get(kTle);
         if (!tle) return;
         std::vector<const toml::node*> names;
         if (const toml::array* list = tle->as_array()) {
@@ -255,7 +244,10 @@ private:
                 continue;
             }
             const auto text = ReadSource(ctx_, n, *name, kTleFileLimit, "TLE file");
-            if (!text) continue;
+            if (!text) {
+                ctx_.errors.push_back(text.fault());
+                continue;
+            }
             const TleParse parse = ParseTle(*text, *name);
             ctx_.errors.insert(ctx_.errors.end(), parse.faults.begin(), parse.faults.end());
             for (const TwoLineElements& set : parse.sets) {
@@ -272,7 +264,7 @@ private:
     }
 
     void ReadRecords() {
-        const toml::node* records = section_.get("record");
+        const toml::node* records = section_.get(kRecord);
         if (!records) return;
         const toml::array* list = records->as_array();
         if (!list) {
@@ -285,7 +277,7 @@ private:
                 ctx_.Error(list->get(i), "each record must be a table");
                 continue;
             }
-            ReadRecord(*t, "elements.record[" + std::to_string(i + 1) + "]");
+            ReadRecord(*t, std::string(kind_.section) + "." + kRecord + "[" + std::to_string(i + 1) + "]");
         }
     }
 
@@ -294,10 +286,10 @@ private:
         s.file = ctx_.setupPath.string();
         s.line = ctx_.LineOf(t);
         s.identity = "record " + std::to_string(s.line) + ":" + std::to_string(t.source().begin.column);
-        Keys k(ctx_, t, where, KeysOf(kElementsFields, {"name"}));
-        const toml::node* name = t.get("name");
+        Keys k(ctx_, t, where, KeysOf(kElementsFields, {kName}));
+        const toml::node* name = t.get(kName);
         if (!name) return k.Error(&t, "needs a name");
-        const auto cp437 = NameValue(*name, "name");
+        const auto cp437 = NameValue(*name, kName);
         if (!cp437) return;
         s.fullName = *cp437;
         s.record.name = *cp437;
@@ -306,7 +298,7 @@ private:
             while (!s.record.name.empty() && s.record.name.back() == ' ') s.record.name.pop_back();
         }
         ReadFields(k, kElementsFields, s.record);
-        if (!k.Failed()) k.Report(ValueFaults(s.record));  // at the keys' lines
+        if (!k.Failed()) k.Report(ValueFaults(s.record), {});  // at the keys' lines
         if (!k.Failed()) sources_.push_back(std::move(s));
     }
 
@@ -340,7 +332,7 @@ private:
 
     // For a name that matches nothing: the names that hold it, as "RS-44 & BREEZE-KM R/B" holds "RS-44".
     std::string Hint(const toml::node& choice) const {
-        const toml::node* key = choice.is_table() ? choice.as_table()->get("name") : &choice;
+        const toml::node* key = choice.is_table() ? choice.as_table()->get(kName) : &choice;
         const auto wanted = key ? key->value<std::string>() : std::nullopt;
         const auto cp437 = wanted ? Utf8ToCp437(*wanted) : std::nullopt;
         if (!cp437 || cp437->empty()) return {};
@@ -398,17 +390,17 @@ private:
             const toml::node* asNode = nullptr;
             if (const toml::table* t = entry.as_table()) {
                 for (auto&& [k, v] : *t)
-                    if (k.str() != "name" && k.str() != "number" && k.str() != "slot" && k.str() != "as")
+                    if (k.str() != kName && k.str() != kNumber && k.str() != kSlot && k.str() != kAs)
                         ctx_.Error(&v, "unknown key \"" + std::string(k.str()) + "\" in a satellite choice");
-                const toml::node* byName = t->get("name");
-                const toml::node* byNumber = t->get("number");
+                const toml::node* byName = t->get(kName);
+                const toml::node* byNumber = t->get(kNumber);
                 if ((byName != nullptr) == (byNumber != nullptr)) {
                     ctx_.Error(&entry, "a satellite choice gives either a name or a number");
                     continue;
                 }
                 key = byName ? byName : byNumber;
-                slotNode = t->get("slot");
-                asNode = t->get("as");
+                slotNode = t->get(kSlot);
+                asNode = t->get(kAs);
             }
             std::optional<int> source;
             if (key->is_string()) {
@@ -448,7 +440,7 @@ private:
             const Source& s = sources_[static_cast<std::size_t>(*source)];
             std::string name = s.record.name;
             if (asNode) {
-                const auto renamed = NameValue(*asNode, "as");
+                const auto renamed = NameValue(*asNode, kAs);
                 if (!renamed) continue;
                 if (renamed->size() < 2 || renamed->size() > kCatalogueNameLength) {
                     ctx_.Error(asNode, "as " + Shown(*renamed) + " has " + std::to_string(renamed->size()) +
@@ -504,6 +496,7 @@ private:
         }
     }
 
+    const FileKind& kind_;
     BuildContext& ctx_;
     const toml::table& section_;
     std::vector<Source> sources_;
@@ -542,19 +535,19 @@ std::optional<std::string> TleFor(const ElementsRecord& r, int slot) {
     return text;
 }
 
-std::string RecordTable(const ElementsRecord& r) {
-    return "\n[[elements.record]]\nname = " + TomlString(r.name) + "\n" + DumpFields(kElementsFields, r);
+// A slot as its stored values: "[[elements.record]]" and the field table.
+std::string RecordTable(const FileKind& kind, const ElementsRecord& r) {
+    return "\n[[" + std::string(kind.section) + "." + kRecord + "]]\n" + kName + " = " + TomlString(r.name) +
+           "\n" + DumpFields(kElementsFields, r);
 }
 
-}  // namespace
-
-void BuildElements(BuildContext& ctx, FileSet& out) {
-    const toml::table* section = SectionTable(ctx, "elements");
+void BuildElements(const FileKind& kind, BuildContext& ctx, FileSet& out) {
+    const toml::table* section = SectionTable(ctx, kind.section);
     if (!section) return;  // absent: no RADAT.SAT, and check reports it missing
-    ElementsBuild(ctx, *section).Run(out);
+    ElementsBuild(kind, ctx, *section).Run(out);
 }
 
-std::string DumpElements(std::string_view bytes, DumpContext& ctx) {
+std::string DumpElements(const FileKind& kind, std::string_view bytes, DumpContext& ctx) {
     const std::size_t records = bytes.size() / kElementsRecordSize;
     std::string notes, tle, tables, satellites;
     if (bytes.size() % kElementsRecordSize != 0)
@@ -577,30 +570,31 @@ std::string DumpElements(std::string_view bytes, DumpContext& ctx) {
         if (slot == previous + 1)
             satellites += TomlString(r.name);
         else
-            satellites += "{ name = " + TomlString(r.name) + ", slot = " + std::to_string(slot) + " }";
+            satellites += std::string("{ ") + kName + " = " + TomlString(r.name) + ", " + kSlot + " = " +
+                          std::to_string(slot) + " }";
         satellites += ",\n";
         previous = slot;
         if (const auto text = TleFor(r, slot))
             tle += *text;
         else
-            tables += RecordTable(r);
+            tables += RecordTable(kind, r);
     }
-    std::string out = "[elements]\n";
+    std::string out = "[" + std::string(kind.section) + "]\n";
     out += notes;
     if (!tle.empty()) {
         out += "# in " + std::string(kDumpTle) +
                " each set's catalogue number is its slot; fields RADAT.SAT does not keep are neutral\n";
-        out += "tle = [\"" + std::string(kDumpTle) + "\"]\n";
+        out += std::string(kTle) + " = [\"" + kDumpTle + "\"]\n";
         ctx.sideFiles[kDumpTle] = tle;
     }
     if (satellites.empty()) out += "# no slot holds a satellite: a build needs at least one\n";
-    out += satellites.empty() ? "satellites = []\n" : "satellites = [\n" + satellites + "]\n";
+    out += std::string(kSatellites) + (satellites.empty() ? " = []\n" : " = [\n" + satellites + "]\n");
     return out + tables;
 }
 
-void CheckElements(std::string_view bytes, Faults& problems) {
+void CheckElements(const FileKind& kind, std::string_view bytes, Faults& problems) {
     auto problem = [&](int record, std::string field, std::string what) {
-        problems.push_back(Problem(kFileName, record, std::move(field), std::move(what)));
+        problems.push_back(Problem(kind.fileName, record, std::move(field), std::move(what)));
     };
     const std::size_t records = bytes.size() / kElementsRecordSize;
     if (const std::size_t rest = bytes.size() % kElementsRecordSize)
@@ -619,36 +613,61 @@ void CheckElements(std::string_view bytes, Faults& problems) {
     int used = 0;
     for (int k = 0; k < static_cast<int>(slots.size()); ++k) {
         const auto record = slots[static_cast<std::size_t>(k)];
-        for (FieldFault f :
+        for (SourceFault f :
              OverlongStrings<ElementsRecord>(record, [](auto&io, auto&r) { ElementsFields(io, r); })) {
-            f.key = "name";
-            AddProblems(kFileName, k, {f}, problems);
+            f.field = kName;
+            AddProblems(kind.fileName, k, {f}, problems);
         }
         const ElementsRecord r = DecodeElementsRecord(record);
-        if (r.name.size() == 1) problem(k, "name", "name of one character: the slot counts as empty");
+        if (r.name.size() == 1) problem(k, kName, "name of one character: the slot counts as empty");
         if (IsEmptySlot(r)) continue;
         ++used;
-        if (const auto fault = TextFault(r.name)) problem(k, "name", *fault);
+        if (const Result<void> shown = CheckText(r.name); !shown) problem(k, kName, shown.fault().message);
         if (r.name.size() > kCatalogueNameLength)
-            problem(k, "name",
+            problem(k, kName,
                     Shown(r.name) + " has " + std::to_string(r.name.size()) +
                         " characters: the catalogue lists 13 and the tracker cannot load it");
-        AddProblems(kFileName, k, ValueFaults(r), problems);
+        AddProblems(kind.fileName, k, ValueFaults(r), problems);
         const std::string listed = r.name.substr(0, kCatalogueNameLength);
         const auto [it, fresh] = byName.emplace(listed, k);
         if (!fresh) {
             const ElementsRecord first = DecodeElementsRecord(slots[static_cast<std::size_t>(it->second)]);
             if (first.name == r.name)
-                problem(k, "name",
+                problem(k, kName,
                         Shown(r.name) + " is also the name of record " + std::to_string(it->second) +
                             ": the tracker always loads the later one");
             else
-                problem(k, "name",
+                problem(k, kName,
                         Shown(r.name) + " and record " + std::to_string(it->second) + "'s " +
                             Shown(first.name) + " are listed alike as " + Shown(listed));
         }
     }
     if (used == 0) problem(-1, "", "no slot holds a satellite: the tracker's catalogue would be empty");
 }
+
+}  // namespace
+
+toml::table ImportSetup(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections) {
+    toml::array files, chosen;
+    for (const auto& t : tleFiles) files.push_back(t);
+    for (const Selection& selection : selections) {
+        toml::table choice;
+        if (selection.number)
+            choice.insert(kNumber, *selection.number);
+        else
+            choice.insert(kName, selection.name);
+        if (selection.as) choice.insert(kAs, *selection.as);
+        chosen.push_back(std::move(choice));
+    }
+    toml::table elements;
+    elements.insert(kTle, files);
+    if (!selections.empty()) elements.insert(kSatellites, chosen);
+    toml::table setup;
+    setup.insert(kElementsKind.section, elements);
+    return setup;
+}
+
+constinit const FileKind kElementsKind = {kElementsFile, kElementsRecordSize, kTypedFileLimit, true,
+                                          "elements",    BuildElements,       DumpElements,    CheckElements};
 
 }  // namespace kiertola::data

@@ -1,15 +1,13 @@
 #include "data/kinds.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
-#include "antenna/calibration_file.h"
-#include "config/configuration_record.h"
-#include "config/station_file.h"
 #include "core/encodings.h"
 #include "core/pair_file.h"
 #include "data/setup_reader.h"
@@ -19,46 +17,25 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "radio/frequency_list.h"
-#include "radio/rit_table_file.h"
 #include "radio/transmitter.h"
 #include "radio/transmitter_file.h"
-#include "tables/table_index_file.h"
 
 namespace kiertola::data {
 
-namespace {
-
-// The most a typed file is read by dump and check: far more records than the
-// tracker reads, so that a long file is still reported by what it holds.
-constexpr std::size_t kTypedFileLimit = std::size_t{64} << 10;
-constexpr std::size_t kMapFileLimit = std::size_t{1} << 20;
-
-}  // namespace
-
-const std::vector<FileKind>& AllKinds() {
-    static const std::vector<FileKind> kinds = {
-        {kConfigurationFile, kConfigurationRecordSize, kTypedFileLimit, true, "configuration",
-         BuildConfiguration, DumpConfiguration, CheckConfiguration},
-        {kStationFile, kStationRecordSize, kTypedFileLimit, true, "station", BuildStations, DumpStations,
-         CheckStations},
-        {kTransponderFile, kScheduleRecordSize, kTypedFileLimit, false, "transponder", BuildTransponder,
-         DumpTransponder, CheckTransponder},
-        {kPairFile, kPairRecordSize, kTypedFileLimit, false, "pair", BuildPairs, DumpPairs, CheckPairs},
-        {kFrequencyListFile, kFrequencyRecordSize, kTypedFileLimit, false, "frequency", BuildFrequencies,
-         DumpFrequencies, CheckFrequencies},
-        {kAzimuthCalibrationFile, kAzimuthCalibrationRecordSize, kTypedFileLimit, false,
-         "azimuth_calibration", BuildAzimuthCalibration, DumpAzimuthCalibration, CheckAzimuthCalibration},
-        {kElevationCalibrationFile, kElevationCalibrationRecordSize, kTypedFileLimit, false,
-         "elevation_calibration", BuildElevationCalibration, DumpElevationCalibration,
-         CheckElevationCalibration},
-        {kRitTableFile, 0, kTextFileLimit, true, "rit", BuildRitTable, DumpRitTable, CheckRitTable},
-        {kTransmitterFile, 0, kTextFileLimit, false, "transmitter", BuildTransmitter, DumpTransmitter,
-         CheckTransmitter},
-        {kTableIndexFile, kTableIndexRecordSize, kTypedFileLimit, false, "tables", BuildTables, DumpTables,
-         CheckTables},
-        {kElementsFile, kElementsRecordSize, kTypedFileLimit, true, "elements", BuildElements, DumpElements,
-         CheckElements},
-        {kMapFile, kMapRecordSize, kMapFileLimit, true, "map", BuildMap, DumpMap, CheckMap},
+std::span<const FileKind* const> AllKinds() {
+    static constexpr std::array<const FileKind*, 12> kinds = {
+        &kConfigurationKind,
+        &kStationKind,
+        &kTransponderKind,
+        &kPairKind,
+        &kFrequencyListKind,
+        &kAzimuthCalibrationKind,
+        &kElevationCalibrationKind,
+        &kRitTableKind,
+        &kTransmitterKind,
+        &kTableIndexKind,
+        &kElementsKind,
+        &kMapKind,
     };
     return kinds;
 }
@@ -143,7 +120,8 @@ Faults UnknownSatellites(const FileSet& files) {
 
 Faults FileWarnings(const FileSet& files) {
     Faults out = UnknownSatellites(files);
-    if (const auto rit = files.find(kRitTableFile); rit != files.end()) WarnRitTable(rit->second, out);
+    for (const FileKind* kind : AllKinds())
+        if (const auto file = files.find(kind->fileName); file != files.end()) kind->Warn(file->second, out);
     return out;
 }
 

@@ -1,24 +1,21 @@
-// kiertola-data: one entry per kind of data file. Each kind builds its file
-// from the station set-up (TOML, plus the TLE and land-runs texts it names),
-// dumps a file back to that readable form, and checks a file's values.
-//
-// The set-up file has one top-level table (or array of tables) per kind:
-//   [configuration]  ASETUS.DTA        [[station]]   ZAD.DTA
-//   [transponder]    LIIKENNE.DTA      [[pair]]      PARIVAL.DTA
-//   [[frequency]]    AALTOLUE.DTA      [azimuth_calibration] / [elevation_calibration]
-//   [rit]            ARVOT.TXT         [transmitter] TXTAAJ.TXT
-//   [tables]         LOCSATS.DTA       [elements]    RADAT.SAT (from TLE files)
-//   [map]            KARPISTE.DTA (from a land-runs text file)
-// Record layouts are not defined here: each kind encodes and decodes through
-// the layout of the tracker module that owns the file. Every fault, of a
-// set-up or of a data file, is a SourceFault.
+// kiertola-data: one record per kind of data file. A kind builds its file
+// from its section of the station set-up (TOML, plus the TLE and land-runs
+// texts it names), dumps a file back to that section, and checks a file's
+// values; its record, defined beside those functions, is all the tool knows
+// of it, and the functions take the record, so that its file and section
+// names stand in one place. Record layouts are not defined here: each kind
+// encodes and decodes through the layout of the tracker module that owns the
+// file. Every fault, of a set-up or of a data file, is a SourceFault.
 #pragma once
 
 #include <toml++/toml.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +70,10 @@ struct DumpContext {
     FileSet& sideFiles;
 };
 
+// The most a typed file is read by dump and check: far more records than the
+// tracker reads, so that a long file is still reported by what it holds.
+inline constexpr std::size_t kTypedFileLimit = std::size_t{64} << 10;
+
 struct FileKind {
     const char* fileName;    // DOS name, upper case: "ZAD.DTA"
     std::size_t recordSize;  // 0 for text files
@@ -81,68 +82,53 @@ struct FileKind {
     const char* section;     // its table in the set-up file
     // Adds the kind's file to `out`; an absent section may mean "no file" or a
     // default file, as the kind decides. Errors go to ctx.errors.
-    void (*build)(BuildContext& ctx, FileSet& out);
+    void (*build)(const FileKind& kind, BuildContext& ctx, FileSet& out);
     // The TOML text of the kind's section for these bytes.
-    std::string (*dump)(std::string_view bytes, DumpContext& ctx);
+    std::string (*dump)(const FileKind& kind, std::string_view bytes, DumpContext& ctx);
     // Faults of the values in these bytes, as "FILE record R field F: WHAT".
-    void (*check)(std::string_view bytes, Faults& problems);
+    void (*check)(const FileKind& kind, std::string_view bytes, Faults& problems);
+    // What check warns of in these bytes, if anything: what the tracker
+    // handles without a word but a station seldom means.
+    void (*warn)(const FileKind& kind, std::string_view bytes, Faults& warnings) = nullptr;
+
+    void Build(BuildContext& ctx, FileSet& out) const { build(*this, ctx, out); }
+    std::string Dump(std::string_view bytes, DumpContext& ctx) const { return dump(*this, bytes, ctx); }
+    void Check(std::string_view bytes, Faults& problems) const { check(*this, bytes, problems); }
+    void Warn(std::string_view bytes, Faults& warnings) const {
+        if (warn) warn(*this, bytes, warnings);
+    }
 };
 
-// The kinds in the order of the set-up file and of a dump.
-const std::vector<FileKind>& AllKinds();
+// The kinds, each defined with its functions: configuration, stations,
+// transponder modes, pairs and frequency list (kind_config.cpp); antenna
+// calibration, RIT table, transmitter data, tracking-table index and map
+// (kind_hardware.cpp); elements (kind_elements.cpp).
+extern const FileKind kConfigurationKind, kStationKind, kTransponderKind, kPairKind, kFrequencyListKind;
+extern const FileKind kAzimuthCalibrationKind, kElevationCalibrationKind, kRitTableKind, kTransmitterKind,
+    kTableIndexKind, kMapKind;
+extern const FileKind kElementsKind;
 
-// --- the kinds ---------------------------------------------------------------
-// configuration, stations, transponder modes, pairs, frequency list
-void BuildConfiguration(BuildContext&, FileSet&);
-std::string DumpConfiguration(std::string_view, DumpContext&);
-void CheckConfiguration(std::string_view, Faults&);
-void BuildStations(BuildContext&, FileSet&);
-std::string DumpStations(std::string_view, DumpContext&);
-void CheckStations(std::string_view, Faults&);
-void BuildTransponder(BuildContext&, FileSet&);
-std::string DumpTransponder(std::string_view, DumpContext&);
-void CheckTransponder(std::string_view, Faults&);
-void BuildPairs(BuildContext&, FileSet&);
-std::string DumpPairs(std::string_view, DumpContext&);
-void CheckPairs(std::string_view, Faults&);
-void BuildFrequencies(BuildContext&, FileSet&);
-std::string DumpFrequencies(std::string_view, DumpContext&);
-void CheckFrequencies(std::string_view, Faults&);
-// antenna calibration, RIT table, transmitter data, tracking tables, map
-void BuildAzimuthCalibration(BuildContext&, FileSet&);
-std::string DumpAzimuthCalibration(std::string_view, DumpContext&);
-void CheckAzimuthCalibration(std::string_view, Faults&);
-void BuildElevationCalibration(BuildContext&, FileSet&);
-std::string DumpElevationCalibration(std::string_view, DumpContext&);
-void CheckElevationCalibration(std::string_view, Faults&);
-void BuildRitTable(BuildContext&, FileSet&);
-std::string DumpRitTable(std::string_view, DumpContext&);
-void CheckRitTable(std::string_view, Faults&);
-// A table whose voltage falls down its rows: the tracker tunes the RIT
-// mirrored without a word, so check warns of it.
-void WarnRitTable(std::string_view, Faults& warnings);
-void BuildTransmitter(BuildContext&, FileSet&);
-std::string DumpTransmitter(std::string_view, DumpContext&);
-void CheckTransmitter(std::string_view, Faults&);
-void BuildTables(BuildContext&, FileSet&);
-std::string DumpTables(std::string_view, DumpContext&);
-void CheckTables(std::string_view, Faults&);
-void BuildMap(BuildContext&, FileSet&);
-std::string DumpMap(std::string_view, DumpContext&);
-void CheckMap(std::string_view, Faults&);
-// elements
-void BuildElements(BuildContext&, FileSet&);
-std::string DumpElements(std::string_view, DumpContext&);
-void CheckElements(std::string_view, Faults&);
+// The kinds in the order of the set-up file and of a dump.
+std::span<const FileKind* const> AllKinds();
+
+// A satellite that import-tle stores: by its name or its catalogue number,
+// under its own name or another.
+struct Selection {
+    std::string name;
+    std::optional<int64_t> number;  // chosen by number, not name
+    std::optional<std::string> as;  // the name to store
+};
+// The set-up that import-tle's command line stands for: the elements section
+// of the TLE files and the selections.
+toml::table ImportSetup(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections);
 
 // Names of satellites in the other files that RADAT.SAT does not hold: pairs,
 // frequency entries, transponder schedules, transmitter lines. The tracker
 // handles them (they never match), so they are warnings.
 Faults UnknownSatellites(const FileSet& files);
 
-// What check warns of in a directory's files: what the tracker handles without
-// a word but a station seldom means (the names above, a RIT table whose
-// voltage falls).
+// What check warns of in a directory's files: the names above, and what each
+// kind warns of.
 Faults FileWarnings(const FileSet& files);
 
 // Shared formatting for dumps: a double written so that it reads back as the

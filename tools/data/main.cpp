@@ -1,12 +1,17 @@
 // kiertola-data: builds a station's data files from readable sources, dumps
-// data files back to them, and checks a working directory.
+// data files back to them, checks a working directory and makes tracking
+// tables. Each subcommand is one record of kSubcommands: its name, what it
+// does, and the function that declares its options and gives back its run.
 //
 // Exit codes: 0 done (warnings may have been printed); 1 a source or a data
 // file is faulty, or a file could not be written (nothing was written); 2 the
 // command line is wrong (the usage is printed).
 #include <CLI/CLI.hpp>
+#include <functional>
 #include <iostream>
+#include <memory>
 
+#include "config/station_file.h"
 #include "data/tables_command.h"
 #include "data/tool.h"
 
@@ -15,21 +20,27 @@ using namespace kiertola::data;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kExitFaults = 1;
 constexpr int kExitUsage = 2;
+
+// A subcommand's work once its options are read; it returns the exit code.
+using Run = std::function<int()>;
+
+struct Subcommand {
+    const char* name;
+    const char* description;
+    // Declares the options on the subcommand's own App; the run reads them.
+    Run (*declare)(CLI::App& command);
+};
 
 void PrintWarnings(const Faults& warnings) {
     for (const auto& w : warnings) std::cerr << "warning: " << FormatFault(w) << "\n";
 }
 
-int ReportBuild(const BuildResult& result) {
-    PrintWarnings(result.warnings);
-    for (const auto& e : result.errors) std::cerr << FormatFault(e) << "\n";
-    if (!result.ok()) std::cerr << "nothing was written\n";
-    return result.ok() ? 0 : kExitFaults;
-}
-
-int Write(const std::filesystem::path& dir, const FileSet& files) {
+// Writes the files into dir and lists them, or says why nothing was written.
+int Write(const fs::path& dir, const FileSet& files) {
     if (const Result<void> written = WriteFileSet(dir, files); !written) {
         std::cerr << FormatFault(written.fault()) << "\nnothing was written\n";
         return kExitFaults;
@@ -37,6 +48,18 @@ int Write(const std::filesystem::path& dir, const FileSet& files) {
     for (const auto& [name, bytes] : files)
         std::cout << EscapeControls((dir / name).string()) << " (" << bytes.size() << " bytes)\n";
     return 0;
+}
+
+// The end of a subcommand that makes files: its warnings and errors, then
+// the files written, or nothing when there was an error.
+int Finish(const Faults& warnings, const Faults& errors, const fs::path& dir, const FileSet& files) {
+    PrintWarnings(warnings);
+    for (const auto& e : errors) std::cerr << FormatFault(e) << "\n";
+    if (!errors.empty()) {
+        std::cerr << "nothing was written\n";
+        return kExitFaults;
+    }
+    return Write(dir, files);
 }
 
 // A usage fault: the message and the usage of the command it concerns.
@@ -47,49 +70,155 @@ int Usage(const CLI::App& app, const CLI::ParseError& e) {
     return kExitUsage;
 }
 
+Run DeclareBuild(CLI::App& command) {
+    struct Options {
+        std::string setup;
+        std::string out = ".";
+    };
+    const auto o = std::make_shared<Options>();
+    command.add_option("setup", o->setup, "The set-up file, e.g. demo/station.toml")->required();
+    command.add_option("--out,-o", o->out, "Directory to write to (default: the current one)");
+    return [o] {
+        const BuildResult result = BuildFromSetupFile(o->setup);
+        return Finish(result.warnings, result.errors, o->out, result.files);
+    };
+}
+
+Run DeclareImportTle(CLI::App& command) {
+    struct Options {
+        std::vector<std::string> tles;
+        std::vector<std::string> texts;  // as typed; read into select
+        std::vector<Selection> select;
+        std::string out = ".";
+    };
+    const auto o = std::make_shared<Options>();
+    // A selection that cannot be read is a wrong command line; one that can
+    // is kept as read.
+    const CLI::Validator readSelection(
+        [o](std::string& text) {
+            auto selection = ParseSelection(text);
+            if (!selection) return "\"" + text + "\": " + selection.fault().message;
+            o->select.push_back(std::move(selection).value());
+            return std::string();
+        },
+        "SAT[=NAME]");
+    command.add_option("tle", o->tles, "TLE files (name line, line 1, line 2)")->required();
+    command
+        .add_option("--select,-s", o->texts,
+                    "A satellite by name or catalogue number, NAME=STORED to store it under another name "
+                    "(repeat; default: all)")
+        ->check(readSelection);
+    command.add_option("--out,-o", o->out, "Directory to write RADAT.SAT to (default: the current one)");
+    return [o] {
+        const BuildResult result = ImportTle(o->tles, o->select);
+        return Finish(result.warnings, result.errors, o->out, result.files);
+    };
+}
+
+int RunDump(const fs::path& path, const std::string& out) {
+    std::error_code ec;
+    const Result<DumpResult> dumped =
+        fs::is_directory(path, ec) ? Result<DumpResult>(DumpDirectory(path)) : DumpFile(path);
+    if (!dumped) {
+        std::cerr << FormatFault(dumped.fault()) << "\n";
+        return kExitFaults;
+    }
+    for (const auto& f : dumped->faults) std::cerr << FormatFault(f) << "\n";
+    if (out.empty()) {
+        std::cout << dumped->setup;
+        for (const auto& [name, text] : dumped->sideFiles)
+            std::cout << "\n# ---- " << name << " (written with --out) ----\n" << text;
+    } else {
+        FileSet files = dumped->sideFiles;
+        files["setup.toml"] = dumped->setup;
+        if (const int code = Write(out, files)) return code;
+    }
+    return dumped->faults.empty() ? 0 : kExitFaults;
+}
+
+Run DeclareDump(CLI::App& command) {
+    struct Options {
+        std::string path;
+        std::string out;
+    };
+    const auto o = std::make_shared<Options>();
+    command.add_option("path", o->path, "A data file or a directory")->required();
+    command.add_option("--out,-o", o->out,
+                       "Write setup.toml and its side files (TLE, land runs) here (default: print them)");
+    return [o] { return RunDump(o->path, o->out); };
+}
+
+Run DeclareCheck(CLI::App& command) {
+    const auto dir = std::make_shared<std::string>(".");
+    command.add_option("dir", *dir, "The working directory (default: the current one)");
+    return [dir] {
+        const CheckResult result = CheckDirectory(*dir);
+        for (const auto& n : result.notes) std::cout << n << "\n";
+        for (const auto& w : result.warnings) std::cout << "warning: " << FormatFault(w) << "\n";
+        for (const auto& p : result.problems) std::cout << FormatFault(p) << "\n";
+        if (result.problems.empty()) {
+            std::cout << EscapeControls(*dir) << ": no problems found\n";
+            return 0;
+        }
+        std::cout << result.problems.size() << " problem(s) found\n";
+        return kExitFaults;
+    };
+}
+
+Run DeclareTables(CLI::App& command) {
+    struct Options {
+        TablesOptions tables;
+        std::string dir;
+    };
+    const auto o = std::make_shared<Options>();
+    TablesOptions& t = o->tables;
+    // Values outside their ranges are a wrong command line, refused with the usage.
+    command.add_option("dir", o->dir, "The working directory with ASETUS.DTA, RADAT.SAT and ZAD.DTA")
+        ->required();
+    command.add_option("--days", t.days, "Days of the station's PC clock from --from, 1..366")
+        ->required()
+        ->check(CLI::Range(1, kMostTableDays));
+    command.add_option("--step", t.stepSeconds, "Seconds between lines, 1..3600 (default 60)")
+        ->check(CLI::Range(1, kLongestTableStep));
+    command.add_option("--select,-s", t.select, "A satellite by its stored name (repeat; default: all)");
+    command
+        .add_option("--from", t.from,
+                    "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
+                    "default: today)")
+        ->check(CLI::Validator(
+            [](std::string& date) {
+                return ParseDateTime(date + " 00:00:00") ? std::string()
+                                                         : "\"" + date + "\" is not a date YYYY-MM-DD";
+            },
+            "DATE"));
+    command.add_option("--station", t.station, "The station's slot in ZAD.DTA, 1..6 (default 1)")
+        ->check(CLI::Range(1, kStationSlots));
+    return [o] {
+        TablesOptions options = o->tables;
+        options.dir = o->dir;
+        const TablesResult result = MakeTables(options, UtcNow());
+        return Finish(result.warnings, result.errors, options.dir, result.files);
+    };
+}
+
+const Subcommand kSubcommands[] = {
+    {"build", "Build every data file of a station set-up (TOML) into a directory", DeclareBuild},
+    {"import-tle", "Import TLE element sets into RADAT.SAT", DeclareImportTle},
+    {"dump", "Dump a data file or a whole directory back to its readable form", DeclareDump},
+    {"check", "Check the data files of a working directory", DeclareCheck},
+    {"tables", "Make tracking tables (.LOC) for the F9 browser in a directory", DeclareTables},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"kiertola-data: the data files of a kiertola station.", "kiertola-data"};
     app.require_subcommand(1);
-
-    std::string setupPath, outDir = ".";
-    auto* build =
-        app.add_subcommand("build", "Build every data file of a station set-up (TOML) into a directory");
-    build->add_option("setup", setupPath, "The set-up file, e.g. demo/station.toml")->required();
-    build->add_option("--out,-o", outDir, "Directory to write to (default: the current one)");
-
-    // A selection import-tle cannot read is a wrong command line.
-    const CLI::Validator readableSelection(
-        [](std::string& selection) {
-            const auto why = SelectionFault(selection);
-            return why ? "\"" + selection + "\": " + *why : std::string();
-        },
-        "SAT[=NAME]");
-    std::vector<std::string> tles, select;
-    std::string importOut = ".";
-    auto* import = app.add_subcommand("import-tle", "Import TLE element sets into RADAT.SAT");
-    import->add_option("tle", tles, "TLE files (name line, line 1, line 2)")->required();
-    import
-        ->add_option("--select,-s", select,
-                     "A satellite by name or catalogue number, NAME=STORED to store it under another name "
-                     "(repeat; default: all)")
-        ->check(readableSelection);
-    import->add_option("--out,-o", importOut, "Directory to write RADAT.SAT to (default: the current one)");
-
-    std::string dumpPath, dumpOut;
-    auto* dump =
-        app.add_subcommand("dump", "Dump a data file or a whole directory back to its readable form");
-    dump->add_option("path", dumpPath, "A data file or a directory")->required();
-    dump->add_option("--out,-o", dumpOut,
-                     "Write setup.toml and its side files (TLE, land runs) here (default: print them)");
-
-    std::string checkDir = ".";
-    auto* check = app.add_subcommand("check", "Check the data files of a working directory");
-    check->add_option("dir", checkDir, "The working directory (default: the current one)");
-
-    TablesCommand tables;
-    AddTablesCommand(app, tables);
+    std::vector<std::pair<const CLI::App*, Run>> runs;
+    for (const Subcommand& s : kSubcommands) {
+        CLI::App* command = app.add_subcommand(s.name, s.description);
+        runs.emplace_back(command, s.declare(*command));
+    }
 
     try {
         app.parse(argc, argv);
@@ -100,52 +229,7 @@ int main(int argc, char** argv) {
         return Usage(app, e);
     }
 
-    if (*tables.app) return RunTablesCommand(tables);
-
-    if (*build) {
-        const BuildResult result = BuildFromSetupFile(setupPath);
-        if (ReportBuild(result) != 0) return kExitFaults;
-        return Write(outDir, result.files);
-    }
-
-    if (*import) {
-        const BuildResult result = ImportTle(tles, select);
-        if (ReportBuild(result) != 0) return kExitFaults;
-        return Write(importOut, result.files);
-    }
-
-    if (*dump) {
-        DumpResult result;
-        std::error_code ec;
-        if (std::filesystem::is_directory(dumpPath, ec)) {
-            result = DumpDirectory(dumpPath);
-        } else if (auto one = DumpFile(dumpPath)) {
-            result = std::move(one).value();
-        } else {
-            std::cerr << FormatFault(one.fault()) << "\n";
-            return kExitFaults;
-        }
-        for (const auto& f : result.faults) std::cerr << FormatFault(f) << "\n";
-        if (dumpOut.empty()) {
-            std::cout << result.setup;
-            for (const auto& [name, text] : result.sideFiles)
-                std::cout << "\n# ---- " << name << " (written with --out) ----\n" << text;
-        } else {
-            FileSet out = result.sideFiles;
-            out["setup.toml"] = result.setup;
-            if (Write(dumpOut, out) != 0) return kExitFaults;
-        }
-        return result.faults.empty() ? 0 : kExitFaults;
-    }
-
-    const CheckResult result = CheckDirectory(checkDir);
-    for (const auto& n : result.notes) std::cout << n << "\n";
-    for (const auto& w : result.warnings) std::cout << "warning: " << FormatFault(w) << "\n";
-    for (const auto& p : result.problems) std::cout << FormatFault(p) << "\n";
-    if (result.problems.empty()) {
-        std::cout << EscapeControls(checkDir) << ": no problems found\n";
-        return 0;
-    }
-    std::cout << result.problems.size() << " problem(s) found\n";
-    return kExitFaults;
+    for (const auto& [command, run] : runs)
+        if (command->parsed()) return run();
+    return kExitUsage;  // require_subcommand(1) leaves no other way out of the parse
 }

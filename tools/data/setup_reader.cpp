@@ -82,14 +82,14 @@ std::string DumpLine(const std::string& assignment, std::string_view comment) {
     return line + "\n";
 }
 
-std::optional<std::string> TextFault(std::string_view cp437) {
+Result<void> CheckText(std::string_view cp437) {
     for (char c : cp437) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 || b == 0x7F)
-            return Shown(cp437) +
-                   " holds a control character: the screen would act on it instead of showing a name";
+            return Fault(Shown(cp437) +
+                         " holds a control character: the screen would act on it instead of showing a name");
     }
-    return std::nullopt;
+    return {};
 }
 
 // ---- ranges ----------------------------------------------------------------------
@@ -109,8 +109,15 @@ std::string OutsideText(double value, const Range& range, std::string_view why) 
     return s;
 }
 
-void AddProblems(const char* file, int record, const FieldFaults& faults, Faults& problems) {
-    for (const auto& f : faults) problems.push_back(Problem(file, record, f.key, f.what));
+SourceFault KeyFault(std::string key, std::string what) {
+    SourceFault f;
+    f.field = std::move(key);
+    f.message = std::move(what);
+    return f;
+}
+
+void AddProblems(const char* file, int record, const Faults& faults, Faults& problems) {
+    for (const auto& f : faults) problems.push_back(Problem(file, record, f.field, f.message));
 }
 
 SourceFault Problem(const char* file, int record, std::string field, std::string what) {
@@ -135,16 +142,14 @@ const toml::table* SectionTable(BuildContext& ctx, const char* section) {
     return node->as_table();
 }
 
-std::optional<std::string> ReadSource(BuildContext& ctx, const toml::node* node, const std::string& name,
-                                      std::size_t limit, const char* what) {
+Result<std::string> ReadSource(const BuildContext& ctx, const toml::node* node, const std::string& name,
+                               std::size_t limit, const char* what) {
     const std::filesystem::path path = ctx.SourcePath(name);
     auto bytes = ReadRegularFile(path, limit);
-    if (!bytes) {
-        ctx.Error(node, std::string("cannot read the ") + what + " " + path.string() + ": it " +
-                            bytes.fault().message);
-        return std::nullopt;
-    }
-    return std::move(bytes).value();
+    if (!bytes)
+        return ctx.At(node, std::string("cannot read the ") + what + " " + path.string() + ": it " +
+                                bytes.fault().message);
+    return bytes;
 }
 
 Keys::Keys(BuildContext& ctx, const toml::table& table, std::string where,
@@ -197,13 +202,10 @@ void Keys::Warn(std::string_view key, const std::string& message) {
     ctx_.Warn(At(key), Path(key) + ": " + message);
 }
 
-void Keys::Report(const FieldFaults& faults) {
-    for (const auto& f : faults) {
-        if (f.key.empty())
-            f.soft ? ctx_.Warn(&table_, where_ + ": " + f.what) : Error(&table_, f.what);
-        else
-            f.soft ? Warn(f.key, f.what) : Error(f.key, f.what);
-    }
+void Keys::Report(const Faults& hard, const Faults& soft) {
+    for (const auto& f : hard) f.field.empty() ? Error(&table_, f.message) : Error(f.field, f.message);
+    for (const auto& f : soft)
+        f.field.empty() ? ctx_.Warn(&table_, where_ + ": " + f.message) : Warn(f.field, f.message);
 }
 
 long long Keys::Whole(std::string_view key, long long low, long long high,
@@ -267,7 +269,8 @@ std::string Keys::TextOf(std::string_view key, const toml::node& node, std::size
                        std::to_string(capacity));
         return {};
     }
-    if (const auto fault = TextFault(*cp)) return Error(key, *fault), std::string();
+    if (const Result<void> shown = CheckText(*cp); !shown)
+        return Error(key, shown.fault().message), std::string();
     return *cp;
 }
 

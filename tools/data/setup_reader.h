@@ -50,9 +50,9 @@ bool SameNoCase(std::string_view a, std::string_view b);
 // "key = value" with "  # comment" after it, the comments in one column.
 std::string DumpLine(const std::string& assignment, std::string_view comment);
 
-// The fault of a stored name or text: a control character (the screen would
-// act on it), or nothing.
-std::optional<std::string> TextFault(std::string_view cp437);
+// A stored name or text that the screen can show: one without a control
+// character, which the screen would act on.
+Result<void> CheckText(std::string_view cp437);
 
 // ---- ranges ----------------------------------------------------------------------
 
@@ -74,18 +74,15 @@ std::string OutsideText(double value, const Range& range, std::string_view why =
 
 // ---- faults of stored values -------------------------------------------------------
 
-// A fault of a stored value, by the set-up key that holds it ("latitude",
-// "modes[2].start"). Hard faults are build errors; soft ones are what the
-// tracker handles in a defined way, warnings at build. Both are check problems.
-struct FieldFault {
-    std::string key;
-    std::string what;
-    bool soft = false;
-};
-using FieldFaults = std::vector<FieldFault>;
+// A fault of a stored value names the set-up key that holds it as its field
+// ("latitude", "modes[2].start"). Hard faults are build errors; soft ones are
+// what the tracker handles in a defined way, warnings at build. The functions
+// that judge a record add each to its list, `hard` or `soft`; check reports
+// both as problems in the order found, and so passes one list as both.
+SourceFault KeyFault(std::string key, std::string what);
 
 // The problems of one record for check: "FILE record R field KEY: WHAT".
-void AddProblems(const char* file, int record, const FieldFaults& faults, Faults& problems);
+void AddProblems(const char* file, int record, const Faults& faults, Faults& problems);
 
 // ---- reading the set-up ------------------------------------------------------------
 
@@ -93,9 +90,9 @@ void AddProblems(const char* file, int record, const FieldFaults& faults, Faults
 const toml::table* SectionTable(BuildContext& ctx, const char* section);
 
 // The bytes of a source file the set-up names (a TLE or land-runs file), at
-// most `limit` of them; an error at `node` when it cannot be read.
-std::optional<std::string> ReadSource(BuildContext& ctx, const toml::node* node, const std::string& name,
-                                      std::size_t limit, const char* what);
+// most `limit` of them, or the fault at `node` that kept them from being read.
+Result<std::string> ReadSource(const BuildContext& ctx, const toml::node* node, const std::string& name,
+                               std::size_t limit, const char* what);
 
 // Reads the keys of one TOML table by name and type; errors name the key by
 // its path (`where` + "." + key) at its line, or at the table when the key is
@@ -117,7 +114,7 @@ public:
     void Error(const toml::node* node, const std::string& message);
     void Warn(std::string_view key, const std::string& message);
     // Each fault at its key: the hard ones as errors, the soft ones as warnings.
-    void Report(const FieldFaults& faults);
+    void Report(const Faults& hard, const Faults& soft);
 
     // A whole number in low..high; `fallback` when absent, else an error.
     long long Whole(std::string_view key, long long low, long long high, std::optional<long long> fallback);
@@ -178,15 +175,15 @@ SourceFault Problem(const char* file, int record, std::string field, std::string
 // capacity (the tracker takes the capacity), found by reading the record
 // through its layout: [](auto& io, auto& r) { StationRecordFields(io, r); }.
 template <class Rec, class FieldsFn>
-FieldFaults OverlongStrings(std::span<const uint8_t> record, FieldsFn fields) {
+Faults OverlongStrings(std::span<const uint8_t> record, FieldsFn fields) {
     RecordReader in(record);
     Rec r{};
     fields(in, r);
-    FieldFaults faults;
+    Faults faults;
     for (const auto& s : in.OverlongStrings())
-        faults.push_back({"", "byte " + std::to_string(s.offset) + ": the length byte " +
-                                  std::to_string(record[s.offset]) + " is above the field's " +
-                                  std::to_string(s.capacity) + " characters"});
+        faults.push_back(KeyFault("", "byte " + std::to_string(s.offset) + ": the length byte " +
+                                          std::to_string(record[s.offset]) + " is above the field's " +
+                                          std::to_string(s.capacity) + " characters"));
     return faults;
 }
 

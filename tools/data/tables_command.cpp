@@ -1,10 +1,8 @@
 #include "data/tables_command.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
 #include <ctime>
-#include <iostream>
 
 #include "config/configuration_record.h"
 #include "config/station.h"
@@ -77,15 +75,16 @@ std::optional<Record> ReadRecordAt(const Files& files, const char* name, std::si
     return decode(bytes);
 }
 
-LocalDateTime UtcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0};
-}
-
 std::size_t TextBytes(const std::string& line) {
     return line.size() + 2;  // CR LF
+}
+
+// A fault of a file of the directory.
+SourceFault FileFault(const std::filesystem::path& file, std::string message) {
+    SourceFault f;
+    f.file = file.string();
+    f.message = std::move(message);
+    return f;
 }
 
 // Why a table is not made, and what would make one.
@@ -103,6 +102,13 @@ std::string TooLargeFault(const std::string& name, const TablesOptions& o, int d
 }
 
 }  // namespace
+
+LocalDateTime UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, 0};
+}
 
 double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc) {
     TimeBase time;
@@ -178,17 +184,17 @@ std::string TableFileName(const std::string& satelliteName, const std::vector<st
 TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     TablesResult result;
     if (o.days < 1 || o.days > kMostTableDays)
-        result.errors.push_back("--days " + std::to_string(o.days) + ": give 1.." +
-                                std::to_string(kMostTableDays));
+        result.errors.push_back(
+            Fault("--days " + std::to_string(o.days) + ": give 1.." + std::to_string(kMostTableDays)));
     if (o.stepSeconds < 1 || o.stepSeconds > kLongestTableStep)
-        result.errors.push_back("--step " + std::to_string(o.stepSeconds) + ": give 1.." +
-                                std::to_string(kLongestTableStep) + " seconds");
+        result.errors.push_back(Fault("--step " + std::to_string(o.stepSeconds) + ": give 1.." +
+                                      std::to_string(kLongestTableStep) + " seconds"));
     if (o.station < 1 || o.station > kStationSlots)
-        result.errors.push_back("--station " + std::to_string(o.station) + ": give 1.." +
-                                std::to_string(kStationSlots));
+        result.errors.push_back(
+            Fault("--station " + std::to_string(o.station) + ": give 1.." + std::to_string(kStationSlots)));
     std::optional<LocalDateTime> from;
     if (!o.from.empty() && !(from = ParseDateTime(o.from + " 00:00:00")))
-        result.errors.push_back("--from " + o.from + ": not a date YYYY-MM-DD");
+        result.errors.push_back(Fault("--from " + o.from + ": not a date YYYY-MM-DD"));
     if (!result.ok()) return result;
 
     const Files files(o.dir);
@@ -197,8 +203,8 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     const auto configuration = ReadRecordAt<ConfigurationRecord, kConfigurationRecordSize>(
         files, kConfigurationFile, 0, DecodeConfigurationRecord);
     if (!configuration) {
-        result.errors.push_back((o.dir / kConfigurationFile).string() +
-                                ": cannot be read; its time difference gives the days of the tables");
+        result.errors.push_back(FileFault(
+            o.dir / kConfigurationFile, "cannot be read; its time difference gives the days of the tables"));
         return result;
     }
     const int timeDifference = configuration->TimeDifference;
@@ -208,13 +214,13 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     const auto stationRecord = ReadRecordAt<StationRecord, kStationRecordSize>(
         files, kStationFile, static_cast<std::size_t>(o.station - 1), DecodeStationRecord);
     if (!stationRecord || IsEmptySlot(*stationRecord)) {
-        result.errors.push_back((o.dir / kStationFile).string() + ": no station in slot " +
-                                std::to_string(o.station));
+        result.errors.push_back(
+            FileFault(o.dir / kStationFile, "no station in slot " + std::to_string(o.station)));
         return result;
     }
     if (const Result<void> usable = CheckStation(*stationRecord); !usable) {
-        result.errors.push_back((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) +
-                                ": " + usable.fault().message);
+        result.errors.push_back(Fault((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) +
+                                      ": " + usable.fault().message));
         return result;
     }
     const Station station = StationFromRecord(*stationRecord);
@@ -222,9 +228,9 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     std::vector<ElementsRecord> satellites;
     for (std::size_t k = 0; k < kElementsSlots; ++k) {
         const auto record =
-            ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, "RADAT.SAT", k, DecodeElementsRecord);
+            ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, kElementsFile, k, DecodeElementsRecord);
         if (!record) {
-            if (k == 0) result.errors.push_back((o.dir / "RADAT.SAT").string() + ": cannot be read");
+            if (k == 0) result.errors.push_back(FileFault(o.dir / kElementsFile, "cannot be read"));
             break;
         }
         if (!IsEmptySlot(*record)) satellites.push_back(*record);
@@ -240,7 +246,7 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
                 : std::find_if(satellites.begin(), satellites.end(),
                                [&](const ElementsRecord& r) { return SameNoCase(r.name, wanted); });
         if (any == satellites.end())
-            result.errors.push_back("--select " + typed + ": no such satellite in RADAT.SAT");
+            result.errors.push_back(Fault("--select " + typed + ": no such satellite in RADAT.SAT"));
         else if (std::find(chosen.begin(), chosen.end(), *any) == chosen.end())
             chosen.push_back(*any);
     }
@@ -251,13 +257,14 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     for (const ElementsRecord& record : chosen) {
         const ElementSet set = ElementSetFromRecord(record);
         if (!OrbitUsable(set)) {
-            result.warnings.push_back(Cp437ToUtf8(record.name) + ": its elements cannot be used; no table");
+            result.warnings.push_back(
+                Fault(Cp437ToUtf8(record.name) + ": its elements cannot be used; no table"));
             continue;
         }
         const TableLines table =
             MakeTableLines(record.name, set, station, days, o.stepSeconds, kTableFileLimit);
         if (!table.complete) {
-            result.errors.push_back(TooLargeFault(Cp437ToUtf8(record.name), o, table.days));
+            result.errors.push_back(Fault(TooLargeFault(Cp437ToUtf8(record.name), o, table.days)));
             continue;
         }
         const std::string file = TableFileName(record.name, taken);
@@ -266,51 +273,6 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     }
     if (!result.ok()) result.files.clear();
     return result;
-}
-
-void AddTablesCommand(CLI::App& app, TablesCommand& c) {
-    c.app = app.add_subcommand("tables", "Make tracking tables (.LOC) for the F9 browser in a directory");
-    // Values outside their ranges are a wrong command line, refused with the usage.
-    c.app->add_option("dir", c.dir, "The working directory with ASETUS.DTA, RADAT.SAT and ZAD.DTA")
-        ->required();
-    c.app->add_option("--days", c.options.days, "Days of the station's PC clock from --from, 1..366")
-        ->required()
-        ->check(CLI::Range(1, kMostTableDays));
-    c.app->add_option("--step", c.options.stepSeconds, "Seconds between lines, 1..3600 (default 60)")
-        ->check(CLI::Range(1, kLongestTableStep));
-    c.app->add_option("--select,-s", c.options.select,
-                      "A satellite by its stored name (repeat; default: all)");
-    c.app
-        ->add_option("--from", c.options.from,
-                     "The first day, YYYY-MM-DD, of the PC clock (UTC + ASETUS.DTA's time difference; "
-                     "default: today)")
-        ->check(CLI::Validator(
-            [](std::string& date) {
-                return ParseDateTime(date + " 00:00:00") ? std::string()
-                                                         : "\"" + date + "\" is not a date YYYY-MM-DD";
-            },
-            "DATE"));
-    c.app->add_option("--station", c.options.station, "The station's slot in ZAD.DTA, 1..6 (default 1)")
-        ->check(CLI::Range(1, kStationSlots));
-}
-
-int RunTablesCommand(const TablesCommand& c) {
-    TablesOptions options = c.options;
-    options.dir = c.dir;
-    const TablesResult result = MakeTables(options, UtcNow());
-    for (const auto& w : result.warnings) std::cerr << "warning: " << w << "\n";
-    for (const auto& e : result.errors) std::cerr << e << "\n";
-    if (!result.ok()) {
-        std::cerr << "nothing was written\n";
-        return 1;
-    }
-    if (const Result<void> written = WriteFileSet(options.dir, result.files); !written.ok()) {
-        std::cerr << FormatFault(written.fault()) << "\nnothing was written\n";
-        return 1;
-    }
-    for (const auto& [name, bytes] : result.files)
-        std::cout << (options.dir / name).string() << " (" << bytes.size() << " bytes)\n";
-    return 0;
 }
 
 }  // namespace kiertola::data

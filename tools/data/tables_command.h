@@ -32,10 +32,6 @@
 #include "orbit/element_set.h"
 #include "platform/clock.h"
 
-namespace CLI {
-class App;
-}
-
 namespace kiertola {
 struct Station;
 }
@@ -56,8 +52,8 @@ struct TablesOptions {
 
 struct TablesResult {
     FileSet files;  // "ISS.LOC" -> its bytes
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
+    Faults errors;
+    Faults warnings;
     bool ok() const { return errors.empty(); }
 };
 
@@ -86,17 +82,11 @@ double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc);
 // A DOS name for a satellite's table, unique among `taken`: "AO-10.LOC".
 std::string TableFileName(const std::string& satelliteName, const std::vector<std::string>& taken);
 
+// The system clock's UTC date and time: the today of a command line without --from.
+LocalDateTime UtcNow();
+
 // Reads DIR's ASETUS.DTA, RADAT.SAT and ZAD.DTA and makes the tables, all or
 // none; nothing is written. nowUtc gives today when --from is not given.
 TablesResult MakeTables(const TablesOptions& options, const LocalDateTime& nowUtc);
-
-// The subcommand, its options and its run, for main().
-struct TablesCommand {
-    TablesOptions options;
-    std::string dir;
-    CLI::App* app = nullptr;
-};
-void AddTablesCommand(CLI::App& app, TablesCommand& command);
-int RunTablesCommand(const TablesCommand& command);  // the exit code
 
 }  // namespace kiertola::data

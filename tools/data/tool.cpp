@@ -22,8 +22,8 @@ namespace {
 constexpr std::size_t kSetupLimit = std::size_t{1} << 20;
 
 void RunKinds(BuildContext& ctx, BuildResult& result, std::string_view only) {
-    for (const auto& kind : AllKinds())
-        if (only.empty() || only == kind.section) kind.build(ctx, result.files);
+    for (const FileKind* kind : AllKinds())
+        if (only.empty() || only == kind->section) kind->Build(ctx, result.files);
 }
 
 // A fault found in the built bytes, reported at the set-up table that made
@@ -41,10 +41,10 @@ SourceFault AtOrigin(const BuildContext& ctx, const SourceFault& fault) {
 // What a complete build adds: a warning for each file the tracker needs that
 // the set-up does not make, and for each satellite name RADAT.SAT lacks.
 void WarnAboutTheWhole(const BuildContext& ctx, BuildResult& result) {
-    for (const auto& kind : AllKinds())
-        if (kind.required && !result.files.count(kind.fileName))
-            result.warnings.push_back(ctx.At(nullptr, std::string("the set-up makes no ") + kind.fileName +
-                                                          " (section " + kind.section +
+    for (const FileKind* kind : AllKinds())
+        if (kind->required && !result.files.count(kind->fileName))
+            result.warnings.push_back(ctx.At(nullptr, std::string("the set-up makes no ") + kind->fileName +
+                                                          " (section " + kind->section +
                                                           "): the tracker cannot start without it"));
     for (const SourceFault& f : UnknownSatellites(result.files)) result.warnings.push_back(AtOrigin(ctx, f));
 }
@@ -111,8 +111,8 @@ std::optional<fs::path> LinkAside(const fs::path& target) {
 }  // namespace
 
 const FileKind* KindByFileName(std::string_view name) {
-    for (const auto& kind : AllKinds())
-        if (SameNoCase(kind.fileName, name)) return &kind;
+    for (const FileKind* kind : AllKinds())
+        if (SameNoCase(kind->fileName, name)) return kind;
     return nullptr;
 }
 
@@ -132,7 +132,7 @@ BuildResult BuildFromSetupText(std::string_view text, const fs::path& setupPath)
     for (const auto& [key, node] : setup) {
         const std::string_view name = key.str();  // clang 14 cannot capture a structured binding
         if (std::none_of(AllKinds().begin(), AllKinds().end(),
-                         [name](const FileKind& k) { return name == k.section; })) {
+                         [name](const FileKind* k) { return name == k->section; })) {
             SourceFault f;
             f.file = setupPath.string();
             f.line = static_cast<int>(node.source().begin.line);
@@ -158,55 +158,28 @@ BuildResult BuildSection(const toml::table& setup, const fs::path& setupPath, st
     return Build(setup, setupPath, section, false);
 }
 
-std::optional<std::string> SelectionFault(const std::string& selection) {
+Result<Selection> ParseSelection(const std::string& text) {
     // "NAME", "NUMBER", or either followed by "=STORED NAME".
-    const std::size_t equals = selection.rfind('=');
-    const std::string selector = selection.substr(0, equals);
-    if (selector.empty()) return "give a satellite's name or catalogue number";
-    if (selector.find_first_not_of("0123456789") == std::string::npos) {
+    const std::size_t equals = text.rfind('=');
+    Selection s;
+    s.name = text.substr(0, equals);
+    if (s.name.empty()) return Fault("give a satellite's name or catalogue number");
+    if (s.name.find_first_not_of("0123456789") == std::string::npos) {
         int64_t number = 0;
-        const auto [end, ec] = std::from_chars(selector.data(), selector.data() + selector.size(), number);
-        if (ec != std::errc{} || end != selector.data() + selector.size())
-            return "no catalogue number is that large";
+        const auto [end, ec] = std::from_chars(s.name.data(), s.name.data() + s.name.size(), number);
+        if (ec != std::errc{} || end != s.name.data() + s.name.size())
+            return Fault("no catalogue number is that large");
+        s.number = number;
     }
-    if (equals != std::string::npos && equals + 1 == selection.size())
-        return "give the name to store after the =";
-    return std::nullopt;
+    if (equals != std::string::npos) {
+        if (equals + 1 == text.size()) return Fault("give the name to store after the =");
+        s.as = text.substr(equals + 1);
+    }
+    return s;
 }
 
-BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<std::string>& selections) {
-    const fs::path source = "command line";
-    BuildResult result;
-    toml::array files, chosen;
-    for (const auto& t : tleFiles) files.push_back(t);
-    for (const auto& s : selections) {
-        if (const auto why = SelectionFault(s)) {
-            SourceFault f;
-            f.file = source.string();
-            f.message = "--select " + Quoted(s) + ": " + *why;
-            result.errors.push_back(std::move(f));
-            continue;
-        }
-        const std::size_t equals = s.rfind('=');
-        const std::string selector = s.substr(0, equals);
-        toml::table choice;
-        if (selector.find_first_not_of("0123456789") == std::string::npos) {
-            int64_t number = 0;
-            std::from_chars(selector.data(), selector.data() + selector.size(), number);
-            choice.insert("number", number);
-        } else {
-            choice.insert("name", selector);
-        }
-        if (equals != std::string::npos) choice.insert("as", s.substr(equals + 1));
-        chosen.push_back(std::move(choice));
-    }
-    if (!result.ok()) return result;
-    toml::table elements;
-    elements.insert("tle", files);
-    if (!selections.empty()) elements.insert("satellites", chosen);
-    toml::table setup;
-    setup.insert("elements", elements);
-    return Build(setup, source, "elements", true);
+BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections) {
+    return Build(ImportSetup(tleFiles, selections), "command line", kElementsKind.section, true);
 }
 
 Result<void> WriteFileSet(const fs::path& dir, const FileSet& files, const RenameFile& renameFile) {
@@ -297,20 +270,20 @@ DumpResult DumpDirectory(const fs::path& dir) {
     result.setup = "# Station set-up dumped by kiertola-data from " + dir.string() + "\n";
     const Files files(dir);
     DumpContext ctx{result.sideFiles};
-    for (const auto& kind : AllKinds()) {
-        const auto path = Locate(files, kind.fileName);
+    for (const FileKind* kind : AllKinds()) {
+        const auto path = Locate(files, kind->fileName);
         if (!path) {
             result.faults.push_back(path.fault());
             continue;
         }
         if (!*path) continue;
-        const auto bytes = ReadRegularFile(**path, kind.maxBytes);
+        const auto bytes = ReadRegularFile(**path, kind->maxBytes);
         if (!bytes) {
-            result.faults.push_back(Named(kind.fileName, bytes.fault()));
+            result.faults.push_back(Named(kind->fileName, bytes.fault()));
             continue;
         }
-        result.setup += "\n# " + std::string(kind.fileName) + "\n" + kind.dump(*bytes, ctx);
-        result.dumped.push_back(kind.fileName);
+        result.setup += "\n# " + std::string(kind->fileName) + "\n" + kind->Dump(*bytes, ctx);
+        result.dumped.push_back(kind->fileName);
     }
     return result;
 }
@@ -321,14 +294,14 @@ Result<DumpResult> DumpFile(const fs::path& file) {
         SourceFault f;
         f.file = file.string();
         f.message =
-            "is not a data file of a known name (" + std::string(AllKinds().front().fileName) + ", ...)";
+            "is not a data file of a known name (" + std::string(AllKinds().front()->fileName) + ", ...)";
         return f;
     }
     const auto bytes = ReadRegularFile(file, kind->maxBytes);
     if (!bytes) return bytes.fault();
     DumpResult out;
     DumpContext ctx{out.sideFiles};
-    out.setup = "# " + std::string(kind->fileName) + "\n" + kind->dump(*bytes, ctx);
+    out.setup = "# " + std::string(kind->fileName) + "\n" + kind->Dump(*bytes, ctx);
     out.dumped.push_back(kind->fileName);
     return out;
 }
@@ -337,27 +310,27 @@ CheckResult CheckDirectory(const fs::path& dir) {
     CheckResult result;
     const Files files(dir);
     FileSet read;
-    for (const auto& kind : AllKinds()) {
-        const auto path = Locate(files, kind.fileName);
+    for (const FileKind* kind : AllKinds()) {
+        const auto path = Locate(files, kind->fileName);
         if (!path) {
             result.problems.push_back(path.fault());
             continue;
         }
         if (!*path) {
-            if (kind.required)
+            if (kind->required)
                 result.problems.push_back(
-                    Problem(kind.fileName, -1, "", "missing: the tracker cannot start without it"));
+                    Problem(kind->fileName, -1, "", "missing: the tracker cannot start without it"));
             else
-                result.notes.push_back(std::string(kind.fileName) + ": not present (optional)");
+                result.notes.push_back(std::string(kind->fileName) + ": not present (optional)");
             continue;
         }
-        auto bytes = ReadRegularFile(**path, kind.maxBytes);
+        auto bytes = ReadRegularFile(**path, kind->maxBytes);
         if (!bytes) {
-            result.problems.push_back(Named(kind.fileName, bytes.fault()));
+            result.problems.push_back(Named(kind->fileName, bytes.fault()));
             continue;
         }
-        kind.check(*bytes, result.problems);
-        read[kind.fileName] = std::move(bytes).value();
+        kind->Check(*bytes, result.problems);
+        read[kind->fileName] = std::move(bytes).value();
     }
     result.warnings = FileWarnings(read);
     return result;

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,13 +28,14 @@ BuildResult BuildFromSetupFile(const std::filesystem::path& setupPath);
 // Only the kind of one section (the elements of a set-up, say).
 BuildResult BuildSection(const toml::table& setup, const std::filesystem::path& setupPath,
                          std::string_view section);
-// RADAT.SAT from import-tle's command line: TLE files, and selections by name
-// or catalogue number, each optionally renamed: "25544=ISS" stores the set of
-// 25544 as ISS. Faults name "command line" as their source.
-BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<std::string>& selections);
-// What makes a selection of import-tle unreadable (no name or number, a
-// number too large, nothing after the =), or nothing: a wrong command line.
-std::optional<std::string> SelectionFault(const std::string& selection);
+// A selection of import-tle as its command line writes it: a name or a
+// catalogue number, either followed by "=STORED NAME" ("25544=ISS" stores the
+// set of 25544 as ISS); the fault of one that cannot be read (no name or
+// number, a number too large, nothing after the =) is a wrong command line.
+Result<Selection> ParseSelection(const std::string& text);
+// RADAT.SAT from import-tle's command line: TLE files and the sets selected
+// (default: all). Faults name "command line" as their source.
+BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections);
 
 // Renames a staged file over its target; ::rename's convention (0 = done).
 using RenameFile = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
