@@ -15,7 +15,7 @@ using namespace kiertola;
 
 ElementSet Elements(int which) {
     ElementsRecord r;
-    r.name = "BENCH";
+    r.Name = "BENCH";
     r.EpochYear = 26;
     switch (which) {
         case 0:  // ISS

@@ -26,7 +26,7 @@ SatelliteCatalogue CatalogueOf(const std::vector<ElementsRecord>& slots) {
     for (const auto& slot : slots) {
         if (IsEmptySlot(slot)) continue;
         const int number = static_cast<int>(c.Entries.size()) + 1;
-        c.Entries.push_back({slot.name.substr(0, 13), number});
+        c.Entries.push_back({slot.Name.substr(0, 13), number});
     }
     c.CatalogueCount = static_cast<int>(c.Entries.size());
     c.ListFirst = 1;
@@ -56,7 +56,7 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
     const auto slots = ReadElementSlots(p);
     if (!slots) ReportMissingFile(p, "RADAT.SAT", "RATAVIE.COM", ReportMode::LeaveGraphics);
     for (std::size_t k = 0; k < slots->size(); ++k)
-        if ((*slots)[k].name == name) state.rememberedSlot = static_cast<int>(k);
+        if ((*slots)[k].Name == name) state.rememberedSlot = static_cast<int>(k);
     const ElementsRecord& record = (*slots)[static_cast<std::size_t>(state.rememberedSlot)];
     ElementSet set = ElementSetFromRecord(record);
     if (const Result<void> usable = CheckElements(set); !usable) {
@@ -64,7 +64,7 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
         ClearMessageRow(s, rows.row1);
         s.TextColor(kLightRed);
         WriteNameAt(s, 3, rows.row1,
-                    record.name + std::string(cp437(": ratatiedot hylätty, ")) + usable.fault().message);
+                    record.Name + std::string(cp437(": ratatiedot hylätty, ")) + usable.fault().message);
         s.TextColor(kYellow);
         p.Wait(3000);
         ClearMessageRow(s, rows.row1);

@@ -24,7 +24,7 @@ inline constexpr std::size_t kCatalogueNameLength = 13;   // what the catalogue 
 // One slot as stored: angles in degrees; MeanMotion below 0.1 and
 // SemiMajorAxis below 1000 mean "complete it from the other".
 struct ElementsRecord {
-    std::string name;        // CP437, up to 15 characters
+    std::string Name;        // CP437, up to 15 characters
     int16_t EpochYear = 0;   // two digits
     double EpochDay = 0;     // 1 January 00:00 UTC = 1.0
     double Inclination = 0;  // degrees
@@ -42,7 +42,7 @@ struct ElementsRecord {
 
 template <class Io, class Rec>
 void ElementsFields(Io& io, Rec& r) {
-    io.Str(r.name, kElementsNameCapacity);
+    io.Str(r.Name, kElementsNameCapacity);
     io.I16(r.EpochYear);
     io.F48(r.EpochDay);
     io.F48(r.Inclination);
@@ -63,7 +63,7 @@ EncodedRecord EncodeElementsRecord(const ElementsRecord& record);
 
 // The tracker neither lists nor loads a slot whose name is shorter than 2 characters.
 inline bool IsEmptySlot(const ElementsRecord& record) {
-    return record.name.size() < 2;
+    return record.Name.size() < 2;
 }
 
 }  // namespace kiertola

@@ -350,9 +350,9 @@ TleParse ParseTle(std::string_view text, std::string_view fileName) {
             continue;
         }
         TwoLineElements set;
-        set.nameLine = static_cast<int>(i + 1);
+        set.NameLine = static_cast<int>(i + 1);
         const auto name = NameOf(lines[i]);
-        if (name) set.name = *name;
+        if (name) set.Name = *name;
         const std::string label = name ? Quoted(*name) : ShownText(TrimLeft(TrimRight(lines[i])));
         if (!name) fault(i, name.fault().message);
         if (i + 1 >= lines.size()) {
@@ -376,8 +376,8 @@ TleParse ParseTle(std::string_view text, std::string_view fileName) {
             i += 2;
             continue;
         }
-        set.line1 = std::string(lines[i + 1]);
-        set.line2 = std::string(lines[i + 2]);
+        set.Line1 = std::string(lines[i + 1]);
+        set.Line2 = std::string(lines[i + 2]);
         std::optional<int> catalogue;
         const bool line1Ok =
             CheckLine1(lines[i + 1], static_cast<int>(i + 2), fileName, out.faults, set, catalogue);
@@ -443,7 +443,7 @@ std::optional<TleLines> FormatTleLines(const TwoLineElements& s) {
 ElementsRecord ToElementsRecord(const TwoLineElements& s) {
     ElementsRecord r;
     // A cut that ends in blanks would leave a name that looks shorter than it is.
-    r.name = std::string(TrimRight(std::string_view(s.name).substr(0, kCatalogueNameLength)));
+    r.Name = std::string(TrimRight(std::string_view(s.Name).substr(0, kCatalogueNameLength)));
     r.EpochYear = static_cast<int16_t>(s.EpochYear);
     r.EpochDay = s.EpochDay;
     r.Inclination = s.Inclination;

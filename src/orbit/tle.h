@@ -16,10 +16,10 @@
 namespace kiertola {
 
 struct TwoLineElements {
-    std::string name;   // CP437
-    int nameLine = 0;   // line number of the name line in its file, from 1
-    std::string line1;  // the element lines as read, without line ends
-    std::string line2;
+    std::string Name;   // CP437
+    int NameLine = 0;   // line number of the name line in its file, from 1
+    std::string Line1;  // the element lines as read, without line ends
+    std::string Line2;
 
     // line 1
     int CatalogueNumber = 0;

@@ -29,7 +29,7 @@ inline constexpr int kPhaseSteps = 256;                // phase limits are 0..25
 inline constexpr std::size_t kStartCommandOffset = 2;  // in record 0
 
 struct ScheduleRecord {
-    int16_t unused0 = 0;
+    int16_t Unused0 = 0;
     uint8_t StartCommand = 0;  // record 0 only; the same byte is unused in the others
     std::string SatelliteName;
     std::string Kind;  // "phase"; anything else is a time schedule
@@ -38,8 +38,8 @@ struct ScheduleRecord {
     std::array<int16_t, kPhaseEntries> PhaseStart{};  // 1/256 of a revolution
     std::array<int16_t, kPhaseEntries> PhaseEnd{};
     int16_t PeriodCount = 0;
-    std::array<std::string, kPeriodEntries> unused69;
-    std::array<std::string, kPeriodEntries> unused219;
+    std::array<std::string, kPeriodEntries> Unused69;
+    std::array<std::string, kPeriodEntries> Unused219;
     std::array<double, kPeriodEntries> PeriodStart{};  // day of the current year, 1 Jan 00:00 UTC = 1.0
     std::array<double, kPeriodEntries> PeriodEnd{};
     std::array<std::string, kPeriodEntries> PeriodMark;
@@ -49,7 +49,7 @@ struct ScheduleRecord {
 
 template <class Io, class Rec>
 void ScheduleRecordFields(Io& io, Rec& r) {
-    io.I16(r.unused0);
+    io.I16(r.Unused0);
     io.Byte(r.StartCommand);
     io.Str(r.SatelliteName, kScheduleNameCapacity);
     io.Str(r.Kind, kScheduleKindCapacity);
@@ -60,8 +60,8 @@ void ScheduleRecordFields(Io& io, Rec& r) {
         io.I16(r.PhaseEnd[i]);
     }
     io.I16(r.PeriodCount);
-    io.Str(r.unused69, kUnusedTextCapacity);
-    io.Str(r.unused219, kUnusedTextCapacity);
+    io.Str(r.Unused69, kUnusedTextCapacity);
+    io.Str(r.Unused219, kUnusedTextCapacity);
     io.F48(r.PeriodStart);
     io.F48(r.PeriodEnd);
     io.Str(r.PeriodMark, kPeriodMarkCapacity);

@@ -25,7 +25,7 @@ bool ElementsHold(const std::optional<std::vector<ElementsRecord>>& slots, const
     // Without the file LoadElements reports it; nothing is refused here.
     if (!slots) return true;
     return std::any_of(slots->begin(), slots->end(),
-                       [&](const ElementsRecord& r) { return !IsEmptySlot(r) && r.name == name; });
+                       [&](const ElementsRecord& r) { return !IsEmptySlot(r) && r.Name == name; });
 }
 
 std::string MissingElementsText(const std::string& name) {

@@ -25,7 +25,7 @@ inline constexpr std::size_t kFrequencyNameCapacity = 13;
 inline constexpr double kFrequencyControlMinMhz = 10.0;  // a tuning frequency above it turns RIT control on
 
 struct FrequencyRecord {
-    std::array<uint8_t, 2> unused0{};
+    std::array<uint8_t, 2> Unused0{};
     std::string SatelliteName;
     uint8_t Fsk = 0;           // Bool8
     double Uplink = 0;         // MHz, 0 when none
@@ -38,7 +38,7 @@ struct FrequencyRecord {
 
 template <class Io, class Rec>
 void FrequencyRecordFields(Io& io, Rec& r) {
-    io.Byte(r.unused0);
+    io.Byte(r.Unused0);
     io.Str(r.SatelliteName, kFrequencyNameCapacity);
     io.Byte(r.Fsk);
     io.F48(r.Uplink);

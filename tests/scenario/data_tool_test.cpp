@@ -120,7 +120,7 @@ TEST_F(DemoDirectory, CheckFindsEachKindOfFault) {
          },
          "RADAT.SAT record 0"},
         {"one-character name",
-         [&](data::FileSet& f) { elements(f, 4, [](ElementsRecord& r) { r.name = "X"; }); },
+         [&](data::FileSet& f) { elements(f, 4, [](ElementsRecord& r) { r.Name = "X"; }); },
          "RADAT.SAT record 4"},
         {"an elements file of empty slots",
          [](data::FileSet& f) { f["RADAT.SAT"] = std::string(49 * 78, '\0'); },
@@ -326,7 +326,7 @@ TEST(DataToolCommandLine, ImportTleSelectsRenamesAndWritesHere) {
     ASSERT_EQ(bytes.size(), 49u * 78u);
     const char* names[] = {"ISS", "AO-10", "OSCAR 7 (AO-7"};
     for (std::size_t k = 0; k < 3; ++k)
-        EXPECT_EQ(DecodeElementsRecord({reinterpret_cast<const uint8_t*>(bytes.data()) + k * 78, 78}).name,
+        EXPECT_EQ(DecodeElementsRecord({reinterpret_cast<const uint8_t*>(bytes.data()) + k * 78, 78}).Name,
                   names[k]);
     // The cut to 13 characters is warned of, with the way to store another name.
     EXPECT_NE(ran.output.find("warning: sets.tle:1: \"OSCAR 7 (AO-7)\" is stored as \"OSCAR 7 (AO-7\""),

@@ -37,7 +37,7 @@ ElementSet ReferenceSatellite(const std::string& name) {
     std::stringstream text;
     text << in.rdbuf();
     for (const TwoLineElements& set : ParseTle(text.str(), "reference.tle").sets)
-        if (set.name == name) return ElementSetFromRecord(ToElementsRecord(set));
+        if (set.Name == name) return ElementSetFromRecord(ToElementsRecord(set));
     ADD_FAILURE() << name << " is not in reference.tle";
     return {};
 }
@@ -101,7 +101,7 @@ TEST(DopplerPass, TheRitFollowsTheDemoIssPassFromAosToLos) {
                    [](const FrequencyRecord& r) { return r.SatelliteName; });
     const ElementSet iss = ElementSetFromRecord(FindRecord(s.ReadFile("RADAT.SAT"), kElementsRecordSize,
                                                            "ISS", DecodeElementsRecord,
-                                                           [](const ElementsRecord& r) { return r.name; }));
+                                                           [](const ElementsRecord& r) { return r.Name; }));
     const StationGeometry station = MakeStationGeometry(60.1699, 24.9384, 0.030);
 
     RitTable rit;

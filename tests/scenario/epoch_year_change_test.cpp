@@ -21,12 +21,12 @@ namespace {
 // latter also stored as pair 1.
 std::vector<ElementsRecord> Sets() {
     ElementsRecord iss = DemoRecord("ISS (ZARYA)");
-    iss.name = "ISS";
+    iss.Name = "ISS";
     ElementsRecord a = DemoRecord("SAUDISAT 1C (SO-50)");
-    a.name = "OLD-A";
+    a.Name = "OLD-A";
     a.EpochYear = 25;
     ElementsRecord b = DemoRecord("OSCAR 7 (AO-7)");
-    b.name = "OLD-B";
+    b.Name = "OLD-B";
     b.EpochYear = 25;
     return {iss, a, b};
 }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 void RunToFirstFile(Session& s, Program& program, int testStep) {
     WriteDemoFiles(s);
     ElementsRecord iss = DemoRecord("ISS (ZARYA)");
-    iss.name = "SAT-1/2";
+    iss.Name = "SAT-1/2";
     s.WriteFile("RADAT.SAT", ElementsFileOf({iss}));
     AnswerStartUp(s, {{1}, testStep});
     bool searched = false;

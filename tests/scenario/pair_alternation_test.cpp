@@ -23,7 +23,7 @@ constexpr double kEarthTurnDegreesPerDay = 360.98564736629;
 // same one, later.
 ElementsRecord IssLater(const std::string& name, double minutes) {
     ElementsRecord r = DemoRecord("ISS (ZARYA)");
-    r.name = name;
+    r.Name = name;
     const double days = minutes / 1440;
     r.EpochDay += days;
     r.Node = std::fmod(r.Node + days * kEarthTurnDegreesPerDay + 360, 360);

@@ -354,7 +354,7 @@ TEST(Selection, AListedSatelliteThatCannotBeLoadedIsNotFollowed) {
     // A name never found is dropped before the map is drawn; a refused set is found out on the map.
     for (int number : {4, 5}) {
         Rig t;
-        t.slots[3].name = "FOURTEEN CHARS";  // listed cut to 13, a name LoadElements never finds
+        t.slots[3].Name = "FOURTEEN CHARS";  // listed cut to 13, a name LoadElements never finds
         t.slots[4].Eccentricity = 1.2;       // refused by LoadElements
         t.ChooseSingle(number);
         if (number == 4)

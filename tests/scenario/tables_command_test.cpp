@@ -62,7 +62,7 @@ struct DemoTables : ::testing::Test {
         TypedFile file = Files(s.Dir()).OpenTyped("RADAT.SAT", kElementsRecordSize);
         std::array<uint8_t, kElementsRecordSize> bytes{};
         for (std::size_t k = 0; file.Read(k, bytes) == ReadStatus::Ok; ++k)
-            if (DecodeElementsRecord(bytes).name == name)
+            if (DecodeElementsRecord(bytes).Name == name)
                 return ElementSetFromRecord(DecodeElementsRecord(bytes));
         ADD_FAILURE() << "no " << name;
         return {};

@@ -33,7 +33,7 @@ ConfigurationRecord StationFiles::DefaultConfiguration() {
 
 ElementsRecord StationFiles::Satellite(const std::string& name, double meanMotion, double eccentricity) {
     ElementsRecord r;
-    r.name = name;
+    r.Name = name;
     r.EpochYear = 26;
     r.EpochDay = 329.13827942;
     r.Inclination = 51.6318;

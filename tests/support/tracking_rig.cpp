@@ -26,7 +26,7 @@ std::vector<TwoLineElements> DemoTle() {
 
 ElementsRecord DemoRecord(const std::string& tleName) {
     for (const TwoLineElements& set : DemoTle())
-        if (set.name == tleName) return ToElementsRecord(set);
+        if (set.Name == tleName) return ToElementsRecord(set);
     ADD_FAILURE() << "no " << tleName << " in the demo TLE file";
     return {};
 }

@@ -350,14 +350,14 @@ constexpr double kAfternoon = 329.2;    // hours before the ISS's first pass of 
 // first, and the ISS rises while it is up.
 ElementsRecord Leader() {
     ElementsRecord r = DemoRecord("ISS (ZARYA)");
-    r.name = "LEADER";
+    r.Name = "LEADER";
     r.MeanAnomalyAtEpoch += 5.0 / 1440 * r.MeanMotion * 360;
     return r;
 }
 
 std::string PairFile(const ElementsRecord& second) {
     ElementsRecord iss = DemoRecord("ISS (ZARYA)");
-    iss.name = "ISS";
+    iss.Name = "ISS";
     return ElementsFileOf({iss, second});
 }
 
@@ -448,7 +448,7 @@ TEST_F(AlternationStory, ROptionGivesUpOnEachSideThenSwitchesItselfOff) {
 // passed, not every few seconds.
 TEST_F(AlternationStory, CutShortSlotWaitsForItsGiveUpInstant) {
     ElementsRecord heo = DemoRecord("PHASE 3B (AO-10)");
-    heo.name = "AO-10";
+    heo.Name = "AO-10";
     Tell(PairFile(heo), [&](TrackingRig& rig) {
         rig.Select("ISS", "AO-10", kAfternoon, true);
         // Six hours are 2160 passes and a search of each satellite per ISS period.
@@ -497,7 +497,7 @@ TEST_F(AlternationStory, EqualNamesFollowOneSatelliteUnderBothPrefixes) {
 // search ends at the limit, and it is not searched again and again.
 TEST_F(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
     ElementsRecord geo = DemoRecord("ES'HAIL 2");
-    geo.name = "QO-100";
+    geo.Name = "QO-100";
     Tell(PairFile(geo), [&](TrackingRig& rig) {
         program.station.Geometry = MakeStationGeometry(-60.0, -155.0, 0);
         rig.Select("ISS", "QO-100", kAfternoon);
@@ -520,9 +520,9 @@ TEST_F(AlternationStory, LimitedSearchOfSlot2IsNotRestarted) {
 // followed again after the search, not left for good.
 TEST_F(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain) {
     ElementsRecord geo = DemoRecord("ES'HAIL 2");
-    geo.name = "QO-100";
+    geo.Name = "QO-100";
     ElementsRecord iss = DemoRecord("ISS (ZARYA)");
-    iss.name = "ISS";
+    iss.Name = "ISS";
     stepDays = 60.0 / 86400;
     Tell(ElementsFileOf({geo, iss}), [&](TrackingRig& rig) {
         program.station.Geometry = MakeStationGeometry(-60.0, -155.0, 0);
@@ -551,9 +551,9 @@ TEST_F(AlternationStory, LimitedSearchOfSlot1IsRepeatedAndTheOtherFollowedAgain)
 // pair does not go on changing from one to the other.
 TEST_F(AlternationStory, TwoSlotsThatNeverRiseAreSearchedOnceEach) {
     ElementsRecord geo = DemoRecord("ES'HAIL 2");
-    geo.name = "QO-100";
+    geo.Name = "QO-100";
     ElementsRecord other = geo;
-    other.name = "GEO-2";
+    other.Name = "GEO-2";
     other.MeanAnomalyAtEpoch = std::fmod(other.MeanAnomalyAtEpoch + 20, 360);
     stepDays = 60.0 / 86400;
     Tell(ElementsFileOf({geo, other}), [&](TrackingRig& rig) {

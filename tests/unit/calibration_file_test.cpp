@@ -17,12 +17,12 @@ using testing::Bytes;
 // Each field holds a value of known Float48 bytes, so a field at a wrong offset shows.
 TEST(CalibrationFile, AzimuthFieldsSitAtTheirOffsetsAndRoundTrip) {
     AzimuthCalibration c;
-    c.unused0 = 0x1234;
+    c.Unused0 = 0x1234;
     c.AzLow = 1.0;
     c.AzHigh = 1000.0;
     c.AzPerDegree = 0.5;
     c.AzAtLow = 360.0;
-    c.unused26 = -2.5;
+    c.Unused26 = -2.5;
     c.AzMargin = -1.0;
     const EncodedRecord r = EncodeAzimuthCalibration(c);
     ASSERT_TRUE(r.ok()) << r.fault().message;
@@ -36,18 +36,18 @@ TEST(CalibrationFile, AzimuthFieldsSitAtTheirOffsetsAndRoundTrip) {
     EXPECT_EQ(At(r.value(), 32, 6), (Bytes{0x81, 0, 0, 0, 0, 0x80}));
 
     const AzimuthCalibration back = DecodeAzimuthCalibration(r.value());
-    EXPECT_EQ(back.unused0, 0x1234);
+    EXPECT_EQ(back.Unused0, 0x1234);
     EXPECT_EQ(back.AzLow, 1.0);
     EXPECT_EQ(back.AzHigh, 1000.0);
     EXPECT_EQ(back.AzPerDegree, 0.5);
     EXPECT_EQ(back.AzAtLow, 360.0);
-    EXPECT_EQ(back.unused26, -2.5);
+    EXPECT_EQ(back.Unused26, -2.5);
     EXPECT_EQ(back.AzMargin, -1.0);
 }
 
 TEST(CalibrationFile, ElevationFieldsSitAtTheirOffsetsAndRoundTrip) {
     ElevationCalibration c;
-    c.unused0 = -2;
+    c.Unused0 = -2;
     c.ElControlFrom = 0.5;
     c.ElMax = 360.0;
     c.ElZero = 1000.0;
@@ -62,7 +62,7 @@ TEST(CalibrationFile, ElevationFieldsSitAtTheirOffsetsAndRoundTrip) {
     EXPECT_EQ(At(r.value(), 20, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
 
     const ElevationCalibration back = DecodeElevationCalibration(r.value());
-    EXPECT_EQ(back.unused0, -2);
+    EXPECT_EQ(back.Unused0, -2);
     EXPECT_EQ(back.ElControlFrom, 0.5);
     EXPECT_EQ(back.ElMax, 360.0);
     EXPECT_EQ(back.ElZero, 1000.0);

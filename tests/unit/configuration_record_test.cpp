@@ -17,13 +17,13 @@ using testing::Bytes;
 TEST(ConfigurationRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
     ConfigurationRecord c;
     c.MapColour = 2;
-    c.unused2 = 0x0102;
+    c.Unused2 = 0x0102;
     c.PortNumber = 1;
     c.ControlPulseMs = 300;
     c.PulseStep = 0x0A0B;
     c.TimeDifference = -3;
     c.AntennaThreshold = -2.5;
-    c.unused18 = 0.1;
+    c.Unused18 = 0.1;
     c.RitBeep = 2;  // a Bool8 keeps its byte: LoadConfiguration takes any nonzero as set
     c.AzSupervisionTime = 90.0;
     c.ElSupervisionTime = 1000.0;
@@ -42,8 +42,8 @@ TEST(ConfigurationRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
     EXPECT_EQ(r.value()[38], 0xFF);
 
     const ConfigurationRecord back = DecodeConfigurationRecord(r.value());
-    EXPECT_NEAR(back.unused18, 0.1, 1e-12);  // the nearest Float48
-    c.unused18 = back.unused18;
+    EXPECT_NEAR(back.Unused18, 0.1, 1e-12);  // the nearest Float48
+    c.Unused18 = back.Unused18;
     EXPECT_EQ(back, c);
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 ElementsRecord Slot(int16_t epochYear, double epochDay, double meanMotion, double semiMajorAxis) {
     ElementsRecord r;
-    r.name = "AO-10";
+    r.Name = "AO-10";
     r.EpochYear = epochYear;
     r.EpochDay = epochDay;
     r.Inclination = 26.0103;

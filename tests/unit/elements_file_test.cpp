@@ -13,7 +13,7 @@ namespace {
 
 ElementsRecord Ao10() {
     ElementsRecord r;
-    r.name = "AO-10";
+    r.Name = "AO-10";
     r.EpochYear = 94;
     r.EpochDay = 360.0;
     r.Inclination = 27.2815;
@@ -31,7 +31,7 @@ ElementsRecord Ao10() {
 // A set the tracker can use: its SemiMajorAxis is completed from MeanMotion.
 ElementsRecord Named(std::string name) {
     ElementsRecord r = Ao10();
-    r.name = std::move(name);
+    r.Name = std::move(name);
     r.SemiMajorAxis = 0;
     return r;
 }
@@ -70,7 +70,7 @@ TEST(ElementsRecord, FieldsSitAtTheirOffsets) {
         EXPECT_EQ(At(bytes, offset, 6), F48(value)) << "offset " << offset;
 
     const ElementsRecord back = DecodeElementsRecord(bytes);
-    EXPECT_EQ(back.name, r.name);
+    EXPECT_EQ(back.Name, r.Name);
     EXPECT_EQ(back.EpochYear, 94);
     // The reals come back as their nearest Float48, so within 2^-40 of the value.
     for (const auto& [field, value] : {std::pair{back.Inclination, r.Inclination},
@@ -84,7 +84,7 @@ TEST(ElementsRecord, FieldsSitAtTheirOffsets) {
 TEST(ElementsRecord, NameIsItsLengthOnly) {
     std::vector<uint8_t> bytes = Encoded(Ao10());
     bytes[0] = 2;  // "AO" with "-10" left behind as stale bytes
-    EXPECT_EQ(DecodeElementsRecord(bytes).name, "AO");
+    EXPECT_EQ(DecodeElementsRecord(bytes).Name, "AO");
     EXPECT_FALSE(IsEmptySlot(DecodeElementsRecord(bytes)));
     bytes[0] = 1;
     EXPECT_TRUE(IsEmptySlot(DecodeElementsRecord(bytes)));
@@ -98,9 +98,9 @@ TEST(ElementsRecord, NameIsItsLengthOnly) {
 
 TEST(ElementsRecord, NameHoldsFifteenCharacters) {
     ElementsRecord r = Ao10();
-    r.name = "ABCDEFGHIJKLMNO";
-    EXPECT_EQ(DecodeElementsRecord(Encoded(r)).name, r.name);
-    r.name += "P";
+    r.Name = "ABCDEFGHIJKLMNO";
+    EXPECT_EQ(DecodeElementsRecord(Encoded(r)).Name, r.Name);
+    r.Name += "P";
     EXPECT_FALSE(EncodeElementsRecord(r).ok());
 }
 
@@ -124,7 +124,7 @@ data::Faults Check(const std::string& bytes) {
 
 TEST(CheckElements, GoodFileHasNoProblems) {
     ElementsRecord geo = Ao10();
-    geo.name = "GEO";
+    geo.Name = "GEO";
     geo.MeanMotion = 0;
     geo.SemiMajorAxis = 42164;  // MeanMotion is completed from it
     ElementsRecord empty;       // gaps are empty slots
@@ -160,9 +160,9 @@ TEST(CheckElements, ValuesTheTrackerCannotUse) {
         {"day 367", [](auto& r) { r.EpochDay = 367; }, "EpochDay", "367 is outside 1 <= x < 367"},
         {"inclination 180.5", [](auto& r) { r.Inclination = 180.5; }, "Inclination",
          "180.5 is outside 0..180"},
-        {"14 characters", [](auto& r) { r.name = "OSCAR 7 (AO-7)"; }, "name",
+        {"14 characters", [](auto& r) { r.Name = "OSCAR 7 (AO-7)"; }, "name",
          "\"OSCAR 7 (AO-7)\" has 14 characters: the catalogue lists 13 and the tracker cannot load it"},
-        {"a bell in the name", [](auto& r) { r.name = "AO\a10"; }, "name",
+        {"a bell in the name", [](auto& r) { r.Name = "AO\a10"; }, "name",
          "\"AO\\x0710\" holds a control character: the screen would act on it instead of showing a name"},
         {"node -1", [](auto& r) { r.Node = -1; }, "Node", "-1 is outside 0..360"},
         {"mean motion 99999999999", [](auto& r) { r.MeanMotion = 99999999999; }, "MeanMotion",

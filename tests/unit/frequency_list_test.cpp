@@ -15,7 +15,7 @@ using testing::Bytes;
 
 TEST(FrequencyRecord, FieldsSitAtTheirOffsetsAndRoundTrip) {
     FrequencyRecord f;
-    f.unused0 = {0xAB, 0xCD};
+    f.Unused0 = {0xAB, 0xCD};
     f.SatelliteName = "AO-10";
     f.Fsk = 1;
     f.Uplink = 1000.0;

@@ -144,7 +144,7 @@ TEST(Squint, AngleWhoseCosineIsGiven) {
 
 TEST(Squint, NearZeroUnderTheApogee) {
     ElementsRecord r;
-    r.name = "AO-10";
+    r.Name = "AO-10";
     r.EpochYear = 26;
     r.EpochDay = 328.07876512;
     r.Inclination = 26.0103;

@@ -58,7 +58,7 @@ std::vector<ReferenceSet> ReadReferenceTle() {
         ReferenceSet s;
         s.name = lines[i].substr(0, lines[i].find_last_not_of(' ') + 1);
         ElementsRecord& r = s.record;
-        r.name = s.name.substr(0, 15);
+        r.Name = s.name.substr(0, 15);
         r.EpochYear = static_cast<int16_t>(Columns(l1, 19, 20));
         r.EpochDay = Columns(l1, 21, 32);
         r.Decay = Columns(l1, 34, 43);

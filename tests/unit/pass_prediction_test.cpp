@@ -484,8 +484,8 @@ TEST(PassReference, SearchesFindTheRisePeakAndSetOfEveryLowOrbitPass) {
     double worstPeak = 0;
     int wholeMinutePasses = 0;
     for (const TwoLineElements& set : DemoTle()) {
-        if (!reference.count(set.name)) continue;
-        SCOPED_TRACE(set.name);
+        if (!reference.count(set.Name)) continue;
+        SCOPED_TRACE(set.Name);
         Search s(ToElementsRecord(set));
         const double epoch = s.elements.EpochDay, end = epoch + 2;
         s.constants = PrepareSatellite(s.elements, epoch, s.station, {});
@@ -501,7 +501,7 @@ TEST(PassReference, SearchesFindTheRisePeakAndSetOfEveryLowOrbitPass) {
             if (s.slot().LosDay < end && s.slot().AosDay > day) ours.push_back(s.slot());
             day = s.slot().LosDay;
         }
-        const std::vector<ReferencePass>& theirs = reference.at(set.name);
+        const std::vector<ReferencePass>& theirs = reference.at(set.Name);
         for (const ReferencePass& r : theirs) {
             const auto match = std::find_if(ours.begin(), ours.end(), [&](const PassSlot& p) {
                 return std::fabs(p.AosDay - r.aos) < 0.005;

@@ -24,7 +24,7 @@ constexpr double kLateEvening = 329.9;  // the ISS below Helsinki's horizon, its
 
 std::string IssFile() {
     ElementsRecord iss = DemoRecord("ISS (ZARYA)");
-    iss.name = "ISS";
+    iss.Name = "ISS";
     return ElementsFileOf({iss});
 }
 

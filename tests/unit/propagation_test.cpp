@@ -18,7 +18,7 @@ ElementSet Elements(double inclination, double node, double perigee, double ecce
                     double semiMajorAxis, double meanAnomaly = 0, double epochOrbit = 0,
                     double meanMotion = 0) {
     ElementsRecord r;
-    r.name = "TEST";
+    r.Name = "TEST";
     r.EpochYear = 26;
     r.EpochDay = 100;
     r.Inclination = inclination;

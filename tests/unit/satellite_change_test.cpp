@@ -159,7 +159,7 @@ TEST(SatelliteChange, ResetRequestsASearchAndClearsWhatBelongsToTheOldSatellite)
 
 ElementsRecord SetOfYear(const std::string& name, int year, double day, double epochOrbit = 30000) {
     ElementsRecord r = DemoRecord("OSCAR 7 (AO-7)");
-    r.name = name;
+    r.Name = name;
     r.EpochYear = static_cast<int16_t>(year);
     r.EpochDay = day;
     r.EpochOrbit = epochOrbit;
@@ -220,7 +220,7 @@ TEST(SatelliteChange, NewOrbitIsOrientedOnItsFirstPass) {
     ElementsRecord first = SetOfYear("FIRST", 26, 329.0, 0);
     first.MeanAnomalyAtEpoch = 0;
     ElementsRecord second = first;
-    second.name = "SECOND";
+    second.Name = "SECOND";
     second.Node = first.Node + 90;
     second.Inclination = 20;
     Session s;

@@ -18,7 +18,7 @@ namespace {
 
 ElementSet EpochOf(int twoDigitYear, double epochDay) {
     ElementsRecord r;
-    r.name = "TEST";
+    r.Name = "TEST";
     r.EpochYear = static_cast<int16_t>(twoDigitYear);
     r.EpochDay = epochDay;
     r.MeanMotion = 14;

@@ -121,9 +121,9 @@ TEST(TleParse, EveryFieldOfRealSets) {
         ASSERT_EQ(parse.sets.size(), 1u);
         const TwoLineElements& s = parse.sets[0];
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(s.name, c.name);
-        EXPECT_EQ(s.nameLine, 1);
-        EXPECT_EQ(s.line1, Lines(*c.text)[1]);
+        EXPECT_EQ(s.Name, c.name);
+        EXPECT_EQ(s.NameLine, 1);
+        EXPECT_EQ(s.Line1, Lines(*c.text)[1]);
         EXPECT_EQ(s.CatalogueNumber, c.catalogue);
         EXPECT_EQ(s.Classification, 'U');
         EXPECT_EQ(s.Designator, c.designator);
@@ -145,14 +145,14 @@ TEST(TleParse, EveryFieldOfRealSets) {
         // Written back from its fields, the set gives its own lines.
         const auto lines = FormatTleLines(s);
         ASSERT_TRUE(lines.has_value());
-        EXPECT_EQ(lines->line1, s.line1);
-        EXPECT_EQ(lines->line2, s.line2);
+        EXPECT_EQ(lines->line1, s.Line1);
+        EXPECT_EQ(lines->line2, s.Line2);
     }
 }
 
 TEST(TleParse, SlotOfASet) {
     const ElementsRecord r = ToElementsRecord(Parse(kMesat1).sets.at(0));
-    EXPECT_EQ(r.name, "MESAT1");
+    EXPECT_EQ(r.Name, "MESAT1");
     EXPECT_EQ(r.EpochYear, 26);
     EXPECT_EQ(r.EpochDay, 329.40983440);
     EXPECT_EQ(r.Decay, .01138533);  // columns 34-43 as written
@@ -160,7 +160,7 @@ TEST(TleParse, SlotOfASet) {
     EXPECT_EQ(r.MeanAnomalyAtEpoch, 320.7690);
     EXPECT_EQ(r.MeanMotion, 16.14689415);
     EXPECT_EQ(r.SemiMajorAxis, 0);
-    EXPECT_EQ(ToElementsRecord(Parse(kAo10).sets.at(0)).name, "PHASE 3B (AO-");  // the catalogue's 13
+    EXPECT_EQ(ToElementsRecord(Parse(kAo10).sets.at(0)).Name, "PHASE 3B (AO-");  // the catalogue's 13
 }
 
 TEST(TleParse, LineEndsAndNameLineForms) {
@@ -176,15 +176,15 @@ TEST(TleParse, LineEndsAndNameLineForms) {
         const TleParse parse = Parse(text);
         EXPECT_TRUE(parse.faults.empty()) << text;
         ASSERT_EQ(parse.sets.size(), 1u) << text;
-        EXPECT_EQ(parse.sets[0].name, "ISS (ZARYA)");
-        EXPECT_EQ(parse.sets[0].line2, l2);
+        EXPECT_EQ(parse.sets[0].Name, "ISS (ZARYA)");
+        EXPECT_EQ(parse.sets[0].Line2, l2);
     }
     // Blank lines between sets; line numbers count them.
     const TleParse two = Parse(kAo7 + "\r\n\r\n" + kIss);
     ASSERT_EQ(two.sets.size(), 2u);
-    EXPECT_EQ(two.sets[1].nameLine, 6);
+    EXPECT_EQ(two.sets[1].NameLine, 6);
     // Names are CP437: "Ä" is one byte, 142.
-    EXPECT_EQ(Parse("KÄPY-1\n" + l1 + "\n" + l2 + "\n").sets.at(0).name, "K\x8EPY-1");
+    EXPECT_EQ(Parse("KÄPY-1\n" + l1 + "\n" + l2 + "\n").sets.at(0).Name, "K\x8EPY-1");
 }
 
 struct FaultCase {
@@ -394,7 +394,7 @@ satellites = [
     };
     for (std::size_t k = 0, e = 0; k < kElementsSlots; ++k) {
         if (e < std::size(expected) && expected[e].first == k) {
-            EXPECT_EQ(slots[k].name, expected[e++].second) << "slot " << k;
+            EXPECT_EQ(slots[k].Name, expected[e++].second) << "slot " << k;
         } else {
             EXPECT_EQ(EncodeElementsRecord(slots[k]).value(), std::vector<uint8_t>(kElementsRecordSize, 0))
                 << k;
@@ -421,9 +421,9 @@ TEST_F(ElementsKind, WithoutAChoiceTakesEverySetInOrder) {
     Write("b.txt", kEshail2 + kIss);  // the same ISS set again is taken once
     const auto slots = Slots(Build("[elements]\ntle = [\"a.txt\", \"b.txt\"]\n"));
     ASSERT_EQ(slots.size(), kElementsSlots);
-    EXPECT_EQ(slots[0].name, "ISS (ZARYA)");
-    EXPECT_EQ(slots[1].name, "PHASE 3B (AO-");
-    EXPECT_EQ(slots[2].name, "ES'HAIL 2");
+    EXPECT_EQ(slots[0].Name, "ISS (ZARYA)");
+    EXPECT_EQ(slots[1].Name, "PHASE 3B (AO-");
+    EXPECT_EQ(slots[2].Name, "ES'HAIL 2");
     EXPECT_TRUE(IsEmptySlot(slots[3]));
 
     std::string fifty;
@@ -496,8 +496,8 @@ TEST_F(ElementsKind, NamesThatCollideOnceCut) {
         "[elements]\ntle = [\"a.txt\"]\nsatellites = [{ name = \"RADFXSAT (FOX-1A)\", as = \"FOX-1A\" }, "
         "\"RADFXSAT (FOX-1B)\"]\n"));
     ASSERT_EQ(slots.size(), kElementsSlots);
-    EXPECT_EQ(slots[0].name, "FOX-1A");
-    EXPECT_EQ(slots[1].name, "RADFXSAT (FOX");
+    EXPECT_EQ(slots[0].Name, "FOX-1A");
+    EXPECT_EQ(slots[1].Name, "RADFXSAT (FOX");
 }
 
 TEST_F(ElementsKind, FaultyTleFileWritesNothing) {
@@ -565,7 +565,7 @@ MeanAnomalyAtEpoch = 12.3456789
 SemiMajorAxis = 42164.17
 )toml"));
     ASSERT_EQ(slots.size(), kElementsSlots);
-    EXPECT_EQ(slots[0].name, "GEO");
+    EXPECT_EQ(slots[0].Name, "GEO");
     EXPECT_EQ(slots[0].EpochYear, 94);
     EXPECT_NEAR(slots[0].SemiMajorAxis, 42164.17, 1e-7);
     EXPECT_NEAR(slots[0].MeanAnomalyAtEpoch, 12.3456789, 1e-10);
@@ -639,32 +639,32 @@ satellites = ["ISS (ZARYA)", { name = "AO-10", slot = 4 }, "ES'HAIL 2", { name =
     const TleParse parse = ParseTle(side.at("elements.tle"), "elements.tle");
     EXPECT_TRUE(parse.faults.empty());
     ASSERT_EQ(parse.sets.size(), 7u);
-    EXPECT_EQ(parse.sets[1].line1, "1 00004U          24336.46377770 -.00000387  00000+0  00000+0 0    03");
+    EXPECT_EQ(parse.sets[1].Line1, "1 00004U          24336.46377770 -.00000387  00000+0  00000+0 0    03");
     EXPECT_EQ(parse.sets[6].CatalogueNumber, 48);
-    EXPECT_EQ(parse.sets[6].line2, "2 00048  97.1807 193.6063 0001228  39.3685 320.7690 16.14689415134977");
+    EXPECT_EQ(parse.sets[6].Line2, "2 00048  97.1807 193.6063 0001228  39.3685 320.7690 16.14689415134977");
 }
 
 TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     ElementsRecord leo = ToElementsRecord(Parse(kIss).sets.at(0));
     ElementsRecord geo = ToElementsRecord(Parse(kEshail2).sets.at(0));
-    geo.name = "GEO";
+    geo.Name = "GEO";
     geo.MeanMotion = 0;
     geo.SemiMajorAxis = 42164.17;  // a SemiMajorAxis only
     ElementsRecord stale = ToElementsRecord(Parse(kAo10).sets.at(0));
-    stale.name = "AO-10 XYZ";
+    stale.Name = "AO-10 XYZ";
     ElementsRecord fine = leo;
-    fine.name = "FINE";
+    fine.Name = "FINE";
     fine.Inclination = 51.63921;  // a digit more than the columns
     ElementsRecord drag = leo;
-    drag.name = "DRAG";
+    drag.Name = "DRAG";
     drag.Decay = 1.5e-9;  // beyond the 8 decimals of a TLE's columns
     ElementsRecord half = leo;
-    half.name = "HALF";
+    half.Name = "HALF";
     half.EpochOrbit = 12345.5;
     ElementsRecord spaced = leo;
-    spaced.name = " SPACED";  // a name line would lose the blank
+    spaced.Name = " SPACED";  // a name line would lose the blank
     ElementsRecord one = leo;
-    one.name = "X";  // an empty slot to the tracker
+    one.Name = "X";  // an empty slot to the tracker
 
     std::string file(kElementsSlots * kElementsRecordSize, '\0'), expected = file;
     auto put = [](std::string& bytes, std::size_t slot, const ElementsRecord& r) {
@@ -679,7 +679,7 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     put(file, 12, one);
     file[2 * kElementsRecordSize + 20] = '\x55';  // a byte in an empty slot
     file[5 * kElementsRecordSize] = 2;            // "AO" with "-10 XYZ" left behind
-    stale.name = "AO";
+    stale.Name = "AO";
     for (const auto& [slot, r] : used) put(expected, slot, slot == 5 ? stale : r);
 
     std::string setup;
@@ -691,8 +691,8 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     // TLE sets for what a TLE holds, exact records for the rest.
     const TleParse parse = ParseTle(side.at("elements.tle"), "elements.tle");
     ASSERT_EQ(parse.sets.size(), 2u);
-    EXPECT_EQ(parse.sets[0].name, "ISS (ZARYA)");
-    EXPECT_EQ(parse.sets[1].name, "AO");
+    EXPECT_EQ(parse.sets[0].Name, "ISS (ZARYA)");
+    EXPECT_EQ(parse.sets[1].Name, "AO");
     EXPECT_EQ(parse.sets[1].CatalogueNumber, 5);
     EXPECT_EQ(setup.find("XYZ"), std::string::npos);
     EXPECT_NE(

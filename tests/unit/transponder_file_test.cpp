@@ -18,7 +18,7 @@ using testing::Bytes;
 // that shows when a field lies at a wrong offset.
 ScheduleRecord FullRecord() {
     ScheduleRecord s;
-    s.unused0 = 0x1234;
+    s.Unused0 = 0x1234;
     s.StartCommand = 1;
     s.SatelliteName = "AO-10";
     s.Kind = "phase";
@@ -27,8 +27,8 @@ ScheduleRecord FullRecord() {
     s.PhaseStart = {240, 101, 131, 0, 0, 0x0102};
     s.PhaseEnd = {30, 130, 255, 0, 0, 0x0304};
     s.PeriodCount = 30;
-    s.unused69[0] = "abcd";
-    s.unused219[29] = "z";
+    s.Unused69[0] = "abcd";
+    s.Unused219[29] = "z";
     for (int i = 0; i < kPeriodEntries; ++i) {
         s.PeriodStart[i] = 1.0 + i;
         s.PeriodEnd[i] = 1.5 + i;

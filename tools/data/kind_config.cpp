@@ -295,8 +295,8 @@ const std::vector<Field<C>> kConfigurationFields = {
            "ElSupervisionTime: seconds for 90 degrees; 0 = off", "a rotator turns 90 degrees within an hour"),
     Flag("az_lock", &C::AzLock, "AzLock: stop an azimuth movement that overruns its time"),
     Flag("el_lock", &C::ElLock, "ElLock: the same for elevation"),
-    Unused("unused_2", &C::unused2),
-    Unused("unused_18", &C::unused18),
+    Unused("unused_2", &C::Unused2),
+    Unused("unused_18", &C::Unused18),
 };
 
 void BuildConfiguration(const FileKind& kind, BuildContext& ctx, FileSet& out) {
@@ -406,7 +406,7 @@ const Field<T> kScheduleKind =
 // Byte 2 of every record; in record 0 it is the start-up command, which
 // [transponder] sets, and in the others it is never read.
 const Field<T> kUnusedStartByte = Unused("unused_2", &T::StartCommand);
-const std::vector<Field<T>> kScheduleFields = {kScheduleName, kScheduleKind, Unused("unused_0", &T::unused0),
+const std::vector<Field<T>> kScheduleFields = {kScheduleName, kScheduleKind, Unused("unused_0", &T::Unused0),
                                                kUnusedStartByte};
 const Field<T> kStartCommand = Flag("start_station_automatically", &T::StartCommand, "");
 const Numbering kScheduleNumbering{"slot", 1, 1, static_cast<int>(kScheduleSlots)};
@@ -467,7 +467,7 @@ struct UnusedTexts {
     const char* key;
     std::array<std::string, kPeriodEntries> T::*texts;
 };
-const UnusedTexts kUnusedTexts[] = {{"unused_69", &T::unused69}, {"unused_219", &T::unused219}};
+const UnusedTexts kUnusedTexts[] = {{"unused_69", &T::Unused69}, {"unused_219", &T::Unused219}};
 
 // Entry i of a list, from the record's arrays and back into them.
 ModeEntry ModeAt(const ScheduleRecord& r, std::size_t i) {
@@ -974,13 +974,13 @@ void BuildFrequencies(const FileKind& kind, BuildContext& ctx, FileSet& out) {
     const auto read = [&](Keys& k) {
         FrequencyRecord& r = entries.emplace_back();
         ReadFields(k, kFrequencyFields, r);
-        if (const toml::array* unused = k.Array(kLeadingBytes, r.unused0.size())) {
+        if (const toml::array* unused = k.Array(kLeadingBytes, r.Unused0.size())) {
             for (std::size_t b = 0; b < unused->size(); ++b) {
                 const auto* byte = unused->get(b)->as_integer();
                 if (!byte || byte->get() < 0 || byte->get() > 255)
                     k.Error(kLeadingBytes, "must hold bytes 0..255");
                 else
-                    r.unused0[b] = static_cast<uint8_t>(byte->get());
+                    r.Unused0[b] = static_cast<uint8_t>(byte->get());
             }
         }
         if (k.Failed()) return;
@@ -1009,9 +1009,9 @@ std::string DumpFrequencies(const FileKind& kind, std::string_view bytes, DumpCo
     for (const std::size_t k : ListedRecords(records, 0)) {
         const FrequencyRecord& r = records[k];
         s += EntryHeader(kind.section, kFrequencyNumbering, k) + DumpFields(kFrequencyFields, r);
-        if (r.unused0 != std::array<uint8_t, 2>{})
-            s += DumpLine(std::string(kLeadingBytes) + " = [" + std::to_string(r.unused0[0]) + ", " +
-                              std::to_string(r.unused0[1]) + "]",
+        if (r.Unused0 != std::array<uint8_t, 2>{})
+            s += DumpLine(std::string(kLeadingBytes) + " = [" + std::to_string(r.Unused0[0]) + ", " +
+                              std::to_string(r.Unused0[1]) + "]",
                           "not read by the tracker");
         s += "\n";
     }

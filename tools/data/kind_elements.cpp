@@ -165,8 +165,8 @@ public:
             if (p.source < 0) continue;
             const Source& s = sources_[static_cast<std::size_t>(p.source)];
             ElementsRecord r = s.record;
-            r.name = p.name;
-            const auto [it, fresh] = byName.emplace(r.name, slot);
+            r.Name = p.name;
+            const auto [it, fresh] = byName.emplace(r.Name, slot);
             if (!fresh) {
                 const Placed& other = slots_[static_cast<std::size_t>(it->second)];
                 if (other.source == p.source)
@@ -176,7 +176,7 @@ public:
                             Shown(sources_[static_cast<std::size_t>(other.source)].fullName) + " (" +
                                 sources_[static_cast<std::size_t>(other.source)].Where() + ") and " +
                                 Shown(s.fullName) + " (" + s.Where() + ") would both be stored as " +
-                                Shown(r.name) + "; stored names must differ (`as` renames one)");
+                                Shown(r.Name) + "; stored names must differ (`as` renames one)");
             }
             for (const auto& f : ValueFaults(r)) Diagnose(s, Shown(s.fullName) + ": " + KeyedText(f));
             const EncodedRecord encoded = EncodeElementsRecord(r);
@@ -252,12 +252,12 @@ private:
             ctx_.errors.insert(ctx_.errors.end(), parse.faults.begin(), parse.faults.end());
             for (const TwoLineElements& set : parse.sets) {
                 Source s;
-                s.fullName = set.name;
+                s.fullName = set.Name;
                 s.record = ToElementsRecord(set);
                 s.catalogue = set.CatalogueNumber;
                 s.file = *name;
-                s.line = set.nameLine;
-                s.identity = "tle\n" + set.name + "\n" + set.line1 + "\n" + set.line2;
+                s.line = set.NameLine;
+                s.identity = "tle\n" + set.Name + "\n" + set.Line1 + "\n" + set.Line2;
                 sources_.push_back(std::move(s));
             }
         }
@@ -292,10 +292,10 @@ private:
         const auto cp437 = NameValue(*name, kName);
         if (!cp437) return;
         s.fullName = *cp437;
-        s.record.name = *cp437;
-        if (s.record.name.size() > kCatalogueNameLength) {  // cut as a TLE set's name is
-            s.record.name.resize(kCatalogueNameLength);
-            while (!s.record.name.empty() && s.record.name.back() == ' ') s.record.name.pop_back();
+        s.record.Name = *cp437;
+        if (s.record.Name.size() > kCatalogueNameLength) {  // cut as a TLE set's name is
+            s.record.Name.resize(kCatalogueNameLength);
+            while (!s.record.Name.empty() && s.record.Name.back() == ' ') s.record.Name.pop_back();
         }
         ReadFields(k, kElementsFields, s.record);
         if (!k.Failed()) k.Report(ValueFaults(s.record), {});  // at the keys' lines
@@ -312,10 +312,10 @@ private:
             return found;
         };
         const auto exact =
-            tier([&](const Source& s) { return s.fullName == wanted || s.record.name == wanted; });
+            tier([&](const Source& s) { return s.fullName == wanted || s.record.Name == wanted; });
         if (!exact.empty()) return exact;
         const auto anyCase = tier(
-            [&](const Source& s) { return Upper(s.fullName) == upper || Upper(s.record.name) == upper; });
+            [&](const Source& s) { return Upper(s.fullName) == upper || Upper(s.record.Name) == upper; });
         if (!anyCase.empty()) return anyCase;
         return tier([&](const Source& s) {
             const std::string d = s.Designation();
@@ -438,7 +438,7 @@ private:
                 continue;
             }
             const Source& s = sources_[static_cast<std::size_t>(*source)];
-            std::string name = s.record.name;
+            std::string name = s.record.Name;
             if (asNode) {
                 const auto renamed = NameValue(*asNode, kAs);
                 if (!renamed) continue;
@@ -473,13 +473,13 @@ private:
         for (std::size_t slot = 0; slot < chosen.size(); ++slot) {
             const Source& s = sources_[static_cast<std::size_t>(chosen[slot])];
             NameChecks(s, nullptr);
-            slots_[slot] = {chosen[slot], nullptr, s.record.name};
+            slots_[slot] = {chosen[slot], nullptr, s.record.Name};
         }
     }
 
     // The cut to 13 characters (a warning) and names too short to fill a slot.
     void NameChecks(const Source& s, const toml::node* choice) {
-        if (s.record.name.size() < 2) {
+        if (s.record.Name.size() < 2) {
             ErrorAt({-1, choice, {}}, s,
                     "the name " + Shown(s.fullName) +
                         " is shorter than 2 characters: the slot would count as empty");
@@ -488,7 +488,7 @@ private:
             w.file = s.file;
             w.line = s.line;
             w.message =
-                Shown(s.fullName) + " is stored as " + Shown(s.record.name) +
+                Shown(s.fullName) + " is stored as " + Shown(s.record.Name) +
                 ": the tracker loads names of up to 13 characters; to store another name, " +
                 (ctx_.commandLine ? "select it as --select " + Quoted(Cp437ToUtf8(s.fullName) + "=NAME")
                                   : "choose it as { name = " + TomlString(s.fullName) + ", as = \"NAME\" }");
@@ -512,7 +512,7 @@ std::optional<std::string> TleFor(const ElementsRecord& r, int slot) {
     if (r.EpochOrbit < 0 || r.EpochOrbit > 99999 || r.EpochOrbit != std::floor(r.EpochOrbit))
         return std::nullopt;
     TwoLineElements s;
-    s.name = r.name;
+    s.Name = r.Name;
     s.CatalogueNumber = slot;
     s.EpochYear = r.EpochYear;
     s.EpochDay = r.EpochDay;
@@ -526,9 +526,9 @@ std::optional<std::string> TleFor(const ElementsRecord& r, int slot) {
     s.RevolutionNumber = static_cast<int>(r.EpochOrbit);
     const auto lines = FormatTleLines(s);
     if (!lines) return std::nullopt;
-    const std::string text = Cp437ToUtf8(r.name) + "\n" + lines->line1 + "\n" + lines->line2 + "\n";
+    const std::string text = Cp437ToUtf8(r.Name) + "\n" + lines->line1 + "\n" + lines->line2 + "\n";
     const TleParse back = ParseTle(text, kDumpTle);
-    if (back.sets.size() != 1 || !back.faults.empty() || back.sets[0].name != r.name) return std::nullopt;
+    if (back.sets.size() != 1 || !back.faults.empty() || back.sets[0].Name != r.Name) return std::nullopt;
     const EncodedRecord again = EncodeElementsRecord(ToElementsRecord(back.sets[0]));
     const EncodedRecord original = EncodeElementsRecord(r);
     if (!again || !original || *again != *original) return std::nullopt;
@@ -537,7 +537,7 @@ std::optional<std::string> TleFor(const ElementsRecord& r, int slot) {
 
 // A slot as its stored values: "[[elements.record]]" and the field table.
 std::string RecordTable(const FileKind& kind, const ElementsRecord& r) {
-    return "\n[[" + std::string(kind.section) + "." + kRecord + "]]\n" + kName + " = " + TomlString(r.name) +
+    return "\n[[" + std::string(kind.section) + "." + kRecord + "]]\n" + kName + " = " + TomlString(r.Name) +
            "\n" + DumpFields(kElementsFields, r);
 }
 
@@ -561,16 +561,16 @@ std::string DumpElements(const FileKind& kind, std::string_view bytes, DumpConte
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + kElementsRecordSize * slot;
         const ElementsRecord r = DecodeElementsRecord(std::span(data, kElementsRecordSize));
         if (IsEmptySlot(r)) {
-            if (r.name.size() == 1)
-                notes += "# slot " + std::to_string(slot) + ": the name " + TomlString(r.name) +
+            if (r.Name.size() == 1)
+                notes += "# slot " + std::to_string(slot) + ": the name " + TomlString(r.Name) +
                          " of one character makes it an empty slot; not dumped\n";
             continue;
         }
         satellites += "    ";
         if (slot == previous + 1)
-            satellites += TomlString(r.name);
+            satellites += TomlString(r.Name);
         else
-            satellites += std::string("{ ") + kName + " = " + TomlString(r.name) + ", " + kSlot + " = " +
+            satellites += std::string("{ ") + kName + " = " + TomlString(r.Name) + ", " + kSlot + " = " +
                           std::to_string(slot) + " }";
         satellites += ",\n";
         previous = slot;
@@ -619,27 +619,27 @@ void CheckElements(const FileKind& kind, std::string_view bytes, Faults& problem
             AddProblems(kind.fileName, k, {f}, problems);
         }
         const ElementsRecord r = DecodeElementsRecord(record);
-        if (r.name.size() == 1) problem(k, kName, "name of one character: the slot counts as empty");
+        if (r.Name.size() == 1) problem(k, kName, "name of one character: the slot counts as empty");
         if (IsEmptySlot(r)) continue;
         ++used;
-        if (const Result<void> shown = CheckText(r.name); !shown) problem(k, kName, shown.fault().message);
-        if (r.name.size() > kCatalogueNameLength)
+        if (const Result<void> shown = CheckText(r.Name); !shown) problem(k, kName, shown.fault().message);
+        if (r.Name.size() > kCatalogueNameLength)
             problem(k, kName,
-                    Shown(r.name) + " has " + std::to_string(r.name.size()) +
+                    Shown(r.Name) + " has " + std::to_string(r.Name.size()) +
                         " characters: the catalogue lists 13 and the tracker cannot load it");
         AddProblems(kind.fileName, k, ValueFaults(r), problems);
-        const std::string listed = r.name.substr(0, kCatalogueNameLength);
+        const std::string listed = r.Name.substr(0, kCatalogueNameLength);
         const auto [it, fresh] = byName.emplace(listed, k);
         if (!fresh) {
             const ElementsRecord first = DecodeElementsRecord(slots[static_cast<std::size_t>(it->second)]);
-            if (first.name == r.name)
+            if (first.Name == r.Name)
                 problem(k, kName,
-                        Shown(r.name) + " is also the name of record " + std::to_string(it->second) +
+                        Shown(r.Name) + " is also the name of record " + std::to_string(it->second) +
                             ": the tracker always loads the later one");
             else
                 problem(k, kName,
-                        Shown(r.name) + " and record " + std::to_string(it->second) + "'s " +
-                            Shown(first.name) + " are listed alike as " + Shown(listed));
+                        Shown(r.Name) + " and record " + std::to_string(it->second) + "'s " +
+                            Shown(first.Name) + " are listed alike as " + Shown(listed));
         }
     }
     if (used == 0) problem(-1, "", "no slot holds a satellite: the tracker's catalogue would be empty");

@@ -71,8 +71,8 @@ const std::vector<Field<A>> kAzimuthFields = {
     Number("azimuth_at_low", &A::AzAtLow, {0, 360}, kRequired,
            "AzAtLow: degrees where the rotator stands at AzLow"),
     kAzMargin,
-    Unused("unused_0", &A::unused0),
-    Unused("unused_26", &A::unused26),
+    Unused("unused_0", &A::Unused0),
+    Unused("unused_26", &A::Unused26),
 };
 
 Faults AzimuthFaults(const AzimuthCalibration& c) {
@@ -98,7 +98,7 @@ const std::vector<Field<E>> kElevationFields = {
     Number("zero", &E::ElZero, kConverterRange, kRequired, "ElZero: converter units at 0 degrees",
            kConverterWhy),
     kElPerDegree,
-    Unused("unused_0", &E::unused0),
+    Unused("unused_0", &E::Unused0),
 };
 
 Faults ElevationFaults(const ElevationCalibration& c) {

@@ -49,7 +49,7 @@ std::set<std::string> CatalogueNames(std::string_view elements) {
     std::set<std::string> names;
     for (const auto& record : WholeRecords(elements, kElementsRecordSize, kElementsSlots)) {
         const ElementsRecord r = DecodeElementsRecord(record);
-        if (!IsEmptySlot(r)) names.insert(r.name.substr(0, kCatalogueNameLength));
+        if (!IsEmptySlot(r)) names.insert(r.Name.substr(0, kCatalogueNameLength));
     }
     return names;
 }

@@ -239,12 +239,12 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     for (const std::string& typed : o.select) {
         const std::string wanted = Utf8ToCp437(typed).value_or(typed);
         const auto exact = std::find_if(satellites.begin(), satellites.end(),
-                                        [&](const ElementsRecord& r) { return r.name == wanted; });
+                                        [&](const ElementsRecord& r) { return r.Name == wanted; });
         const auto any =
             exact != satellites.end()
                 ? exact
                 : std::find_if(satellites.begin(), satellites.end(),
-                               [&](const ElementsRecord& r) { return SameNoCase(r.name, wanted); });
+                               [&](const ElementsRecord& r) { return SameNoCase(r.Name, wanted); });
         if (any == satellites.end())
             result.errors.push_back(Fault("--select " + typed + ": no such satellite in RADAT.SAT"));
         else if (std::find(chosen.begin(), chosen.end(), *any) == chosen.end())
@@ -258,16 +258,16 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
         const ElementSet set = ElementSetFromRecord(record);
         if (!OrbitUsable(set)) {
             result.warnings.push_back(
-                Fault(Cp437ToUtf8(record.name) + ": its elements cannot be used; no table"));
+                Fault(Cp437ToUtf8(record.Name) + ": its elements cannot be used; no table"));
             continue;
         }
         const TableLines table =
-            MakeTableLines(record.name, set, station, days, o.stepSeconds, kTableFileLimit);
+            MakeTableLines(record.Name, set, station, days, o.stepSeconds, kTableFileLimit);
         if (!table.complete) {
-            result.errors.push_back(Fault(TooLargeFault(Cp437ToUtf8(record.name), o, table.days)));
+            result.errors.push_back(Fault(TooLargeFault(Cp437ToUtf8(record.Name), o, table.days)));
             continue;
         }
-        const std::string file = TableFileName(record.name, taken);
+        const std::string file = TableFileName(record.Name, taken);
         taken.push_back(file);
         result.files[file] = JoinTextLines(table.lines);
     }

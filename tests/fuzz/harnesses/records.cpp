@@ -43,7 +43,7 @@ void Elements(std::span<const uint8_t> bytes) {
     if (IsEmptySlot(r)) return;
     const ElementSet set = ElementSetFromRecord(r);
     if (OrbitUsable(set)) FUZZ_EXPECT(std::isfinite(set.SemiMajorAxis), "a usable orbit without a size");
-    (void)EpochLineText(r.name.substr(0, kCatalogueNameLength), set);
+    (void)EpochLineText(r.Name.substr(0, kCatalogueNameLength), set);
 }
 
 void Station(std::span<const uint8_t> bytes) {
