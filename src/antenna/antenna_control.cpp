@@ -154,7 +154,9 @@ bool StopStep(SupervisionState& sup, PortCard& card, Platform& p, int axis, bool
     if (state <= kMoving || !lock) return false;
     connected = AxisConnected(card, p);
     if (connected && AxisManual(card, p)) return false;
-    if (state == kOverdue) answered = connected && HoldAxis(card, p);
+    // An axis the card does not drive is not measured, so what an earlier
+    // measurement found stands.
+    if (state == kOverdue && connected) answered = HoldAxis(card, p);
     AxisStopped(sup, axis);
     return true;
 }

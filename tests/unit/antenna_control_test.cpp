@@ -665,6 +665,26 @@ TEST_F(StallTest, ACardGoneDuringAMovementIsNotConnectedAndTheLockEndsTheAlarm) 
     EXPECT_EQ(rig.TonesSince(start).size(), 4u);
 }
 
+// The elevation stopped by the lock while the card is gone was not measured:
+// once the card is back it shows stopped, not a measurement that failed.
+TEST_F(StallTest, AnElevationStoppedWhileTheCardIsGoneShowsStoppedWhenItIsBack) {
+    AntennaRig rig;
+    rig.config.ElLock = true;
+    Settle(rig);
+    rig.Pass(290, 30);  // the elevation alone is commanded
+    rig.Pass(290, 30);
+    ASSERT_EQ(rig.sup.ElState, kMoving);
+    rig.sim.Apply("card absent");
+    ASSERT_TRUE(rig.PassUntil(
+        290, 30, [&] { return rig.sup.ElState == kOverdue; }, 12));
+    rig.Pass(290, 30);  // the stop
+    EXPECT_EQ(rig.sup.ElState, kStopped);
+    rig.sim.Apply("card present");
+    rig.Hold(290, 30, 2);
+    EXPECT_EQ(rig.sup.ElState, kStopped);
+    EXPECT_EQ(rig.Text(48, 15, 32), "Korkeus: Ohjaus SEIS            ");
+}
+
 // A movement commanded just before the satellite sets ends when it arrives,
 // though nothing is steered below the control elevation.
 TEST(Setting, AMovementEndsBelowTheControlElevationToo) {
