@@ -404,6 +404,8 @@ TEST(ConfigKinds, SoftFaultsBuildWithAWarningAtTheirLine) {
         {kStationKind, "[[station]]\nname = \"A\"\nlatitude = 0\nlongitude = 0\n", 2,
          "station[1].name: the name \"A\" has fewer than 2 characters: the slot counts as empty"},
         {kPairKind, "[[pair]]\nfirst = \"\"\nsecond = \"FO-20\"\n", 2, "the pair is incomplete"},
+        {kPairKind, "[[pair]]\nfirst = \"\"\nsecond = \"FO-20\"\n", 1,
+         "no record 1..25 holds a complete pair: the F6 browser offers none"},
         {kPairKind, "[[pair]]\nnumber = 7\nfirst = \"AO-10\"\nsecond = \"FO-20\"\n", 2,
          "shows pair number 7, but the start-up parameter 1 selects this pair"},
         {kFrequencyListKind, "[[frequency]]\nname = \"AO-10\"\n[[frequency]]\nslot = 5\nname = \"AO-10\"\n",

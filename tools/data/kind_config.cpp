@@ -887,6 +887,8 @@ void PairFaults(const PairRecord& r, int record, Faults& hard, Faults& soft) {
                                                      std::to_string(record) + " selects this pair"));
 }
 
+constexpr char kNoCompletePair[] = "no record 1..25 holds a complete pair: the F6 browser offers none";
+
 void BuildPairs(const FileKind& kind, BuildContext& ctx, FileSet& out) {
     const toml::node* section = ctx.setup.get(kind.section);
     // The fields are read once the record is known: the number defaults to the record's own.
@@ -914,6 +916,8 @@ void BuildPairs(const FileKind& kind, BuildContext& ctx, FileSet& out) {
         ctx.origins[kind.fileName][record] = e.tables[i];
     }
     if (e.Failed(ctx)) return;
+    if (std::none_of(file.begin() + kFirstPairRecord, file.end(), IsCompletePair))
+        ctx.Warn(section, kNoCompletePair);
     EncodeFile(kind, ctx, section, file, EncodePairRecord, out);
 }
 
@@ -931,9 +935,7 @@ void CheckPairs(const FileKind& kind, std::string_view bytes, Faults& problems) 
         PairFaults, problems);
     const bool complete = records.size() > kFirstPairRecord &&
                           std::any_of(records.begin() + kFirstPairRecord, records.end(), IsCompletePair);
-    if (!complete)
-        problems.push_back(Problem(kind.fileName, -1, "",
-                                   "no record 1..25 holds a complete pair: the F6 browser offers none"));
+    if (!complete) problems.push_back(Problem(kind.fileName, -1, "", kNoCompletePair));
 }
 
 // ==== frequency list ====================================================================
