@@ -46,6 +46,8 @@ SatelliteCatalogue LoadCatalogue(Platform& p) {
 Result<void> CheckElements(const ElementSet& set) {
     if (!(set.Eccentricity >= 0 && set.Eccentricity < 1))
         return Fault(std::string(cp437("eksentrisyys ei ole välillä 0..1")));
+    if (set.MeanMotion > kMostRevolutionsPerDay)
+        return Fault(std::string(cp437("yli 20 ratakierrosta vuorokaudessa")));
     if (!OrbitUsable(set))
         return Fault(std::string(cp437("ratakierrosaika ja isoakselin puolikas puuttuvat")));
     return {};

@@ -58,7 +58,7 @@ ElementSet ElementSetFromRecord(const ElementsRecord& record) {
 bool OrbitUsable(const ElementSet& set) {
     const double e = set.Eccentricity;
     return std::isfinite(e) && e >= 0 && e < 1 && std::isfinite(set.SemiMajorAxis) && set.SemiMajorAxis > 0 &&
-           std::isfinite(set.MeanMotion) && set.MeanMotion > 0;
+           std::isfinite(set.MeanMotion) && set.MeanMotion > 0 && set.MeanMotion <= kMostRevolutionsPerDay;
 }
 
 // The calendar date of the epoch's day of year (1 January 00:00 UTC = 1.0):

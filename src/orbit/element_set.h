@@ -51,8 +51,14 @@ bool CompleteOrbitSize(ElementSet& set);
 // year and its YearStartAngle, the orbit size completed.
 ElementSet ElementSetFromRecord(const ElementsRecord& record);
 
+// No satellite goes round more than this many times a day (one skimming the
+// ground makes some 17); a faster set would make the pass search's steps,
+// a hundredth of a period, vanish beside the day number.
+inline constexpr double kMostRevolutionsPerDay = 20;
+
 // Whether the model can run on the set: 0 <= e < 1 (Kepler's equation has
-// an ellipse to solve) and a positive, finite orbit size and mean motion.
+// an ellipse to solve), a positive, finite orbit size, and a positive mean
+// motion of at most kMostRevolutionsPerDay.
 bool OrbitUsable(const ElementSet& set);
 
 // The epoch's month (1..12) and day of month, as the epoch line shows them.

@@ -120,6 +120,22 @@ TEST(ElementSet, OnlyEllipsesAreUsable) {
     }
 }
 
+// A set that goes round faster than any satellite can, given or completed
+// from an orbit size inside the Earth, is not usable: the pass search's
+// steps would vanish beside the day number and the search never end.
+TEST(ElementSet, NoSetGoesRoundMoreThanTwentyTimesADay) {
+    struct Case {
+        double meanMotion, semiMajorAxis;
+        bool usable;
+    };
+    const Case cases[] = {{20, 0, true},   {20.01, 0, false}, {1.472e26, 0, false},
+                          {0, 6800, true}, {0, 2000, false},  {0, 2.0, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrbitUsable(ElementSetFromRecord(Slot(26, 100, c.meanMotion, c.semiMajorAxis))), c.usable)
+            << c.meanMotion << " " << c.semiMajorAxis;
+    }
+}
+
 TEST(EpochDate, MonthAndDayOfTheEpoch) {
     struct Case {
         double year, day;

@@ -46,6 +46,7 @@
 #include "data/fields.h"
 #include "data/kinds.h"
 #include "data/setup_reader.h"
+#include "orbit/element_set.h"
 #include "orbit/elements_file.h"
 #include "orbit/tle.h"
 #include "platform/cp437.h"
@@ -79,7 +80,8 @@ const std::vector<Field<R>> kElementsFields = {
     Number("Eccentricity", &R::Eccentricity, {0, 1, false, true}, kRequired, ""),
     Number("Perigee", &R::Perigee, {0, 360}, kRequired, "degrees"),
     Number("MeanAnomalyAtEpoch", &R::MeanAnomalyAtEpoch, {0, 360}, kRequired, "degrees"),
-    Number("MeanMotion", &R::MeanMotion, {0, 20}, 0.0, "rev/day; below 0.1: completed from SemiMajorAxis",
+    Number("MeanMotion", &R::MeanMotion, {0, kMostRevolutionsPerDay}, 0.0,
+           "rev/day; below 0.1: completed from SemiMajorAxis",
            "a satellite goes round at most some 17 times a day"),
     Number("Decay", &R::Decay, {-1, 1}, 0.0, "rev/day/day", "a TLE's columns hold -1..1"),
     Number("EpochOrbit", &R::EpochOrbit, {0, 999999}, 0.0, "the revolution number at the epoch",
