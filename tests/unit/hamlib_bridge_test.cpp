@@ -111,13 +111,11 @@ public:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         ASSERT_EQ(posix_spawnp(&pid_, program_.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-        ASSERT_TRUE(Within(5s,
-                           [&] {
-                               const int fd = Connect(port_);
-                               if (fd >= 0) close(fd);
-                               return fd >= 0;
-                           }))
-            << program_ << " does not listen";
+        // Listening is not yet serving: the daemon is ready once it answers
+        // a query of the position or the frequency.
+        const std::string query = program_ == "rotctld" ? "p" : "f";
+        ASSERT_TRUE(Within(5s, [&] { return !Ask(port_, query, 1).empty(); }))
+            << program_ << " does not answer";
     }
     void Kill() {
         if (pid_ <= 0) return;
@@ -333,7 +331,9 @@ TEST(HamlibRigTest, DaemonDialFollowsTheOtherSideAndComesBack) {
     EXPECT_EQ(rig.Report().dial, 145'800'000.0);
     EXPECT_EQ(Ask(daemon.port(), "f", 1), std::vector<std::string>{"145800000"});
     if (rig.Report().split) {
-        EXPECT_EQ(Ask(daemon.port(), "i", 1), std::vector<std::string>{"437800000"});
+        // The transmit side is sent after the receive side.
+        EXPECT_TRUE(
+            Within(2s, [&] { return Ask(daemon.port(), "i", 1) == std::vector<std::string>{"437800000"}; }));
     }
 
     // The dial turned through another connection: read back, while what
