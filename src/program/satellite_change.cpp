@@ -6,7 +6,7 @@
 #include "core/text_out.h"
 #include "map/overlays.h"
 #include "orbit/propagation.h"
-#include "platform/clock.h"
+#include "orbit/time_base.h"
 #include "platform/cp437.h"
 #include "program/status_display.h"
 
@@ -36,8 +36,9 @@ namespace {
 
 void ShiftDayScale(Program& program, const ElementSet& before, const ElementSet& after) {
     if (before.EpochYearFull == after.EpochYearFull) return;
-    const auto days = static_cast<double>(DaysFromCivil(before.EpochYearFull, 1, 1) -
-                                          DaysFromCivil(after.EpochYearFull, 1, 1));
+    // Counted as each clock reading counts its year offset, so that the
+    // shifted day numbers are those the next reading gives.
+    const double days = DaysFromYearToYear(after.EpochYearFull, before.EpochYearFull);
     ShiftTimeBase(program.satellite.time, days);
     ShiftPassDays(program.passes, days);
     ShiftFootprintRefreshTime(program.overlay, days);
