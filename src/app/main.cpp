@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/hamlib_models.h"
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
@@ -124,6 +125,8 @@ std::unique_ptr<FrontEnd> HeadlessFront(Screen& screen, const Options& options, 
     settings.toneLog = options.toneLog;
     settings.maxPasses = options.maxPasses;
     settings.runFor = options.runFor;
+    // A rotator or radio moves in real time: the run follows the real clock.
+    settings.realTime = options.rotator.model > 0 || options.rig.model > 0;
     return std::make_unique<HeadlessFrontEnd>(screen, std::move(settings));
 }
 
@@ -137,6 +140,11 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << OptionsHelp();
+        return 0;
+    }
+    if (options->listRotators || options->listRigs) {
+        if (options->listRotators) std::cout << HamlibRotatorModels();
+        if (options->listRigs) std::cout << HamlibRadioModels();
         return 0;
     }
     auto script = KeyScriptOf(*options);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <tuple>
 
 #include "platform/port_backends.h"
 
@@ -51,6 +52,31 @@ CLI::Validator WholeInRange(int64_t low, int64_t high) {
         "WHOLE NUMBER " + range);
 }
 
+// The options of one Hamlib device, named PREFIX (rotator or rig).
+struct HamlibOptions {
+    std::vector<std::string> conf;
+    CLI::Option* model = nullptr;
+    std::vector<CLI::Option*> others;  // device, speed, conf: only with the model
+};
+
+// Binds the options to h's and device's fields, which must outlive the parse.
+void AddHamlibOptions(CLI::App& app, const std::string& prefix, const std::string& what, HamlibDevice& device,
+                      HamlibOptions& h) {
+    h.model = app.add_option("--" + prefix, device.model,
+                             "Steer " + what + " through Hamlib: its model number (" +
+                                 (prefix == "rig" ? "rigctl" : "rotctl") +
+                                 " -l lists them; 1 the dummy, 2 a daemon on the network)")
+                  ->check(WholeInRange(1, kMaxHamlibModel));
+    h.others.push_back(app.add_option("--" + prefix + "-device", device.device,
+                                      "The " + what + "'s serial device PATH, or HOST:PORT of its daemon"));
+    h.others.push_back(
+        app.add_option("--" + prefix + "-speed", device.speed, "The " + what + "'s serial line speed in baud")
+            ->check(WholeInRange(1, kMaxSerialSpeed)));
+    h.others.push_back(app.add_option("--" + prefix + "-conf", h.conf,
+                                      "Hamlib settings of the " + what + ", KEY=VALUE[,KEY=VALUE...]")
+                           ->allow_extra_args(false));
+}
+
 struct Parser {
     CLI::App app{
         "kiertola: real-time satellite tracking and station control.\n"
@@ -61,6 +87,9 @@ struct Parser {
     bool headless = false;
     std::string clock;
     std::vector<std::string> sim;
+    CLI::Option* port = nullptr;
+    HamlibOptions rotator, rig;
+    int hamlibDebug = 0;
 
     explicit Parser(Options& o) {
         app.set_help_flag("--help", "Print this help and end");  // -h is a start parameter
@@ -72,16 +101,16 @@ struct Parser {
                        "Start the PC clock at this local date and time, \"YYYY-MM-DD HH:MM:SS\"");
         app.add_option("--dir", o.directory,
                        "Working directory that holds the data files (default: the current one)");
-        app.add_option("--port", o.port,
-                       "Interface card backend: none (no card), sim (a simulated card and rotator) or "
-                       "ppdev:/dev/parportN (a real printer port)")
-            ->check(CLI::Validator(
-                [](std::string& value) {
-                    return IsPortBackendName(value) ? std::string()
-                                                    : "none, sim or ppdev:/dev/parportN expected";
-                },
-                "BACKEND"))
-            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        port = app.add_option("--port", o.port,
+                              "Interface card backend: none (no card), sim (a simulated card and rotator) or "
+                              "ppdev:/dev/parportN (a real printer port)")
+                   ->check(CLI::Validator(
+                       [](std::string& value) {
+                           return IsPortBackendName(value) ? std::string()
+                                                           : "none, sim or ppdev:/dev/parportN expected";
+                       },
+                       "BACKEND"))
+                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         app.add_option(
                "--sim", sim,
                "With --port sim: a command to the simulated card, e.g. \"az stall\", \"el manual 40\", "
@@ -105,6 +134,13 @@ struct Parser {
             ->check(CLI::IsMember({"VGA", "EGA", "CGA", "HERCULES", "MCGA", "IBM8514"}));
         app.add_option("--run-for", o.runFor, "Headless: end after this many virtual seconds")
             ->check(FiniteInRange(0.0, kMaxRunForSeconds, false));
+        AddHamlibOptions(app, "rotator", "the rotator", o.rotator, rotator);
+        AddHamlibOptions(app, "rig", "the radio", o.rig, rig);
+        app.add_option("--hamlib-debug", hamlibDebug,
+                       "Hamlib's own debug output on standard error: 0 none (default) to 5 trace")
+            ->check(WholeInRange(0, 5));
+        app.add_flag("--list-rotators", o.listRotators, "Print the rotator models Hamlib drives, and end");
+        app.add_flag("--list-rigs", o.listRigs, "Print the radio models Hamlib drives, and end");
     }
 
     // Only arguments that start with "--" are options; an option that takes a
@@ -164,7 +200,36 @@ Result<Options> ParseOptions(int argc, const char* const* argv) {
         o.sim.push_back(*command);
     }
     if (!o.sim.empty() && o.port != "sim") return Fault("--sim: the simulated card needs --port sim");
+    for (auto [name, device, h] :
+         {std::tuple{"--rotator", &o.rotator, &p.rotator}, std::tuple{"--rig", &o.rig, &p.rig}}) {
+        for (const CLI::Option* other : h->others)
+            if (other->count() > 0 && h->model->count() == 0)
+                return Fault(other->get_name() + " needs " + name + " MODEL");
+        for (const std::string& text : h->conf) {
+            auto pairs = ParseHamlibConf(text);
+            if (!pairs) return Fault(std::string(name) + "-conf: " + pairs.fault().message);
+            device->conf.insert(device->conf.end(), pairs->begin(), pairs->end());
+        }
+        device->debug = p.hamlibDebug;
+    }
+    if (p.rotator.model->count() > 0 && p.port->count() > 0)
+        return Fault("--rotator stands behind the card model in place of --port: give one of them");
     return o;
+}
+
+Result<std::vector<std::pair<std::string, std::string>>> ParseHamlibConf(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string_view item = text.substr(from, comma - from);
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+            return Fault("\"" + std::string(item) + "\" is not KEY=VALUE");
+        pairs.emplace_back(std::string(item.substr(0, equals)), std::string(item.substr(equals + 1)));
+        if (comma == text.size()) return pairs;
+        from = comma + 1;
+    }
 }
 
 std::string OptionsHelp() {

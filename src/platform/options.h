@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/fault.h"
+#include "platform/hamlib_link.h"
 #include "platform/sim_card.h"
 
 namespace kiertola {
@@ -34,7 +37,21 @@ struct Options {
     std::string adapter = "VGA";              // --adapter: the display adapter reported (to see the refusal)
     bool demoScreens = false;                 // --demo-screens: the display check instead of the program
     bool help = false;                        // --help: print OptionsHelp() and end; nothing else is read
+    // The station's Hamlib devices, as rotctl and rigctl name them (-m -r -s -C):
+    // --rotator MODEL, --rotator-device, --rotator-speed, --rotator-conf, and
+    // the same of --rig; model 0 without the option. --hamlib-debug sets the
+    // debug level of both.
+    HamlibDevice rotator;
+    HamlibDevice rig;
+    bool listRotators = false;  // --list-rotators: print Hamlib's rotator models and end
+    bool listRigs = false;      // --list-rigs: print Hamlib's radio models and end
 };
+
+inline constexpr int kMaxHamlibModel = 999999;
+inline constexpr int kMaxSerialSpeed = 4000000;
+
+// "KEY=VALUE[,KEY=VALUE...]" of --rotator-conf and --rig-conf, or what is wrong with it.
+Result<std::vector<std::pair<std::string, std::string>>> ParseHamlibConf(std::string_view text);
 
 // Limits of the numeric options; a value outside them (or not finite) is refused.
 inline constexpr double kMinPassRate = 0.1, kMaxPassRate = 1000.0;

@@ -7,6 +7,7 @@
 #include "platform/frontend.h"
 #include "platform/port_io.h"
 #include "platform/screen.h"
+#include "platform/station_links.h"
 
 namespace kiertola {
 
@@ -17,6 +18,9 @@ struct Platform {
     PortIo& port;
     // The display adapter the graphics layer detects; the program accepts only "VGA".
     std::string adapter = "VGA";
+    // The station's Hamlib devices (--rotator, --rig); none without them.
+    const DeviceLink* rotator = nullptr;
+    RadioLink* radio = nullptr;
 
     Keyboard& keyboard() { return front; }
     Sound& sound() { return front; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/png.h"
@@ -28,7 +29,28 @@ HeadlessFrontEnd::HeadlessFrontEnd(Screen& screen, HeadlessSettings settings)
     player_ = ScriptPlayer(settings_.script, std::move(outputs));
 }
 
+int64_t HeadlessFrontEnd::RealMicros() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 realStart_)
+        .count();
+}
+
+void HeadlessFrontEnd::Catch() {
+    if (settings_.realTime) AdvanceTo(RealMicros());
+}
+
+int64_t HeadlessFrontEnd::ElapsedMicros() {
+    Catch();
+    return elapsed_;
+}
+
 void HeadlessFrontEnd::AdvanceTo(int64_t elapsedMicros) {
+    if (settings_.realTime) {
+        const int64_t bounded = std::min(elapsedMicros, runForMicros_);
+        for (int64_t real = RealMicros(); real < bounded; real = RealMicros())
+            std::this_thread::sleep_for(std::chrono::microseconds(bounded - real));
+        elapsedMicros = std::max(elapsedMicros, RealMicros());
+    }
     if (elapsedMicros < elapsed_) return;
     if (elapsedMicros >= runForMicros_) {
         elapsed_ = runForMicros_;
@@ -38,16 +60,22 @@ void HeadlessFrontEnd::AdvanceTo(int64_t elapsedMicros) {
 }
 
 LocalDateTime HeadlessFrontEnd::Now() {
+    Catch();
     return FromMicros(startMicros_ + elapsed_);
 }
 
 void HeadlessFrontEnd::Wait(int milliseconds) {
+    Catch();
     if (milliseconds > 0) AdvanceTo(elapsed_ + int64_t{milliseconds} * 1000);
 }
 
 void HeadlessFrontEnd::EndOfPass() {
     ++passes_;
     passClock_ += slotMicros_;
+    // Real time more than a slot behind (a long wait, a slow pass): the
+    // slots start afresh from now rather than racing through passes.
+    if (settings_.realTime && static_cast<double>(RealMicros()) - passClock_ > slotMicros_)
+        passClock_ = static_cast<double>(RealMicros());
     AdvanceTo(std::max(elapsed_, static_cast<int64_t>(std::llround(passClock_))));
     if (passClock_ < static_cast<double>(elapsed_)) passClock_ = static_cast<double>(elapsed_);
     if (settings_.maxPasses && passes_ >= *settings_.maxPasses)
@@ -55,11 +83,13 @@ void HeadlessFrontEnd::EndOfPass() {
 }
 
 bool HeadlessFrontEnd::Available() {
+    Catch();
     return player_.Peek(elapsed_, screen_).has_value();
 }
 
 KeyPress HeadlessFrontEnd::Take() {
     for (;;) {
+        Catch();
         if (auto key = player_.Peek(elapsed_, screen_)) {
             player_.Take();
             NoteKeyTaken(screen_);

@@ -2,8 +2,13 @@
 // moves only when the program waits or ends a pass, a log of tones, and the
 // screen written out as PNG and UTF-8 text. A run never hangs: it ends when the
 // program waits for a key the script cannot give, or at its bounds.
+//
+// With realTime the clock is the real one instead (a rotator or radio behind
+// the program moves in real time): the same start, waits and passes paced as
+// in the window, and the key script's waits and bounds in real seconds.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +30,7 @@ struct HeadlessSettings {
     std::string toneLog;     // at the end
     std::optional<int64_t> maxPasses;
     std::optional<double> runFor;  // virtual seconds; without any bound a run ends after a virtual day
+    bool realTime = false;         // the real clock, from clockStart when one is given
 };
 
 struct ToneRecord {
@@ -46,7 +52,7 @@ public:
     LocalDateTime Now() override;
     void Wait(int milliseconds) override;
     void EndOfPass() override;
-    int64_t ElapsedMicros() override { return elapsed_; }
+    int64_t ElapsedMicros() override;
     bool Finish(int exitCode) override;
 
     const std::vector<ToneRecord>& Tones() const { return tones_; }
@@ -60,7 +66,12 @@ protected:
     KeyPress Take() override;
 
 private:
+    // The clock moved on to the instant (virtual), or the real clock awaited
+    // until it (real time); a bound reached there ends the run.
     void AdvanceTo(int64_t elapsedMicros);
+    // Real time: the clock brought up to the real instant.
+    void Catch();
+    int64_t RealMicros() const;
     void CloseTone();
     // Writes one output; a failure is told on standard error and remembered.
     void Output(const std::string& path, bool written);
@@ -74,6 +85,7 @@ private:
     double slotMicros_ = 50000.0;
     double passClock_ = 0.0;
     int64_t runForMicros_ = 0;
+    std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
     std::optional<ToneRecord> openTone_;
     std::vector<ToneRecord> tones_;
     bool outputFailed_ = false;
