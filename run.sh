@@ -25,8 +25,8 @@ given --dir || args+=(--dir "$root/build/demo")
 # The demo's element sets are of 24-25 November 2026: its clock starts a few
 # hours after them, so that the predictions are meaningful without fresh data.
 given --clock || args+=(--clock "2026-11-25 16:00:00")
-# The simulated card steers a simulated rotator (a --port of yours wins).
-given --port || args+=(--port sim)
+# The simulated card steers a simulated rotator (a --port or --rotator of yours wins).
+given --port --rotator || args+=(--port sim)
 
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] || given --keys --frontend --headless; then
     exec "$root/build/kiertola" "${args[@]}" "$@"

@@ -132,7 +132,8 @@ struct Parser {
         app.add_option("--adapter", o.adapter,
                        "Report this display adapter instead of VGA (to see the refusal)")
             ->check(CLI::IsMember({"VGA", "EGA", "CGA", "HERCULES", "MCGA", "IBM8514"}));
-        app.add_option("--run-for", o.runFor, "Headless: end after this many virtual seconds")
+        app.add_option("--run-for", o.runFor,
+                       "Headless: end after this many seconds (virtual; real with --rotator or --rig)")
             ->check(FiniteInRange(0.0, kMaxRunForSeconds, false));
         AddHamlibOptions(app, "rotator", "the rotator", o.rotator, rotator);
         AddHamlibOptions(app, "rig", "the radio", o.rig, rig);

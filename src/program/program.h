@@ -21,6 +21,7 @@
 #include "orbit/time_base.h"
 #include "orbit/transponder_schedule.h"
 #include "platform/platform.h"
+#include "program/device_lines.h"
 #include "program/start_parameters.h"
 #include "radio/doppler.h"
 #include "radio/frequency_list.h"
@@ -126,6 +127,7 @@ struct Program {
     MapState map;
     OverlayState overlay;
     AlternationState alternation;
+    DeviceLinesState devices;
 };
 
 struct RunOutcome {

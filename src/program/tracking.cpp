@@ -39,6 +39,7 @@ void TrackingTables(Program& program, Platform& p) {
     ReturnOverlaysFromTables(program.overlay, program.map, s, program.station.Geometry);
     BannerLine(s, program.start.TestStep);
     RewriteFrequencyLines(program.receiver, s);
+    RewriteDeviceLine(program.devices, s);
     SetRedrawStatus(program.status);
     // Row 1's texts that are written once and not on every pass: "QRX !"
     // while the search runs on, the schedule's labels while the pass is up.
@@ -236,6 +237,8 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     BannerLine(s, program.start.TestStep);
     // The station disc.
     RedrawStationDisc(program.overlay, s);
+    // The station's Hamlib devices: a link lost or back.
+    DeviceLinesStep(program.devices, p);
     // The clock; the rotator supervision; the day at midnight and the UTC time.
     ReadClock(sat.time, p, ClockSettingsOf(program), sat.elements.set, st.ElevationWhole, false);
     SuperviseAntennas(program.supervision, program.configuration, p);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -110,8 +111,9 @@ struct HeadlessFixture : ::testing::Test {
     Screen screen;
     std::unique_ptr<HeadlessFrontEnd> front;
     void Start(std::string_view script, std::optional<int64_t> maxPasses = {},
-               std::optional<double> runFor = {}) {
+               std::optional<double> runFor = {}, bool realTime = false) {
         HeadlessSettings s;
+        s.realTime = realTime;
         s.clockStart = LocalDateTime{2024, 12, 31, 23, 59, 59, 0};
         s.script = Parse(script);
         s.maxPasses = maxPasses;
@@ -177,6 +179,34 @@ TEST_F(HeadlessFixture, ARunEndsInsteadOfHanging) {
               }),
               kExitBoundReached);
     EXPECT_EQ(front->ElapsedMicros(), 86400LL * 1000000);
+}
+
+// With a rotator or radio behind the program the clock is the real one: from
+// the same start, waits, paced passes, the script's waits and the bound take
+// their real time, and passes are not raced through to catch up.
+TEST_F(HeadlessFixture, InRealTimeWaitsPassesAndBoundsTakeTheirRealTime) {
+    using namespace std::chrono_literals;
+    using Steady = std::chrono::steady_clock;
+    Start("wait 300\nkey b\n", std::nullopt, 1.5, true);
+    const auto start = Steady::now();
+    const auto since = [&] { return Steady::now() - start; };
+    front->Wait(100);
+    EXPECT_GE(since(), 100ms);
+    for (int i = 0; i < 4; ++i) front->EndOfPass();  // the slots of 50 ms from the start
+    EXPECT_GE(since(), 200ms);
+    EXPECT_EQ(front->ReadKey(), 'b');  // at the end of the script's wait
+    EXPECT_GE(since(), 300ms);
+    const int64_t clock = ToMicros(front->Now()) - ToMicros(LocalDateTime{2024, 12, 31, 23, 59, 59, 0});
+    EXPECT_GE(clock, 300000);
+    EXPECT_LE(clock, std::chrono::duration_cast<std::chrono::microseconds>(since()).count());
+    EXPECT_EQ(ExitOf([&] {
+                  for (;;) front->EndOfPass();
+              }),
+              kExitBoundReached);
+    EXPECT_GE(since(), 1500ms);
+    EXPECT_LT(since(), 10s);
+    EXPECT_LE(front->Passes(), 31);  // 20 a second for 1.5 s, not more
+    EXPECT_GE(front->ElapsedMicros(), 1500000);
 }
 
 TEST_F(HeadlessFixture, OutputsThatCannotBeWrittenMakeFinishFail) {

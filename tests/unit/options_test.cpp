@@ -102,5 +102,58 @@ TEST(Options, BadValuesAreRefusedWithExitCodeTwoAndAMessage) {
     }
 }
 
+// The Hamlib devices take rotctl's and rigctl's four settings; their settings
+// are KEY=VALUE pairs, several in one option or over several, in order.
+TEST(Options, HamlibDevicesAreNamedAsRotctlAndRigctlNameThem) {
+    const Options o = Parse({"--rotator", "2", "--rotator-device", "127.0.0.1:4533", "--rig", "1035",
+                             "--rig-device", "/dev/ttyUSB0", "--rig-speed", "38400", "--rig-conf",
+                             "rts_state=OFF,dtr_state=ON", "--rig-conf=timeout=500", "--hamlib-debug", "3"})
+                          .value();
+    EXPECT_EQ(o.rotator.model, 2);
+    EXPECT_EQ(o.rotator.device, "127.0.0.1:4533");
+    EXPECT_EQ(o.rotator.speed, 0);
+    EXPECT_TRUE(o.rotator.conf.empty());
+    EXPECT_EQ(o.rig.model, 1035);
+    EXPECT_EQ(o.rig.device, "/dev/ttyUSB0");
+    EXPECT_EQ(o.rig.speed, 38400);
+    EXPECT_EQ(o.rig.conf, (std::vector<std::pair<std::string, std::string>>{
+                              {"rts_state", "OFF"}, {"dtr_state", "ON"}, {"timeout", "500"}}));
+    EXPECT_EQ(o.rotator.debug, 3);
+    EXPECT_EQ(o.rig.debug, 3);
+    const Options none = Parse({"--port", "sim"}).value();
+    EXPECT_EQ(none.rotator.model, 0);
+    EXPECT_EQ(none.rig.model, 0);
+    EXPECT_EQ(none.rig.debug, 0);
+    EXPECT_TRUE(Parse({"--list-rotators"}).value().listRotators);
+    EXPECT_TRUE(Parse({"--list-rigs"}).value().listRigs);
+    // A radio stands beside any card; a value may hold "=" and be empty.
+    EXPECT_TRUE(Parse({"--rig", "1", "--port", "sim", "--rig-conf", "k=a=b,e="}).ok());
+    EXPECT_EQ(ParseHamlibConf("k=a=b,e=").value(),
+              (std::vector<std::pair<std::string, std::string>>{{"k", "a=b"}, {"e", ""}}));
+}
+
+TEST(Options, HamlibOptionsThatCannotStandAreRefused) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--rotator", "0"}, "--rotator: \"0\" is not a whole number from 1 to 999999"},
+        {{"--rig", "abc"}, "--rig: \"abc\""},
+        {{"--rig", "1", "--rig-speed", "-9600"}, "--rig-speed: \"-9600\""},
+        {{"--rotator-device", "/dev/ttyUSB0"}, "--rotator-device needs --rotator MODEL"},
+        {{"--rig-conf", "a=1"}, "--rig-conf needs --rig MODEL"},
+        {{"--rig", "1", "--rig-conf", "timeout"}, "--rig-conf: \"timeout\" is not KEY=VALUE"},
+        {{"--rig", "1", "--rig-conf", "a=1,,b=2"}, "\"\" is not KEY=VALUE"},
+        {{"--rotator", "1", "--rotator-conf", "=5"}, "--rotator-conf: \"=5\" is not KEY=VALUE"},
+        {{"--hamlib-debug", "6"}, "--hamlib-debug: \"6\""},
+        // The rotator stands behind the card model: no other card with it.
+        {{"--rotator", "1", "--port", "ppdev:/dev/parport0"}, "--rotator stands behind the card model"},
+        {{"--rotator", "1", "--port", "sim"}, "in place of --port"},
+        {{"--rotator", "1", "--sim", "az stall"}, "--sim: the simulated card needs --port sim"},
+    };
+    for (const auto& [args, expected] : cases) {
+        auto r = Parse(args);
+        ASSERT_FALSE(r.ok()) << args[0] << " " << args[1];
+        EXPECT_NE(r.fault().message.find(expected), std::string::npos) << r.fault().message;
+    }
+}
+
 }  // namespace
 }  // namespace kiertola

@@ -36,7 +36,9 @@ int64_t HeadlessFrontEnd::RealMicros() const {
 }
 
 void HeadlessFrontEnd::Catch() {
-    if (settings_.realTime) AdvanceTo(RealMicros());
+    // Once the run has reached its bound, the clock stands there for what
+    // reads it after the end.
+    if (settings_.realTime && elapsed_ < runForMicros_) AdvanceTo(RealMicros());
 }
 
 int64_t HeadlessFrontEnd::ElapsedMicros() {
@@ -54,7 +56,8 @@ void HeadlessFrontEnd::AdvanceTo(int64_t elapsedMicros) {
     if (elapsedMicros < elapsed_) return;
     if (elapsedMicros >= runForMicros_) {
         elapsed_ = runForMicros_;
-        EndRun(kExitBoundReached, "the run reached its virtual time bound");
+        EndRun(kExitBoundReached, settings_.realTime ? "the run reached its time bound"
+                                                     : "the run reached its virtual time bound");
     }
     elapsed_ = elapsedMicros;
 }
