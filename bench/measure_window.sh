@@ -9,7 +9,9 @@
 #
 # SECONDS defaults to 60. KEYS defaults to demo/demo.keys without its last
 # key, which would end the demo. Build first (./run.sh does); KIERTOLA=PATH
-# measures another build, on the demo folder beside it.
+# measures another build, on the demo folder beside it. HAMLIB=1 measures the
+# tracker steering Hamlib's dummy rotator and radio through rotctld and
+# rigctld (started here on free loopback ports) instead of the simulated card.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -28,8 +30,10 @@ fi
 work=$(mktemp -d)
 xvfb_pid=
 kiertola_pid=
+daemon_pids=()
 cleanup() {
     [[ -n $kiertola_pid ]] && kill "$kiertola_pid" 2>/dev/null && wait "$kiertola_pid" 2>/dev/null
+    for pid in "${daemon_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -51,8 +55,21 @@ done
 display=$(tr -d '[:space:]' <"$work/display")
 [[ -n $display ]] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
+devices=(--port sim)
+if [[ ${HAMLIB:-0} == 1 ]]; then
+    free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+    rot_port=$(free_port)
+    rig_port=$(free_port)
+    rotctld -m 1 -T 127.0.0.1 -t "$rot_port" 2>"$work/rotctld.log" &
+    daemon_pids+=($!)
+    rigctld -m 1 -T 127.0.0.1 -t "$rig_port" 2>"$work/rigctld.log" &
+    daemon_pids+=($!)
+    sleep 1
+    devices=(--rotator 2 --rotator-device "127.0.0.1:$rot_port" --rig 2 --rig-device "127.0.0.1:$rig_port")
+fi
+
 env -u WAYLAND_DISPLAY DISPLAY=":$display" "$kiertola" --frontend sdl --dir "$(dirname "$kiertola")/demo" \
-    --port sim --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    "${devices[@]}" --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 kiertola_pid=$!
 
 cpu_ns() {  # the CPU time of the tracker's threads, in nanoseconds (clock ticks are too coarse)
@@ -70,7 +87,7 @@ peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$kiertola_pid/status")
 now_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$kiertola_pid/status")
 
 awk -v t="$((end_ns - start_ns))" -v s0="$start_time" -v s1="$end_time" \
-    -v peak="$peak_kb" -v now="$now_kb" 'BEGIN {
+    -v peak="$peak_kb" -v now="$now_kb" -v what="$( [[ ${HAMLIB:-0} == 1 ]] && echo " with rotctld and rigctld" )" 'BEGIN {
     wall = s1 - s0
-    printf "window, %.0f s measured: CPU %.2f%% of one core (%.3f s), peak resident %.1f MB, now %.1f MB\n",
-           wall, 100 * t / 1e9 / wall, t / 1e9, peak / 1024, now / 1024 }'
+    printf "window%s, %.0f s measured: CPU %.2f%% of one core (%.3f s), peak resident %.1f MB, now %.1f MB\n",
+           what, wall, 100 * t / 1e9 / wall, t / 1e9, peak / 1024, now / 1024 }'
