@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "kiertola_version.h"
 #include "platform/hamlib_models.h"
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
@@ -140,6 +141,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << OptionsHelp();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "kiertola " KIERTOLA_VERSION " (tracker " << kVersionText << ")\n";
         return 0;
     }
     if (options->listRotators || options->listRigs) {

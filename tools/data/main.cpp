@@ -14,6 +14,7 @@
 #include "config/station_file.h"
 #include "data/tables_command.h"
 #include "data/tool.h"
+#include "kiertola_version.h"
 
 using namespace kiertola;
 using namespace kiertola::data;
@@ -213,6 +214,7 @@ const Subcommand kSubcommands[] = {
 
 int main(int argc, char** argv) {
     CLI::App app{"kiertola-data: the data files of a kiertola station.", "kiertola-data"};
+    app.set_version_flag("--version", "kiertola-data " KIERTOLA_VERSION, "Print the version and exit");
     app.require_subcommand(1);
     std::vector<std::pair<const CLI::App*, Run>> runs;
     for (const Subcommand& s : kSubcommands) {
