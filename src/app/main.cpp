@@ -23,6 +23,7 @@
 #include "platform/port_backends.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "program/program.h"
+#include "program/station_files.h"
 
 using namespace kiertola;
 
@@ -182,6 +183,9 @@ int main(int argc, char** argv) {
     screen.SetBell(front.get());
 
     Files files(*dir);
+    // The tracker runs on and shows its first missing file's report; the
+    // line says where the files come from.
+    if (!options->demoScreens && !HoldsStationFiles(files)) std::cerr << NoStationNotice(*dir) << "\n";
     Platform platform{screen, *front, files, *port};
     platform.adapter = options->adapter;
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
