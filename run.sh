@@ -21,12 +21,17 @@ given() {  # given OPTION...: one of these options is among the arguments
 }
 user_args=("$@")
 args=()
-given --dir || args+=(--dir "$root/build/demo")
-# The demo's element sets are of 24-25 November 2026: its clock starts a few
-# hours after them, so that the predictions are meaningful without fresh data.
-given --clock || args+=(--clock "2026-11-25 16:00:00")
-# The simulated card steers a simulated rotator (a --port or --rotator of yours wins).
-given --port --rotator || args+=(--port sim)
+# The demo station, unless a --dir of yours names your own station, which
+# runs on the real clock and, as kiertola's own default has it, without a card
+# until you name yours: a station never takes a simulated rotator for its own.
+if ! given --dir; then
+    args+=(--dir "$root/build/demo")
+    # The demo's element sets are of 24-25 November 2026: its clock starts a few
+    # hours after them, so that the predictions are meaningful without fresh data.
+    given --clock || args+=(--clock "2026-11-25 16:00:00")
+    # The simulated card steers a simulated rotator (a --port or --rotator of yours wins).
+    given --port --rotator || args+=(--port sim)
+fi
 
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] || given --keys --frontend --headless; then
     exec "$root/build/kiertola" "${args[@]}" "$@"

@@ -5,7 +5,9 @@ kiertola_deps() {
         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev console-setup-linux
         libhamlib-dev libhamlib-utils"
     if [ "${1:-}" = test ]; then
-        packages="$packages xvfb xauth clang-format"
+        # man-db renders the manual pages; dpkg-dev (dpkg-shlibdeps), file and
+        # desktop-file-utils serve the Debian package and its check.
+        packages="$packages xvfb xauth clang-format man-db dpkg-dev file desktop-file-utils"
     elif [ "${1:-}" = fuzz ]; then
         packages="$packages clang libclang-rt-14-dev"
     fi

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "kiertola_version.h"
 #include "platform/hamlib_models.h"
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
@@ -22,6 +23,7 @@
 #include "platform/port_backends.h"
 #include "platform/sdl/sdl_front_end.h"
 #include "program/program.h"
+#include "program/station_files.h"
 
 using namespace kiertola;
 
@@ -142,6 +144,10 @@ int main(int argc, char** argv) {
         std::cout << OptionsHelp();
         return 0;
     }
+    if (options->version) {
+        std::cout << "kiertola " KIERTOLA_VERSION " (tracker " << kVersionText << ")\n";
+        return 0;
+    }
     if (options->listRotators || options->listRigs) {
         if (options->listRotators) std::cout << HamlibRotatorModels();
         if (options->listRigs) std::cout << HamlibRadioModels();
@@ -177,6 +183,9 @@ int main(int argc, char** argv) {
     screen.SetBell(front.get());
 
     Files files(*dir);
+    // The tracker runs on and shows its first missing file's report; the
+    // line says where the files come from.
+    if (!options->demoScreens && !HoldsStationFiles(files)) std::cerr << NoStationNotice(*dir) << "\n";
     Platform platform{screen, *front, files, *port};
     platform.adapter = options->adapter;
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);

@@ -1,6 +1,7 @@
 #include "platform/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <tuple>
@@ -62,18 +63,20 @@ struct HamlibOptions {
 // Binds the options to h's and device's fields, which must outlive the parse.
 void AddHamlibOptions(CLI::App& app, const std::string& prefix, const std::string& what, HamlibDevice& device,
                       HamlibOptions& h) {
+    const std::string capitalised =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(what[0]))) + what.substr(1);
     h.model = app.add_option("--" + prefix, device.model,
                              "Steer " + what + " through Hamlib: its model number (" +
                                  (prefix == "rig" ? "rigctl" : "rotctl") +
                                  " -l lists them; 1 the dummy, 2 a daemon on the network)")
                   ->check(WholeInRange(1, kMaxHamlibModel));
     h.others.push_back(app.add_option("--" + prefix + "-device", device.device,
-                                      "The " + what + "'s serial device PATH, or HOST:PORT of its daemon"));
+                                      capitalised + "'s serial device PATH, or HOST:PORT of its daemon"));
     h.others.push_back(
-        app.add_option("--" + prefix + "-speed", device.speed, "The " + what + "'s serial line speed in baud")
+        app.add_option("--" + prefix + "-speed", device.speed, capitalised + "'s serial line speed in baud")
             ->check(WholeInRange(1, kMaxSerialSpeed)));
     h.others.push_back(app.add_option("--" + prefix + "-conf", h.conf,
-                                      "Hamlib settings of the " + what + ", KEY=VALUE[,KEY=VALUE...]")
+                                      "Hamlib settings of " + what + ", KEY=VALUE[,KEY=VALUE...]")
                            ->allow_extra_args(false));
 }
 
@@ -93,6 +96,7 @@ struct Parser {
 
     explicit Parser(Options& o) {
         app.set_help_flag("--help", "Print this help and end");  // -h is a start parameter
+        app.add_flag("--version", o.version, "Print the version and end");
         app.add_option("--frontend", frontEnd,
                        "Front end: sdl (a window) or headless; default sdl when a display is available")
             ->check(CLI::IsMember({"auto", "sdl", "headless"}));

@@ -37,6 +37,7 @@ struct Options {
     std::string adapter = "VGA";              // --adapter: the display adapter reported (to see the refusal)
     bool demoScreens = false;                 // --demo-screens: the display check instead of the program
     bool help = false;                        // --help: print OptionsHelp() and end; nothing else is read
+    bool version = false;                     // --version: print the version and end
     // The station's Hamlib devices, as rotctl and rigctl name them (-m -r -s -C):
     // --rotator MODEL, --rotator-device, --rotator-speed, --rotator-conf, and
     // the same of --rig; model 0 without the option. --hamlib-debug sets the

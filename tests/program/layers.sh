@@ -23,6 +23,7 @@ declare -A allowed=(
   [app]="app sdl program antenna config map orbit radio tables core platform"
   [data]="data antenna config map orbit radio tables core platform"
   [fontgen]="fontgen platform"
+  [icon]="icon map orbit core platform"
   [tests]="tests data program antenna config map orbit radio tables core platform"
   [bench]="bench tests data program antenna config map orbit radio tables core platform"
 )
@@ -36,6 +37,7 @@ layer_of() {  # layer_of PATH-UNDER-ROOT: REPLY := the layer a file belongs to, 
     src/*/*) REPLY=${1#src/}; REPLY=${REPLY%%/*} ;;
     tools/data/*) REPLY=data ;;
     tools/fontgen/*) REPLY=fontgen ;;
+    tools/icon/*) REPLY=icon ;;
     tests/*) REPLY=tests ;;
     bench/*) REPLY=bench ;;
   esac

@@ -12,8 +12,10 @@
 #include <memory>
 
 #include "config/station_file.h"
+#include "data/demo_command.h"
 #include "data/tables_command.h"
 #include "data/tool.h"
+#include "kiertola_version.h"
 
 using namespace kiertola;
 using namespace kiertola::data;
@@ -201,18 +203,71 @@ Run DeclareTables(CLI::App& command) {
     };
 }
 
+// The folder of this program, from which it finds the demo's sources.
+fs::path ProgramFolder() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+Run DeclareDemo(CLI::App& command) {
+    struct Options {
+        std::string dir;
+        bool overwrite = false;
+    };
+    const auto o = std::make_shared<Options>();
+    command.add_option("dir", o->dir, "The directory to write the demo station's files to (made if missing)")
+        ->required();
+    command.add_flag("--overwrite", o->overwrite,
+                     "Replace the files of those names that the directory holds");
+    return [o] {
+        const fs::path programFolder = ProgramFolder();
+        if (programFolder.empty()) {
+            std::cerr << "cannot tell where this program lies (/proc/self/exe), nor so where the demo's "
+                         "sources lie\nnothing was written\n";
+            return kExitFaults;
+        }
+        const std::optional<fs::path> sources = FindDemoSources(programFolder);
+        if (!sources) {
+            std::cerr << "cannot find the demo station's sources: no " << kDemoSetup << " in";
+            for (const fs::path& folder : DemoSourceFolders(programFolder))
+                std::cerr << " " << EscapeControls(folder.string());
+            std::cerr << "\nnothing was written\n";
+            return kExitFaults;
+        }
+        const BuildResult demo = MakeDemo(*sources);
+        if (!demo.ok()) return Finish(demo.warnings, demo.errors, o->dir, demo.files);
+        if (const std::vector<std::string> replaced = FilesReplaced(o->dir, demo.files);
+            !replaced.empty() && !o->overwrite) {
+            std::cerr << EscapeControls(o->dir) << " already holds a station's files (";
+            for (std::size_t k = 0; k < replaced.size(); ++k)
+                std::cerr << (k ? ", " : "") << EscapeControls(replaced[k]);
+            std::cerr << "): nothing was written; --overwrite replaces them with the demo's\n";
+            return kExitFaults;
+        }
+        if (const int code = Finish(demo.warnings, demo.errors, o->dir, demo.files)) return code;
+        std::cout << "The demo station is in " << EscapeControls(o->dir)
+                  << ". Its element sets are of 24-25 November 2026: start the tracker on the demo's day,\n"
+                  << "on the simulated card, with\n"
+                  << "  kiertola --dir " << EscapeControls(o->dir) << " --clock \"" << kDemoClock
+                  << "\" --port sim\n";
+        return 0;
+    };
+}
+
 const Subcommand kSubcommands[] = {
     {"build", "Build every data file of a station set-up (TOML) into a directory", DeclareBuild},
     {"import-tle", "Import TLE element sets into RADAT.SAT", DeclareImportTle},
     {"dump", "Dump a data file or a whole directory back to its readable form", DeclareDump},
     {"check", "Check the data files of a working directory", DeclareCheck},
     {"tables", "Make tracking tables (.LOC) for the F9 browser in a directory", DeclareTables},
+    {"demo", "Write the demo station's data files, from the installed demo, into a directory", DeclareDemo},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"kiertola-data: the data files of a kiertola station.", "kiertola-data"};
+    app.set_version_flag("--version", "kiertola-data " KIERTOLA_VERSION, "Print the version and exit");
     app.require_subcommand(1);
     std::vector<std::pair<const CLI::App*, Run>> runs;
     for (const Subcommand& s : kSubcommands) {
