@@ -107,6 +107,8 @@ Result<std::unique_ptr<FrontEnd>> OpenWindow(Screen& screen, const Options& opti
     if (!options.keys.empty()) sdl.script = script;
     sdl.screenshot = options.screenshot;
     sdl.clockStart = options.clockStart;
+    sdl.clockStartUtc = options.clockStartUtc;
+    sdl.localClock = options.localClock;
     auto window = MakeSdlFrontEnd(screen, sdl);
     if (window) return window;
     if (options.frontEnd == Options::FrontEndKind::Sdl)
@@ -118,6 +120,8 @@ Result<std::unique_ptr<FrontEnd>> OpenWindow(Screen& screen, const Options& opti
 std::unique_ptr<FrontEnd> HeadlessFront(Screen& screen, const Options& options, KeyScript script) {
     HeadlessSettings settings;
     settings.clockStart = options.clockStart;
+    settings.clockStartUtc = options.clockStartUtc;
+    settings.localClock = options.localClock;
     settings.passRate = options.passRate;
     settings.script = std::move(script);
     settings.screenshot = options.screenshot;

@@ -37,6 +37,10 @@ struct Options {
     std::string adapter = "VGA";              // --adapter: the display adapter reported (to see the refusal)
     bool demoScreens = false;                 // --demo-screens: the display check instead of the program
     bool help = false;                        // --help: print OptionsHelp() and end; nothing else is read
+    // --clock-utc: the clock starts at this UTC, the PC clock at it plus the
+    // time difference; --local-clock: the PC clock is the system's local time.
+    std::optional<LocalDateTime> clockStartUtc;
+    bool localClock = false;
     // The station's Hamlib devices, as rotctl and rigctl name them (-m -r -s -C):
     // --rotator MODEL, --rotator-device, --rotator-speed, --rotator-conf, and
     // the same of --rig; model 0 without the option. --hamlib-debug sets the
