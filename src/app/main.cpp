@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
     Files files(*dir);
     Platform platform{screen, *front, files, *port};
     platform.adapter = options->adapter;
+    platform.maxElementAgeDays = options->maxElementAgeDays;
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);

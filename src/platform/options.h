@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/element_age.h"
 #include "platform/fault.h"
 #include "platform/hamlib_link.h"
 #include "platform/sim_card.h"
@@ -41,6 +42,7 @@ struct Options {
     // time difference; --local-clock: the PC clock is the system's local time.
     std::optional<LocalDateTime> clockStartUtc;
     bool localClock = false;
+    int maxElementAgeDays = kDefaultMaxElementAgeDays;  // --max-element-age
     // The station's Hamlib devices, as rotctl and rigctl name them (-m -r -s -C):
     // --rotator MODEL, --rotator-device, --rotator-speed, --rotator-conf, and
     // the same of --rig; model 0 without the option. --hamlib-debug sets the

@@ -153,6 +153,11 @@ Session& Session::SystemClock(int64_t utcMicros, bool localClock) {
     return *this;
 }
 
+Session& Session::MaxElementAge(int days) {
+    maxElementAgeDays_ = days;
+    return *this;
+}
+
 Session& Session::WatchWaits() {
     watchWaits_ = true;
     return *this;
@@ -277,6 +282,7 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
     Files files(dir_);
     Platform platform{*screen_, *front_, files, *trace_};
     platform.adapter = adapter_;
+    platform.maxElementAgeDays = maxElementAgeDays_;
     outcome_ = {};
     try {
         body(platform);

@@ -42,6 +42,8 @@ public:
     // zone: its UTC plus the time difference, or with localClock its local
     // time, as the real clock without --clock is.
     Session& SystemClock(int64_t utcMicros, bool localClock = false);
+    // --max-element-age
+    Session& MaxElementAge(int days);
     // Keeps the text screen as it stands at each wait of the program, for
     // lines it shows for a while and then clears.
     Session& WatchWaits();
@@ -113,6 +115,7 @@ private:
     std::string scriptText_;
     std::vector<std::string> parameters_;
     std::string adapter_ = "VGA";
+    int maxElementAgeDays_ = kDefaultMaxElementAgeDays;
     bool watchWaits_ = false;
     std::vector<std::string> screensAtWaits_;
     std::vector<ClockStep> clockSteps_;

@@ -187,5 +187,18 @@ TEST(Options, TheClockIsSetByOneOptionAtMost) {
     }
 }
 
+TEST(Options, TheElementAgeLimitIsWholeDays) {
+    EXPECT_EQ(Parse({}).value().maxElementAgeDays, 14);
+    EXPECT_EQ(Parse({"--max-element-age", "30"}).value().maxElementAgeDays, 30);
+    for (const char* bad : {"0", "36501", "1.5", "nan"}) {
+        const auto r = Parse({"--max-element-age", bad});
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_NE(
+            r.fault().message.find(std::string("\"") + bad + "\" is not a whole number from 1 to 36500"),
+            std::string::npos)
+            << r.fault().message;
+    }
+}
+
 }  // namespace
 }  // namespace kiertola
