@@ -105,9 +105,9 @@ struct Parser {
         app.add_flag("--local-clock", o.localClock,
                      "The PC clock is the system's local time (default: the system's UTC plus ASETUS.DTA's "
                      "time difference, right in any time zone and season)");
-        app.add_option("--max-element-age", o.maxElementAgeDays,
-                       "Tell of element sets older than this many days at their satellite's start, 1..36500 "
-                       "(default 14)")
+        app.add_option(
+               "--max-element-age", o.maxElementAgeDays,
+               "Tell of element sets older than this many days at their satellite's start (default 14)")
             ->check(WholeInRange(1, kMostElementAgeDays));
         app.add_option("--dir", o.directory,
                        "Working directory that holds the data files (default: the current one)");
