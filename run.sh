@@ -28,7 +28,17 @@ if ! given --dir; then
     args+=(--dir "$root/build/demo")
     # The demo's element sets are of 24-25 November 2026: its clock starts a few
     # hours after them, so that the predictions are meaningful without fresh data.
-    given --clock || args+=(--clock "2026-11-25 16:00:00")
+    # A clock of yours (--clock, --clock-utc, or the system's with --local-clock)
+    # replaces it; after the demo's date, the demo says so, so that the date it
+    # shows is no surprise.
+    demo_clock="2026-11-25 16:00:00"
+    if ! given --clock --clock-utc --local-clock; then
+        args+=(--clock "$demo_clock")
+        if [[ $(date -u +%F) > ${demo_clock%% *} ]]; then
+            echo "The demo's clock is set by run.sh: it starts at $demo_clock (PC time), a few hours after the"
+            echo "demo's element sets. Give --clock-utc \"YYYY-MM-DD HH:MM:SS\" or --clock of your own to change it."
+        fi
+    fi
     # The simulated card steers a simulated rotator (a --port or --rotator of yours wins).
     given --port --rotator || args+=(--port sim)
 fi

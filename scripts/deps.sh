@@ -6,8 +6,9 @@ kiertola_deps() {
         libhamlib-dev libhamlib-utils"
     if [ "${1:-}" = test ]; then
         # man-db renders the manual pages; dpkg-dev (dpkg-shlibdeps), file and
-        # desktop-file-utils serve the Debian package and its check.
-        packages="$packages xvfb xauth clang-format man-db dpkg-dev file desktop-file-utils"
+        # desktop-file-utils serve the Debian package and its check; tzdata
+        # the time zones of the clock's tests.
+        packages="$packages xvfb xauth clang-format man-db dpkg-dev file desktop-file-utils tzdata"
     elif [ "${1:-}" = fuzz ]; then
         packages="$packages clang libclang-rt-14-dev"
     fi

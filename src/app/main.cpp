@@ -109,6 +109,8 @@ Result<std::unique_ptr<FrontEnd>> OpenWindow(Screen& screen, const Options& opti
     if (!options.keys.empty()) sdl.script = script;
     sdl.screenshot = options.screenshot;
     sdl.clockStart = options.clockStart;
+    sdl.clockStartUtc = options.clockStartUtc;
+    sdl.localClock = options.localClock;
     auto window = MakeSdlFrontEnd(screen, sdl);
     if (window) return window;
     if (options.frontEnd == Options::FrontEndKind::Sdl)
@@ -120,6 +122,8 @@ Result<std::unique_ptr<FrontEnd>> OpenWindow(Screen& screen, const Options& opti
 std::unique_ptr<FrontEnd> HeadlessFront(Screen& screen, const Options& options, KeyScript script) {
     HeadlessSettings settings;
     settings.clockStart = options.clockStart;
+    settings.clockStartUtc = options.clockStartUtc;
+    settings.localClock = options.localClock;
     settings.passRate = options.passRate;
     settings.script = std::move(script);
     settings.screenshot = options.screenshot;
@@ -188,6 +192,7 @@ int main(int argc, char** argv) {
     if (!options->demoScreens && !HoldsStationFiles(files)) std::cerr << NoStationNotice(*dir) << "\n";
     Platform platform{screen, *front, files, *port};
     platform.adapter = options->adapter;
+    platform.maxElementAgeDays = options->maxElementAgeDays;
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);

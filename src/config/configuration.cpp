@@ -1,6 +1,7 @@
 #include "config/configuration.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "config/configuration_record.h"
 #include "core/number_format.h"
@@ -26,6 +27,14 @@ namespace {
     s.WriteLn(cp437("mapoikkeama, joka aiheuttaa antennien ohjauksen) jne."));
     s.GotoXY(79, 24);
     throw ProgramExit{0, "ASETUS.DTA missing"};
+}
+
+// Hours of an offset in seconds: 3, -5, 5.5, 5.75.
+std::string HoursText(int seconds) {
+    if (seconds % 3600 == 0) return std::to_string(seconds / 3600);
+    std::string text = FormatFixed(seconds / 3600.0, 1, 2);
+    if (text.back() == '0') text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -64,6 +73,28 @@ void ShowConfigurationSummary(Screen& s, const Configuration& c) {
     WriteAt(s, 18, 10,
             c.RitBeep ? std::string_view(cp437(" Antaa RIT-taajuutta ohjattaessa äänimerkin"))
                       : std::string_view(cp437("Ei anna RIT-taajuutta ohjattaessa äänimerkkiä")));
+}
+
+std::string TimeDifferenceLine(int timeDifference, const SystemClockNote& system) {
+    const int off = system.localOffsetSeconds - timeDifference * 3600;
+    if (off == 0) return {};
+    std::string line = std::string(cp437("Koneen aikaero ")) + HoursText(system.localOffsetSeconds) +
+                       std::string(cp437(" H, asetusten ")) + std::to_string(timeDifference) +
+                       std::string(cp437(" H: "));
+    // With the local time as the PC clock, UTC = local - difference is off by the rest.
+    if (system.localClock)
+        return line + std::string(cp437("UTC on ")) + HoursText(off < 0 ? -off : off) +
+               (off > 0 ? std::string(cp437(" H edellä (--local-clock)"))
+                        : std::string(cp437(" H jäljessä (--local-clock)")));
+    return line + std::string(cp437("UTC on oikea, PC-aika = UTC ")) + (timeDifference < 0 ? "- " : "+ ") +
+           std::to_string(std::abs(timeDifference)) + std::string(cp437(" H"));
+}
+
+void ShowTimeDifferenceLine(Screen& s, int row, int timeDifference, const SystemClockNote& system) {
+    const std::string line = TimeDifferenceLine(timeDifference, system);
+    if (line.empty()) return;
+    WriteAt(s, 1, row, system.localClock ? kLightRed : kLightCyan, line);
+    s.TextColor(kYellow);
 }
 
 }  // namespace kiertola

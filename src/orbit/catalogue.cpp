@@ -77,9 +77,16 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
     return ElementsLoad::Loaded;
 }
 
-void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set) {
+void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set,
+                   std::string_view ageNote) {
     Screen& s = p.screen;
     WriteNameAt(s, 3, rows.row1, EpochLineText(name, set));
+    if (!ageNote.empty()) {
+        const int colour = s.TextAttrForeground();
+        s.TextColor(kLightRed);
+        s.Write(ageNote);
+        s.TextColor(colour);
+    }
     p.Wait(2000);
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/file_date.h"
@@ -58,7 +59,10 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
 // program's own words (CP437).
 Result<void> CheckElements(const ElementSet& set);
 
-// The epoch line at column 3 of message row 1, for 2 s; then rows 2, 3 and 1 are cleared.
-void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set);
+// The epoch line at column 3 of message row 1, for 2 s, with the age note
+// of an old set (ElementAgeText) after it in light red; then rows 2, 3 and 1
+// are cleared.
+void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set,
+                   std::string_view ageNote = {});
 
 }  // namespace kiertola

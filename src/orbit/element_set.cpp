@@ -5,6 +5,7 @@
 
 #include "core/number_format.h"
 #include "orbit/time_base.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
 
 namespace kiertola {
@@ -79,6 +80,28 @@ std::string EpochLineText(std::string_view name, const ElementSet& set) {
     const EpochCalendarDate date = EpochDate(set.EpochYear, set.EpochDay);
     return std::string(name) + cp437("  Ratatiedot ").str() + TwoDigitText(date.day) + "." +
            TwoDigitText(date.month) + "." + FormatWhole(set.EpochYear, 2);
+}
+
+namespace {
+constexpr int64_t kDayMicros = int64_t{86400} * 1'000'000;
+}
+
+int64_t EpochUtcMicros(const ElementSet& set) {
+    // EpochDay 1.0 is 1 January 00:00 UTC of the epoch year; a value no
+    // set holds is kept within a few thousand years, so that the sum holds.
+    const double day = std::isfinite(set.EpochDay) ? std::clamp(set.EpochDay, -1e6, 1e6) : 1.0;
+    return DaysFromCivil(set.EpochYearFull, 1, 1) * kDayMicros +
+           std::llround((day - 1.0) * static_cast<double>(kDayMicros));
+}
+
+int ElementAgeDays(const ElementSet& set, int64_t utcMicros) {
+    const int64_t since = utcMicros - EpochUtcMicros(set);
+    return static_cast<int>(since / kDayMicros - (since % kDayMicros < 0));
+}
+
+std::string ElementAgeText(int ageDays, int maxAgeDays) {
+    if (ageDays <= maxAgeDays) return {};
+    return "  " + std::to_string(ageDays) + std::string(cp437(" vrk vanhat !"));
 }
 
 }  // namespace kiertola

@@ -4,6 +4,7 @@
 // reference instant, and the epoch's calendar date for the epoch line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -70,5 +71,14 @@ EpochCalendarDate EpochDate(double epochYear, double epochDay);
 
 // The epoch line's text (CP437): the name, "  Ratatiedot " and DD.MM.YY.
 std::string EpochLineText(std::string_view name, const ElementSet& set);
+
+// The set's epoch as a UTC instant: microseconds since 1970-01-01 00:00.
+int64_t EpochUtcMicros(const ElementSet& set);
+// The set's age at a UTC instant (microseconds as above): the whole days
+// completed since its epoch, negative before it.
+int ElementAgeDays(const ElementSet& set, int64_t utcMicros);
+// What the epoch line adds for a set older than maxAgeDays whole days
+// (CP437, "  40 vrk vanhat !"); empty for a younger one.
+std::string ElementAgeText(int ageDays, int maxAgeDays);
 
 }  // namespace kiertola

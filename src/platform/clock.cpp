@@ -28,13 +28,27 @@ int DaysInMonth(int y, int m) {
 }
 }  // namespace
 
-LocalDateTime SystemLocalTime() {
-    const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-    const auto seconds = static_cast<std::time_t>(micros / 1'000'000);
+int64_t SystemUtcMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+namespace {
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+std::tm LocalTm(int64_t utcMicros) {
+    const auto seconds = static_cast<std::time_t>(FloorDiv(utcMicros, 1'000'000));
     std::tm local{};
     localtime_r(&seconds, &local);
+    return local;
+}
+}  // namespace
+
+LocalDateTime LocalTimeAt(int64_t utcMicros) {
+    const std::tm local = LocalTm(utcMicros);
     LocalDateTime t;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;
@@ -42,8 +56,51 @@ LocalDateTime SystemLocalTime() {
     t.hour = local.tm_hour;
     t.minute = local.tm_min;
     t.second = std::min(local.tm_sec, 59);  // a leap second shows as :59
-    t.hundredths = static_cast<int>(micros % 1'000'000 / 10'000);
+    t.hundredths = static_cast<int>((utcMicros - FloorDiv(utcMicros, 1'000'000) * 1'000'000) / 10'000);
     return t;
+}
+
+int LocalOffsetSeconds(int64_t utcMicros) {
+    return static_cast<int>(LocalTm(utcMicros).tm_gmtoff);
+}
+
+LocalDateTime SystemLocalTime() {
+    return LocalTimeAt(SystemUtcMicros());
+}
+
+PcClock::PcClock(const ClockChoice& choice, int64_t systemMicros) : localClock_(choice.localClock) {
+    if (choice.localStart) {
+        startMicros_ = ToMicros(*choice.localStart);
+        fromUtc_ = false;
+        started_ = true;
+    } else if (choice.utcStart) {
+        startMicros_ = ToMicros(*choice.utcStart);
+        started_ = true;
+    } else if (choice.localClock) {
+        startMicros_ = ToMicros(LocalTimeAt(systemMicros));
+        fromUtc_ = false;
+    } else {
+        startMicros_ = systemMicros;
+    }
+}
+
+LocalDateTime PcClock::FromUtc(int64_t utcMicros) const {
+    const int64_t offsetSeconds = difference_ ? int64_t{*difference_} * 3600 : LocalOffsetSeconds(utcMicros);
+    return FromMicros(utcMicros + offsetSeconds * 1'000'000);
+}
+
+LocalDateTime PcClock::After(int64_t elapsedMicros) const {
+    const int64_t at = startMicros_ + elapsedMicros;
+    return fromUtc_ ? FromUtc(at) : FromMicros(at);
+}
+
+LocalDateTime PcClock::AtSystem(int64_t systemMicros) const {
+    return localClock_ ? LocalTimeAt(systemMicros) : FromUtc(systemMicros);
+}
+
+std::optional<SystemClockNote> PcClock::System(int64_t systemMicros) const {
+    if (started_) return std::nullopt;
+    return SystemClockNote{localClock_, LocalOffsetSeconds(systemMicros)};
 }
 
 int64_t ToMicros(const LocalDateTime& t) {

@@ -88,7 +88,7 @@ struct Parser {
         "kiertola"};
     std::string frontEnd = "auto";
     bool headless = false;
-    std::string clock;
+    std::string clock, clockUtc;
     std::vector<std::string> sim;
     CLI::Option* port = nullptr;
     HamlibOptions rotator, rig;
@@ -103,6 +103,16 @@ struct Parser {
         app.add_flag("--headless", headless, "Same as --frontend headless");
         app.add_option("--clock", clock,
                        "Start the PC clock at this local date and time, \"YYYY-MM-DD HH:MM:SS\"");
+        app.add_option("--clock-utc", clockUtc,
+                       "Start the clock at this UTC date and time, \"YYYY-MM-DD HH:MM:SS\" (the PC clock is "
+                       "it plus ASETUS.DTA's time difference)");
+        app.add_flag("--local-clock", o.localClock,
+                     "The PC clock is the system's local time (default: the system's UTC plus ASETUS.DTA's "
+                     "time difference, right in any time zone and season)");
+        app.add_option(
+               "--max-element-age", o.maxElementAgeDays,
+               "Tell of element sets older than this many days at their satellite's start (default 14)")
+            ->check(WholeInRange(1, kMostElementAgeDays));
         app.add_option("--dir", o.directory,
                        "Working directory that holds the data files (default: the current one)");
         port = app.add_option("--port", o.port,
@@ -193,12 +203,17 @@ Result<Options> ParseOptions(int argc, const char* const* argv) {
         o.frontEnd = Options::FrontEndKind::Headless;
     else if (p.frontEnd == "sdl")
         o.frontEnd = Options::FrontEndKind::Sdl;
-    if (!p.clock.empty()) {
-        o.clockStart = ParseDateTime(p.clock);
-        if (!o.clockStart)
-            return Fault("--clock: \"" + p.clock +
+    for (auto [name, text, start] : {std::tuple{"--clock", &p.clock, &o.clockStart},
+                                     std::tuple{"--clock-utc", &p.clockUtc, &o.clockStartUtc}}) {
+        if (text->empty()) continue;
+        *start = ParseDateTime(*text);
+        if (!*start)
+            return Fault(std::string(name) + ": \"" + *text +
                          "\" is not a date and time of the form YYYY-MM-DD HH:MM:SS");
     }
+    if (o.clockStart && o.clockStartUtc) return Fault("--clock and --clock-utc both set the clock: give one");
+    if (o.localClock && (o.clockStart || o.clockStartUtc))
+        return Fault("--local-clock follows the system's clock, --clock and --clock-utc set one: give one");
     for (const std::string& text : p.sim) {
         auto command = ParseSimCommand(text, true);
         if (!command) return Fault("--sim: " + command.fault().message);

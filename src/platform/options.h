@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/element_age.h"
 #include "platform/fault.h"
 #include "platform/hamlib_link.h"
 #include "platform/sim_card.h"
@@ -38,6 +39,11 @@ struct Options {
     bool demoScreens = false;                 // --demo-screens: the display check instead of the program
     bool help = false;                        // --help: print OptionsHelp() and end; nothing else is read
     bool version = false;                     // --version: print the version and end
+    // --clock-utc: the clock starts at this UTC, the PC clock at it plus the
+    // time difference; --local-clock: the PC clock is the system's local time.
+    std::optional<LocalDateTime> clockStartUtc;
+    bool localClock = false;
+    int maxElementAgeDays = kDefaultMaxElementAgeDays;  // --max-element-age
     // The station's Hamlib devices, as rotctl and rigctl name them (-m -r -s -C):
     // --rotator MODEL, --rotator-device, --rotator-speed, --rotator-conf, and
     // the same of --rig; model 0 without the option. --hamlib-debug sets the

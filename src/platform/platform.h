@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/element_age.h"
 #include "platform/files.h"
 #include "platform/frontend.h"
 #include "platform/port_io.h"
@@ -18,6 +19,8 @@ struct Platform {
     PortIo& port;
     // The display adapter the graphics layer detects; the program accepts only "VGA".
     std::string adapter = "VGA";
+    // An element set older than this many whole days is told at its satellite's start.
+    int maxElementAgeDays = kDefaultMaxElementAgeDays;
     // The station's Hamlib devices (--rotator, --rig); none without them.
     const DeviceLink* rotator = nullptr;
     RadioLink* radio = nullptr;

@@ -140,6 +140,11 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     // The configuration.
     s.ClrScr();
     program.configuration = LoadConfiguration(p);
+    // The PC clock learns the time difference; a machine whose local time
+    // is not UTC plus it is told of on message row 1 for the wait.
+    p.clock().SetTimeDifference(program.configuration.TimeDifference);
+    if (const auto system = p.clock().SystemClock())
+        ShowTimeDifferenceLine(s, program.rows.row1, program.configuration.TimeDifference, *system);
     p.Wait(2000);
     s.ClrScr();
     // The catalogue and the start pair.

@@ -110,8 +110,11 @@ void SatelliteSetUp(Program& program, Platform& p) {
     ClearMessageRow(s, rows.row1);
     StartSatelliteFrequencies(program.frequencies, p, rows, name);
     ResetReceiverControl(program.receiver, program.card, p);
-    // The element-set line for 2 s.
-    ShowEpochLine(p, rows, name, sat.elements.set);
+    // The element-set line for 2 s, with the age of an old set by the PC clock's UTC.
+    const int64_t utc =
+        ToMicros(p.clock().Now()) - int64_t{program.configuration.TimeDifference} * 3600 * 1'000'000;
+    ShowEpochLine(p, rows, name, sat.elements.set,
+                  ElementAgeText(ElementAgeDays(sat.elements.set, utc), p.maxElementAgeDays));
     // The previous satellite's attitude label, the mode schedule, this one's attitude.
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);

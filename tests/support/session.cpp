@@ -26,20 +26,31 @@ std::string Quote(const std::string& s) {
     return out + "\"";
 }
 // The headless front end with a PC clock that is set forward or back at
-// given moments of the run; the virtual time of the run itself runs on.
+// given moments of the run; the virtual time of the run itself runs on. With
+// a list to keep them in, it keeps the text screen at each wait.
 class SteppedClockFront : public HeadlessFrontEnd {
 public:
-    SteppedClockFront(Screen& screen, HeadlessSettings settings, std::vector<Session::ClockStep> steps)
-        : HeadlessFrontEnd(screen, std::move(settings)), steps_(std::move(steps)) {}
+    SteppedClockFront(Screen& screen, HeadlessSettings settings, std::vector<Session::ClockStep> steps,
+                      std::vector<std::string>* screensAtWaits = nullptr)
+        : HeadlessFrontEnd(screen, std::move(settings)),
+          screen_(screen),
+          steps_(std::move(steps)),
+          screensAtWaits_(screensAtWaits) {}
     LocalDateTime Now() override {
         int64_t by = 0;
         for (const Session::ClockStep& step : steps_)
             if (ElapsedMicros() >= step.atMicros) by += step.byMicros;
         return FromMicros(ToMicros(HeadlessFrontEnd::Now()) + by);
     }
+    void Wait(int milliseconds) override {
+        if (screensAtWaits_) screensAtWaits_->push_back(screen_.TextDump());
+        HeadlessFrontEnd::Wait(milliseconds);
+    }
 
 private:
+    const Screen& screen_;
     std::vector<Session::ClockStep> steps_;
+    std::vector<std::string>* screensAtWaits_;
 };
 
 }  // namespace
@@ -123,6 +134,32 @@ Session& Session::Clock(const std::string& localDateTime) {
     const auto t = ParseDateTime(localDateTime);
     EXPECT_TRUE(t.has_value()) << "bad session clock " << localDateTime;
     if (t) settings_.clockStart = *t;
+    return *this;
+}
+
+Session& Session::ClockUtc(const std::string& utcDateTime) {
+    const auto t = ParseDateTime(utcDateTime);
+    EXPECT_TRUE(t.has_value()) << "bad session clock " << utcDateTime;
+    settings_.clockStart.reset();
+    settings_.clockStartUtc = t;
+    return *this;
+}
+
+Session& Session::SystemClock(int64_t utcMicros, bool localClock) {
+    settings_.clockStart.reset();
+    settings_.clockStartUtc.reset();
+    settings_.systemMicros = utcMicros;
+    settings_.localClock = localClock;
+    return *this;
+}
+
+Session& Session::MaxElementAge(int days) {
+    maxElementAgeDays_ = days;
+    return *this;
+}
+
+Session& Session::WatchWaits() {
+    watchWaits_ = true;
     return *this;
 }
 
@@ -224,10 +261,12 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
         if (sim_) sim_->Apply(command);
     };
     screen_ = std::make_unique<Screen>();
-    if (clockSteps_.empty()) {
+    screensAtWaits_.clear();
+    if (clockSteps_.empty() && !watchWaits_) {
         front_ = std::make_unique<HeadlessFrontEnd>(*screen_, settings_);
     } else {
-        front_ = std::make_unique<SteppedClockFront>(*screen_, settings_, clockSteps_);
+        front_ = std::make_unique<SteppedClockFront>(*screen_, settings_, clockSteps_,
+                                                     watchWaits_ ? &screensAtWaits_ : nullptr);
     }
     screen_->SetBell(front_.get());
     sim_ = nullptr;
@@ -243,6 +282,7 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
     Files files(dir_);
     Platform platform{*screen_, *front_, files, *trace_};
     platform.adapter = adapter_;
+    platform.maxElementAgeDays = maxElementAgeDays_;
     outcome_ = {};
     try {
         body(platform);

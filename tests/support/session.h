@@ -35,6 +35,18 @@ public:
     // --- set-up ----------------------------------------------------------------
     const std::filesystem::path& Dir() const { return dir_; }
     Session& Clock(const std::string& localDateTime);  // "YYYY-MM-DD HH:MM:SS"
+    // The PC clock started at a UTC date and time, as --clock-utc starts it.
+    Session& ClockUtc(const std::string& utcDateTime);
+    // The PC clock made from a system clock that stands at this instant
+    // (microseconds since 1970 UTC) at the start, read in the process's time
+    // zone: its UTC plus the time difference, or with localClock its local
+    // time, as the real clock without --clock is.
+    Session& SystemClock(int64_t utcMicros, bool localClock = false);
+    // --max-element-age
+    Session& MaxElementAge(int days);
+    // Keeps the text screen as it stands at each wait of the program, for
+    // lines it shows for a while and then clears.
+    Session& WatchWaits();
     Session& Parameters(std::vector<std::string> parameters);
     Session& Script(const std::string& keyScriptText);  // key-script lines, appended
     Session& Key(const std::string& names);             // "F5", "Enter", "k", several with spaces
@@ -79,6 +91,8 @@ public:
     std::string TextAt(int column, int row, int length) const;
     const TextCell& Cell(int column, int row) const { return screen_->Cell(column, row); }
     const std::vector<ToneRecord>& Tones() const { return front_->Tones(); }
+    // With WatchWaits(): the text dump at each wait, in order.
+    const std::vector<std::string>& ScreensAtWaits() const { return screensAtWaits_; }
     const std::vector<PortAccess>& PortTrace() const { return trace_->Accesses(); }
     int64_t Passes() const { return front_->Passes(); }
     int64_t ElapsedMicros() const { return front_->ElapsedMicros(); }  // virtual time of the run
@@ -101,6 +115,9 @@ private:
     std::string scriptText_;
     std::vector<std::string> parameters_;
     std::string adapter_ = "VGA";
+    int maxElementAgeDays_ = kDefaultMaxElementAgeDays;
+    bool watchWaits_ = false;
+    std::vector<std::string> screensAtWaits_;
     std::vector<ClockStep> clockSteps_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<HeadlessFrontEnd> front_;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/clock.h"
 #include "platform/cp437.h"
 
 namespace kiertola {
@@ -160,6 +161,37 @@ TEST(EpochDate, EpochLineShowsDayMonthAndTwoDigitYear) {
     EXPECT_EQ(EpochLineText("AO-10", set), "AO-10  Ratatiedot 05.03.94");
     set = ElementSetFromRecord(Slot(5, 300.5, 2.05871, 0));  // 27 October 2005
     EXPECT_EQ(EpochLineText(cp437("Ärrä").str(), set), cp437("Ärrä  Ratatiedot 27.10. 5").str());
+}
+
+// Whole days completed since the epoch, at UTC instants around it: a set
+// counts as a day older only when the whole day has passed, across the end
+// of the epoch year and in a leap year; before its epoch it is negative.
+TEST(ElementAge, CountsTheWholeDaysSinceTheEpoch) {
+    struct Case {
+        int16_t year;
+        double day;
+        const char* utc;
+        int age;
+    } cases[] = {
+        {26, 329.0, "2026-11-25 00:00:00", 0},  {26, 329.0, "2026-12-09 23:59:59", 14},
+        {26, 329.0, "2026-12-10 00:00:00", 15}, {26, 329.5, "2026-12-10 11:59:59", 14},
+        {26, 360.75, "2027-01-03 18:00:00", 8}, {24, 60.0, "2024-03-01 00:00:00", 1},
+        {26, 329.0, "2026-11-24 23:59:59", -1}, {94, 64.25, "2026-11-25 06:00:00", 11953},
+    };
+    for (const Case& c : cases) {
+        const ElementSet set = ElementSetFromRecord(Slot(c.year, c.day, 2.05871, 0));
+        EXPECT_EQ(ElementAgeDays(set, ToMicros(ParseDateTime(c.utc).value())), c.age)
+            << c.year << " " << c.day << " at " << c.utc;
+    }
+    EXPECT_EQ(FormatDateTime(FromMicros(EpochUtcMicros(ElementSetFromRecord(Slot(24, 60.5, 2.05871, 0))))),
+              "2024-02-29 12:00:00");
+}
+
+TEST(ElementAge, IsToldOnlyPastTheLimit) {
+    EXPECT_EQ(ElementAgeText(14, 14), "");
+    EXPECT_EQ(ElementAgeText(-3, 14), "");
+    EXPECT_EQ(ElementAgeText(15, 14), "  15 vrk vanhat !");
+    EXPECT_EQ(ElementAgeText(40, 60), "");
 }
 
 }  // namespace

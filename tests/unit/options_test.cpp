@@ -157,3 +157,48 @@ TEST(Options, HamlibOptionsThatCannotStandAreRefused) {
 
 }  // namespace
 }  // namespace kiertola
+
+namespace kiertola {
+namespace {
+
+// --clock-utc starts the clock at a UTC time, --local-clock takes the
+// system's local time; each of them and --clock set the clock alone.
+TEST(Options, TheClockIsSetByOneOptionAtMost) {
+    const Options utc = Parse({"--clock-utc", "2026-11-25 14:00:00"}).value();
+    ASSERT_TRUE(utc.clockStartUtc.has_value());
+    EXPECT_EQ(*utc.clockStartUtc, (LocalDateTime{2026, 11, 25, 14, 0, 0, 0}));
+    EXPECT_FALSE(utc.clockStart.has_value());
+    EXPECT_FALSE(utc.localClock);
+    EXPECT_TRUE(Parse({"--local-clock"}).value().localClock);
+    const std::pair<std::vector<const char*>, std::string> refused[] = {
+        {{"--clock-utc", "2026-02-30 14:00:00"},
+         "--clock-utc: \"2026-02-30 14:00:00\" is not a date and time of the form YYYY-MM-DD HH:MM:SS"},
+        {{"--clock", "2026-11-25 16:00:00", "--clock-utc", "2026-11-25 14:00:00"},
+         "--clock and --clock-utc both set the clock: give one"},
+        {{"--local-clock", "--clock", "2026-11-25 16:00:00"},
+         "--local-clock follows the system's clock, --clock and --clock-utc set one: give one"},
+        {{"--clock-utc=2026-11-25 14:00:00", "--local-clock"},
+         "--local-clock follows the system's clock, --clock and --clock-utc set one: give one"},
+    };
+    for (const auto& [args, message] : refused) {
+        const auto r = Parse(args);
+        ASSERT_FALSE(r.ok()) << args[0];
+        EXPECT_EQ(r.fault().message, message);
+    }
+}
+
+TEST(Options, TheElementAgeLimitIsWholeDays) {
+    EXPECT_EQ(Parse({}).value().maxElementAgeDays, 14);
+    EXPECT_EQ(Parse({"--max-element-age", "30"}).value().maxElementAgeDays, 30);
+    for (const char* bad : {"0", "36501", "1.5", "nan"}) {
+        const auto r = Parse({"--max-element-age", bad});
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_NE(
+            r.fault().message.find(std::string("\"") + bad + "\" is not a whole number from 1 to 36500"),
+            std::string::npos)
+            << r.fault().message;
+    }
+}
+
+}  // namespace
+}  // namespace kiertola

@@ -14,8 +14,10 @@
 #include "config/station_file.h"
 #include "data/demo_command.h"
 #include "data/tables_command.h"
+#include "data/time_check.h"
 #include "data/tool.h"
 #include "kiertola_version.h"
+#include "platform/clock.h"
 
 using namespace kiertola;
 using namespace kiertola::data;
@@ -151,15 +153,30 @@ Run DeclareDump(CLI::App& command) {
 }
 
 Run DeclareCheck(CLI::App& command) {
-    const auto dir = std::make_shared<std::string>(".");
-    command.add_option("dir", *dir, "The working directory (default: the current one)");
-    return [dir] {
-        const CheckResult result = CheckDirectory(*dir);
+    struct Options {
+        std::string dir = ".";
+        int maxAgeDays = kDefaultMaxElementAgeDays;
+    };
+    const auto o = std::make_shared<Options>();
+    command.add_option("dir", o->dir, "The working directory (default: the current one)");
+    command
+        .add_option("--max-element-age", o->maxAgeDays,
+                    "Warn of element sets older than this many days, as kiertola's option of that name "
+                    "tells of them (default 14)")
+        ->check(CLI::Range(1, kMostElementAgeDays));
+    return [o] {
+        const std::string& dir = o->dir;
+        const CheckResult result = CheckDirectory(dir);
+        // The element sets' ages and the time difference, against the system's clock now.
+        const int64_t now = SystemUtcMicros();
+        const TimeCheck times = CheckTimes(dir, {now, LocalOffsetSeconds(now), o->maxAgeDays});
         for (const auto& n : result.notes) std::cout << n << "\n";
+        for (const auto& a : times.ages) std::cout << EscapeControls(a) << "\n";
         for (const auto& w : result.warnings) std::cout << "warning: " << FormatFault(w) << "\n";
+        for (const auto& w : times.warnings) std::cout << "warning: " << FormatFault(w) << "\n";
         for (const auto& p : result.problems) std::cout << FormatFault(p) << "\n";
         if (result.problems.empty()) {
-            std::cout << EscapeControls(*dir) << ": no problems found\n";
+            std::cout << EscapeControls(dir) << ": no problems found\n";
             return 0;
         }
         std::cout << result.problems.size() << " problem(s) found\n";

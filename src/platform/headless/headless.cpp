@@ -18,8 +18,10 @@ bool WriteScreenPng(const Screen& screen, const std::string& path) {
 }
 
 HeadlessFrontEnd::HeadlessFrontEnd(Screen& screen, HeadlessSettings settings)
-    : screen_(screen), settings_(std::move(settings)) {
-    startMicros_ = ToMicros(settings_.clockStart.value_or(SystemLocalTime()));
+    : screen_(screen),
+      settings_(std::move(settings)),
+      systemStart_(settings_.systemMicros.value_or(SystemUtcMicros())),
+      clock_({settings_.clockStart, settings_.clockStartUtc, settings_.localClock}, systemStart_) {
     slotMicros_ = 1e6 / settings_.passRate;
     const double runFor = settings_.runFor.value_or(settings_.maxPasses ? 1e12 : kDefaultHeadlessRunFor);
     runForMicros_ = static_cast<int64_t>(std::min(runFor * 1e6, 9e15));
@@ -64,7 +66,16 @@ void HeadlessFrontEnd::AdvanceTo(int64_t elapsedMicros) {
 
 LocalDateTime HeadlessFrontEnd::Now() {
     Catch();
-    return FromMicros(startMicros_ + elapsed_);
+    return clock_.After(elapsed_);
+}
+
+void HeadlessFrontEnd::SetTimeDifference(int hours) {
+    clock_.SetTimeDifference(hours);
+}
+
+std::optional<SystemClockNote> HeadlessFrontEnd::SystemClock() {
+    Catch();
+    return clock_.System(systemStart_ + elapsed_);
 }
 
 void HeadlessFrontEnd::Wait(int milliseconds) {

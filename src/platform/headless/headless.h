@@ -22,7 +22,15 @@ namespace kiertola {
 class Screen;
 
 struct HeadlessSettings {
-    std::optional<LocalDateTime> clockStart;  // default: the system's local time at start
+    // The PC clock's start: a local date and time (--clock), a UTC one
+    // (--clock-utc), or the system's clock at start: its UTC plus the time
+    // difference, or with localClock its local time (ClockChoice).
+    std::optional<LocalDateTime> clockStart;
+    std::optional<LocalDateTime> clockStartUtc;
+    bool localClock = false;
+    // The system's clock at start, microseconds since 1970 UTC; default: the
+    // real one (a test gives an instant of the season it needs).
+    std::optional<int64_t> systemMicros;
     double passRate = 20.0;
     KeyScript script;
     std::string screenshot;  // at the end
@@ -51,6 +59,8 @@ public:
     void Beep() override;
     LocalDateTime Now() override;
     void Wait(int milliseconds) override;
+    void SetTimeDifference(int hours) override;
+    std::optional<SystemClockNote> SystemClock() override;
     void EndOfPass() override;
     int64_t ElapsedMicros() override;
     bool Finish(int exitCode) override;
@@ -79,7 +89,8 @@ private:
     Screen& screen_;
     HeadlessSettings settings_;
     ScriptPlayer player_;
-    int64_t startMicros_ = 0;  // civil start, as microseconds since 1970
+    int64_t systemStart_ = 0;  // the system's clock at start
+    PcClock clock_;
     int64_t elapsed_ = 0;
     int64_t passes_ = 0;
     double slotMicros_ = 50000.0;

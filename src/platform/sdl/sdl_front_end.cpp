@@ -175,7 +175,10 @@ private:
 }  // namespace
 
 struct SdlFrontEnd::Impl {
-    Impl(Screen& s, const SdlSettings& settings_) : screen(s), settings(settings_) {}
+    Impl(Screen& s, const SdlSettings& settings_)
+        : screen(s),
+          settings(settings_),
+          clock({settings.clockStart, settings.clockStartUtc, settings.localClock}, SystemUtcMicros()) {}
     ~Impl();
 
     Result<void> Start();
@@ -216,6 +219,7 @@ struct SdlFrontEnd::Impl {
 
     Screen& screen;
     SdlSettings settings;
+    PcClock clock;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     bool sdlStarted = false;
@@ -749,9 +753,18 @@ void SdlFrontEnd::Beep() {
 }
 
 LocalDateTime SdlFrontEnd::Now() {
-    if (impl_->settings.clockStart)
-        return FromMicros(ToMicros(*impl_->settings.clockStart) + impl_->Elapsed());
-    return SystemLocalTime();
+    // A started clock runs on the window's own; the system's is read afresh,
+    // so that the PC clock follows it when it is set.
+    const PcClock& clock = impl_->clock;
+    return clock.Started() ? clock.After(impl_->Elapsed()) : clock.AtSystem(SystemUtcMicros());
+}
+
+void SdlFrontEnd::SetTimeDifference(int hours) {
+    impl_->clock.SetTimeDifference(hours);
+}
+
+std::optional<SystemClockNote> SdlFrontEnd::SystemClock() {
+    return impl_->clock.System(SystemUtcMicros());
 }
 
 void SdlFrontEnd::Wait(int milliseconds) {

@@ -24,6 +24,10 @@ struct SdlSettings {
     std::optional<KeyScript> script;          // keys played before (and between) real ones
     std::string screenshot;                   // PNG written by Finish, empty: none
     std::optional<LocalDateTime> clockStart;  // the clock starts here and runs on; else the system's
+    // Or it starts at this UTC (--clock-utc) and runs on; the system's clock
+    // is its UTC plus the time difference, or with localClock its local time.
+    std::optional<LocalDateTime> clockStartUtc;
+    bool localClock = false;
 };
 
 class SdlFrontEnd : public FrontEnd {
@@ -40,6 +44,8 @@ public:
     void Beep() override;
     LocalDateTime Now() override;
     void Wait(int milliseconds) override;
+    void SetTimeDifference(int hours) override;
+    std::optional<SystemClockNote> SystemClock() override;
     void EndOfPass() override;
     int64_t ElapsedMicros() override;
     bool Finish(int exitCode) override;
