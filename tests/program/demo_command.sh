@@ -39,7 +39,7 @@ else
     echo "ok: demo new/station gives the build's demo files"
 fi
 clock=$(sed -n 's/.*--clock "\([^"]*\)".*/\1/p' out.txt)
-if [ -z "$clock" ] || ! grep -qF -- "--clock \"$clock\"" "$root/run.sh"; then
+if [ -z "$clock" ] || ! grep -qE -- "(--clock |demo_clock=)\"$clock\"" "$root/run.sh"; then
     failed "the demo's start line has the clock '$clock', which run.sh does not give:"; cat out.txt
 elif ! grep -qF -- "kiertola --dir new/station --clock \"$clock\" --port sim" out.txt; then
     failed "no start line for the demo's directory:"; cat out.txt
