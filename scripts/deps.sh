@@ -3,7 +3,7 @@
 kiertola_deps() {
     local packages="cmake ninja-build g++ pkg-config libsdl2-dev libtomlplusplus-dev libcli11-dev
         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev console-setup-linux
-        libhamlib-dev libhamlib-utils"
+        libhamlib-dev libhamlib-utils libcurl4-openssl-dev"
     if [ "${1:-}" = test ]; then
         packages="$packages xvfb xauth clang-format"
     elif [ "${1:-}" = fuzz ]; then
