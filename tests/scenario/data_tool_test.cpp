@@ -324,12 +324,13 @@ TEST(DataToolCommandLine, ImportTleSelectsRenamesAndWritesHere) {
     ASSERT_EQ(ran.code, 0) << ran.output;
     const std::string bytes = Bytes(s.Dir() / "RADAT.SAT");
     ASSERT_EQ(bytes.size(), 49u * 78u);
-    const char* names[] = {"ISS", "AO-10", "OSCAR 7 (AO-7"};
+    const char* names[] = {"ISS", "AO-10", "AO-7"};
     for (std::size_t k = 0; k < 3; ++k)
         EXPECT_EQ(DecodeElementsRecord({reinterpret_cast<const uint8_t*>(bytes.data()) + k * 78, 78}).Name,
                   names[k]);
-    // The cut to 13 characters is warned of, with the way to store another name.
-    EXPECT_NE(ran.output.find("warning: sets.tle:1: \"OSCAR 7 (AO-7)\" is stored as \"OSCAR 7 (AO-7\""),
+    // A name too long for the tracker is stored as its designation, with a
+    // warning that names both and the way to store another name.
+    EXPECT_NE(ran.output.find("warning: sets.tle:1: \"OSCAR 7 (AO-7)\" is stored as \"AO-7\""),
               std::string::npos)
         << ran.output;
     EXPECT_NE(ran.output.find("to store another name, select it as --select \"OSCAR 7 (AO-7)=NAME\""),
