@@ -205,7 +205,8 @@ Result<void> KeepsEverySatellite(const fs::path& dir, std::string_view elements)
     if (!bytes) {
         SourceFault f = bytes.fault();
         f.file = path->string();
-        f.message = "cannot be read to see which satellites it holds: it " + f.message;
+        f.message = "cannot be read to see which satellites it holds: it " + f.message +
+                    "; --replace replaces it all the same";
         return f;
     }
     const std::vector<std::string> held = StoredNames(*bytes);
