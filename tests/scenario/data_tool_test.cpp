@@ -386,6 +386,23 @@ TEST(DataToolCommandLine, TablesShowControlCharactersEscaped) {
     EXPECT_EQ(ran.output.find('\x1B'), std::string::npos) << ran.output;
 }
 
+TEST(DataToolCommandLine, UpdateUsageFaultsExitTwo) {
+    Session s;
+    const std::pair<const char*, const char*> cases[] = {
+        {"update", "dir is required"},
+        {"update station", "--from is required"},
+        {"update station --from a.tle --select 25544", "name the stored satellite it is for, as SAT=NAME"},
+        {"update station --from a.tle --timeout 0", "--timeout"},
+        {"import-tle a.tle --timeout 3601", "--timeout"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const Ran ran = RunTool(s.Dir(), arguments);
+        EXPECT_EQ(ran.code, 2) << arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(message), std::string::npos) << arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find("Usage:"), std::string::npos) << arguments << "\n" << ran.output;
+    }
+}
+
 // ---- fresh element sets over HTTP -----------------------------------------------------
 
 // Sets of the demo's TLE file, by name, with their epochs moved by days.
