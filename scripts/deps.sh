@@ -3,7 +3,7 @@
 kiertola_deps() {
     local packages="cmake ninja-build g++ pkg-config libsdl2-dev libtomlplusplus-dev libcli11-dev
         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev console-setup-linux
-        libhamlib-dev libhamlib-utils"
+        libhamlib-dev libhamlib-utils libcurl4-openssl-dev"
     if [ "${1:-}" = test ]; then
         # man-db renders the manual pages; dpkg-dev (dpkg-shlibdeps), file and
         # desktop-file-utils serve the Debian package and its check; tzdata

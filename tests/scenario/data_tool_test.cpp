@@ -7,10 +7,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "data/tool.h"
 #include "fixtures.h"
 #include "kind_build.h"
+#include "loopback_http.h"
+#include "orbit/tle.h"
 #include "session.h"
 
 namespace kiertola::testing {
@@ -324,12 +327,13 @@ TEST(DataToolCommandLine, ImportTleSelectsRenamesAndWritesHere) {
     ASSERT_EQ(ran.code, 0) << ran.output;
     const std::string bytes = Bytes(s.Dir() / "RADAT.SAT");
     ASSERT_EQ(bytes.size(), 49u * 78u);
-    const char* names[] = {"ISS", "AO-10", "OSCAR 7 (AO-7"};
+    const char* names[] = {"ISS", "AO-10", "AO-7"};
     for (std::size_t k = 0; k < 3; ++k)
         EXPECT_EQ(DecodeElementsRecord({reinterpret_cast<const uint8_t*>(bytes.data()) + k * 78, 78}).Name,
                   names[k]);
-    // The cut to 13 characters is warned of, with the way to store another name.
-    EXPECT_NE(ran.output.find("warning: sets.tle:1: \"OSCAR 7 (AO-7)\" is stored as \"OSCAR 7 (AO-7\""),
+    // A name too long for the tracker is stored as its designation, with a
+    // warning that names both and the way to store another name.
+    EXPECT_NE(ran.output.find("warning: sets.tle:1: \"OSCAR 7 (AO-7)\" is stored as \"AO-7\""),
               std::string::npos)
         << ran.output;
     EXPECT_NE(ran.output.find("to store another name, select it as --select \"OSCAR 7 (AO-7)=NAME\""),
@@ -380,6 +384,198 @@ TEST(DataToolCommandLine, TablesShowControlCharactersEscaped) {
     EXPECT_EQ(ran.code, 1) << ran.output;
     EXPECT_NE(ran.output.find("a\\x1B[2Jb/ASETUS.DTA: cannot be read"), std::string::npos) << ran.output;
     EXPECT_EQ(ran.output.find('\x1B'), std::string::npos) << ran.output;
+}
+
+TEST(DataToolCommandLine, UpdateUsageFaultsExitTwo) {
+    Session s;
+    const std::pair<const char*, const char*> cases[] = {
+        {"update", "dir is required"},
+        {"update station", "--from is required"},
+        {"update station --from a.tle --select 25544", "name the stored satellite it is for, as SAT=NAME"},
+        {"update station --from a.tle --timeout 0", "--timeout"},
+        {"import-tle a.tle --timeout 3601", "--timeout"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const Ran ran = RunTool(s.Dir(), arguments);
+        EXPECT_EQ(ran.code, 2) << arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find(message), std::string::npos) << arguments << "\n" << ran.output;
+        EXPECT_NE(ran.output.find("Usage:"), std::string::npos) << arguments << "\n" << ran.output;
+    }
+}
+
+// ---- fresh element sets over HTTP -----------------------------------------------------
+
+// Sets of the demo's TLE file, by name, with their epochs moved by days.
+std::string DemoSets(const std::map<std::string, double>& days) {
+    std::string text;
+    for (TwoLineElements set : ParseTle(Bytes(kDemoTle), "demo.tle").sets) {
+        const auto moved = days.find(set.Name);
+        if (moved == days.end()) continue;
+        set.EpochDay += moved->second;
+        const auto lines = FormatTleLines(set);
+        EXPECT_TRUE(lines.has_value()) << set.Name;
+        if (lines) text += set.Name + "\n" + lines->line1 + "\n" + lines->line2 + "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> StoredNames(const fs::path& dir) {
+    return data::StoredNames(Bytes(dir / "RADAT.SAT"));
+}
+
+// The demo station, and a loopback server of TLE files: the demo's sets of
+// the ISS and SO-50 a week newer, the ISS a week older, and what a download
+// can meet instead of a TLE file.
+struct FreshSets : ::testing::Test {
+    Session s;
+    fs::path station = s.Dir() / "station";
+    const std::string newer = DemoSets({{"ISS (ZARYA)", 7}, {"SAUDISAT 1C (SO-50)", 7}});
+    LoopbackHttp server{{
+        {"/newer.tle", {200, "text/plain", newer}},
+        {"/older.tle", {200, "text/plain", DemoSets({{"ISS (ZARYA)", -7}})}},
+        {"/cut.tle", {200, "text/plain", newer, newer.size() / 2}},
+        {"/page.html", {200, "text/html", "<!DOCTYPE html>\n<html><body>Please sign in</body></html>\n"}},
+        {"/silent.tle", {200, "text/plain", newer, std::string::npos, false}},
+        {"/notes.txt", {200, "text/plain", "Amateur satellites of the week\nAO-7 is up at 12:00\n"}},
+    }};
+    RefusingPort closed;
+
+    void SetUp() override {
+        ::setenv("no_proxy", "127.0.0.1", 1);  // a proxy of the environment never sees these
+        const data::BuildResult built = data::BuildFromSetupFile(kDemoSetup);
+        ASSERT_TRUE(built.ok());
+        Write(station, built.files);
+    }
+};
+
+TEST_F(FreshSets, AFailedDownloadLeavesTheDirectoryAsItWas) {
+    const std::string cut = std::to_string(newer.size() / 2) + " of " + std::to_string(newer.size());
+    struct Case {
+        std::string address, message;  // the message follows the address
+    };
+    const Case cases[] = {
+        {server.Url("/missing.tle"),
+         ": the server answers HTTP 404 (not found): there is no file at this address"},
+        {server.Url("/cut.tle"), ": the connection closed after " + cut + " bytes: the file came incomplete"},
+        {server.Url("/page.html"), ": the server sent a web page (HTML), not a TLE file"},
+        {server.Url("/silent.tle"), ": no answer within 2 s (--timeout)"},
+        {"http://127.0.0.1:" + std::to_string(closed.Port()) + "/newer.tle",
+         ": cannot connect (no network, or the server is down)"},
+        {server.Url("/notes.txt"),
+         ":2: line 1 of \"Amateur satellites of the week\" should follow its name line"},
+    };
+    const data::FileSet before = Contents(station);
+    for (const Case& c : cases) {
+        for (const std::string& command : {"import-tle '" + c.address + "' --out station --replace",
+                                           "update station --from '" + c.address + "'"}) {
+            const Ran ran = RunTool(s.Dir(), command + " --timeout 2");
+            EXPECT_EQ(ran.code, 1) << command << "\n" << ran.output;
+            EXPECT_NE(ran.output.find(c.address + c.message), std::string::npos) << command << "\n"
+                                                                                 << ran.output;
+            EXPECT_NE(ran.output.find("nothing was written"), std::string::npos) << command << "\n"
+                                                                                 << ran.output;
+            EXPECT_EQ(Contents(station), before) << command;
+        }
+    }
+}
+
+TEST_F(FreshSets, UpdateRefreshesTheSetsOfTheSatellitesHeldAndKeepsTheRest) {
+    const data::FileSet before = Contents(station);
+    const std::string issWas = "2026-11-25 03:19:07 UTC", issNow = "2026-12-02 03:19:07 UTC";
+
+    // An older set is refused, and the directory stays as it was.
+    const Ran older = RunTool(s.Dir(), "update station --from " + server.Url("/older.tle"));
+    EXPECT_EQ(older.code, 0) << older.output;
+    EXPECT_NE(older.output.find("refused: \"ISS\" (slot 0): the newest set, \"ISS (ZARYA)\" (25544, " +
+                                server.Url("/older.tle") +
+                                ":1), has the epoch 2026-11-18 03:19:07 UTC, older than "
+                                "the stored one, " +
+                                issWas),
+              std::string::npos)
+        << older.output;
+    EXPECT_NE(older.output.find("station/RADAT.SAT is left as it was"), std::string::npos) << older.output;
+    EXPECT_EQ(Contents(station), before);
+
+    // Two newer sets for a catalogue of nine: those two are replaced, the other seven kept.
+    const Ran ran = RunTool(s.Dir(), "update station --from " + server.Url("/newer.tle"));
+    ASSERT_EQ(ran.code, 0) << ran.output;
+    EXPECT_NE(ran.output.find("updated: \"ISS\" (slot 0) from \"ISS (ZARYA)\" (25544, " +
+                              server.Url("/newer.tle") + ":1): epoch " + issWas + " -> " + issNow),
+              std::string::npos)
+        << ran.output;
+    EXPECT_NE(ran.output.find("updated: \"SO-50\" (slot 8) from \"SAUDISAT 1C (SO-50)\" (27607, "),
+              std::string::npos)
+        << ran.output;
+    for (const char* name : {"AO-7", "AO-10", "FO-29", "AO-73", "AO-91", "QO-100", "RS-44"})
+        EXPECT_NE(ran.output.find("not found: \"" + std::string(name) + "\""), std::string::npos) << name;
+    EXPECT_NE(ran.output.find("2 updated, 0 current, 0 refused, 7 not found\n"), std::string::npos)
+        << ran.output;
+
+    const data::FileSet after = Contents(station);
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) {
+        if (name != "RADAT.SAT") {
+            EXPECT_EQ(after.at(name), bytes) << name;
+        }
+    }
+    const std::string &was = before.at("RADAT.SAT"), &now = after.at("RADAT.SAT");
+    ASSERT_EQ(now.size(), was.size());
+    EXPECT_EQ(StoredNames(station), (std::vector<std::string>{"ISS", "AO-7", "AO-10", "FO-29", "AO-73",
+                                                              "AO-91", "QO-100", "RS-44", "SO-50"}));
+    for (std::size_t slot = 0; slot < 49; ++slot) {
+        const std::size_t at = slot * 78;
+        if (slot == 0 || slot == 8) {
+            EXPECT_EQ(now.substr(at, 16), was.substr(at, 16)) << slot;  // the name
+            const auto record = [](const std::string& bytes, std::size_t k) {
+                return DecodeElementsRecord({reinterpret_cast<const uint8_t*>(bytes.data()) + k * 78, 78});
+            };
+            EXPECT_NEAR(record(now, slot).EpochDay, record(was, slot).EpochDay + 7, 1e-6) << slot;
+        } else {
+            EXPECT_EQ(now.substr(at, 78), was.substr(at, 78)) << slot;
+        }
+    }
+
+    // The same sets again: nothing is newer, and RADAT.SAT keeps even its date,
+    // which the tracker's start-up screen shows.
+    const auto date = fs::last_write_time(station / "RADAT.SAT");
+    const Ran again = RunTool(s.Dir(), "update station --from " + server.Url("/newer.tle"));
+    EXPECT_EQ(again.code, 0) << again.output;
+    EXPECT_NE(again.output.find("current: \"ISS\" (slot 0): the stored epoch " + issNow), std::string::npos)
+        << again.output;
+    EXPECT_EQ(Contents(station), after);
+    EXPECT_EQ(fs::last_write_time(station / "RADAT.SAT"), date);
+}
+
+TEST_F(FreshSets, ImportTleDropsNoSatelliteUnlessToldTo) {
+    const data::FileSet before = Contents(station);
+    const std::string address = server.Url("/newer.tle");
+    const Ran refused = RunTool(s.Dir(), "import-tle " + address + " --out station");
+    EXPECT_EQ(refused.code, 1) << refused.output;
+    EXPECT_NE(refused.output.find(
+                  "station/RADAT.SAT: holds 9 satellites, and the new RADAT.SAT would drop 8 of "
+                  "them: \"ISS\", \"AO-7\", \"AO-10\", \"FO-29\", \"AO-73\", \"AO-91\", \"QO-100\", "
+                  "\"RS-44\". To refresh the element sets of the satellites it holds: kiertola-data "
+                  "update station --from TLE...; to replace it all the same: --replace\nnothing was "
+                  "written\n"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(Contents(station), before);
+
+    // Asked for, the two sets downloaded replace the nine; the long name is stored as its designation.
+    const Ran replaced = RunTool(s.Dir(), "import-tle " + address + " --out station --replace");
+    ASSERT_EQ(replaced.code, 0) << replaced.output;
+    EXPECT_NE(
+        replaced.output.find("warning: " + address + ":4: \"SAUDISAT 1C (SO-50)\" is stored as \"SO-50\""),
+        std::string::npos)
+        << replaced.output;
+    EXPECT_EQ(StoredNames(station), (std::vector<std::string>{"ISS (ZARYA)", "SO-50"}));
+
+    // A file that holds every satellite there drops none: no --replace is needed.
+    fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
+    const Ran all = RunTool(s.Dir(), "import-tle sets.tle --out station");
+    ASSERT_EQ(all.code, 0) << all.output;
+    EXPECT_EQ(StoredNames(station).size(), 9u);
+    EXPECT_EQ(server.Requests(), 2);
 }
 
 }  // namespace

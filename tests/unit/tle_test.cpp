@@ -718,5 +718,174 @@ TEST_F(ElementsKind, DumpOfAHandMadeFile) {
     EXPECT_TRUE(none.empty());
 }
 
+// ---- import-tle's names and update ----------------------------------------------------
+
+TEST(ImportedName, ALongNameGivesItsAmateurDesignation) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ISS (ZARYA)", "ISS (ZARYA)"},  // a name that fits stays as it is
+        {"JAS-2 (FO-29)", "JAS-2 (FO-29)"},
+        {"AO-91 (FOX-1B)", "AO-91"},  // the designation before the parentheses
+        {"OSCAR 7 (AO-7)", "AO-7"},   // or in them
+        {"SAUDISAT 1C (SO-50)", "SO-50"},
+        {"CUTE-1.7+APD II (CO-65)", "CO-65"},
+        {"YUBILEINY (RS30)", "RS30"},
+        {"ES'HAIL 2 (QO-100)", "QO-100"},
+        {"RADFXSAT (FOX-1B)", "RADFXSAT"},  // no designation: the part before the parentheses
+        {"CAS-3A (XW-2A)", "CAS-3A"},
+        {"STARLINK-31337 (V2 MINI)", "STARLINK-3133"},  // that too long: the first 13
+        {"RS-44 & BREEZE-KM R/B", "RS-44 & BREEZ"},     // no parentheses: the first 13
+        {"NEXUS (FO-99) DEMO", "NEXUS (FO-99)"},        // parentheses that do not end it
+    };
+    for (const auto& [tle, stored] : cases) EXPECT_EQ(data::ImportedName(tle), stored) << tle;
+}
+
+// The first set of a text with `change` made to it, as three lines again.
+template <class Change>
+std::string Rewritten(const std::string& text, Change change) {
+    TwoLineElements set = Parse(text).sets.at(0);
+    change(set);
+    const auto lines = FormatTleLines(set);
+    EXPECT_TRUE(lines.has_value()) << set.Name;
+    return set.Name + "\n" + (lines ? lines->line1 + "\n" + lines->line2 : std::string()) + "\n";
+}
+std::string Later(const std::string& text, double days) {
+    return Rewritten(text, [days](TwoLineElements& s) { s.EpochDay += days; });
+}
+
+ElementsRecord SlotOf(const std::string& bytes, std::size_t slot) {
+    return DecodeElementsRecord(std::span(
+        reinterpret_cast<const uint8_t*>(bytes.data()) + slot * kElementsRecordSize, kElementsRecordSize));
+}
+
+std::vector<data::UpdateOutcome> Outcomes(const data::ElementsUpdate& u) {
+    std::vector<data::UpdateOutcome> out;
+    for (const auto& slot : u.slots) out.push_back(slot.outcome);
+    return out;
+}
+
+TEST_F(ElementsKind, UpdateFindsEachSatelliteByItsStoredName) {
+    Write("old.txt", kIss + kAo10 + kAo7 + kRs30 + kMesat1);
+    std::string stored = Bytes(Build(R"toml([elements]
+tle = ["old.txt"]
+satellites = [
+    { name = "ISS (ZARYA)", as = "ISS" },  # the part before the parentheses
+    "PHASE 3B (AO-10)",                    # the first 13, as a set-up stores it
+    { number = 7530, as = "AO-7" },        # the designation in parentheses
+    "YUBILEINY (RS30)",
+    "MESAT1",
+]
+)toml"));
+    stored[10] = 'Z';  // a byte after the name "ISS" of slot 0
+    const data::ElementsUpdate u = data::UpdateElementSets(
+        stored, {{"new.txt", kIss2026 + Later(kAo10, 2) + Later(kAo7, 1) + kRs30}}, {});
+    ASSERT_TRUE(u.errors.empty()) << FormatFault(u.errors.front());
+    using O = data::UpdateOutcome;
+    EXPECT_EQ(Outcomes(u), (std::vector<O>{O::Updated, O::Updated, O::Updated, O::Current, O::NotFound}));
+    EXPECT_TRUE(u.changed);
+    ASSERT_EQ(u.bytes.size(), stored.size());
+    // Every slot keeps its name's bytes; only the updated ones change, and only in their set.
+    for (std::size_t k = 0; k < kElementsSlots; ++k) {
+        const std::size_t at = k * kElementsRecordSize;
+        EXPECT_EQ(u.bytes.substr(at, 16), stored.substr(at, 16)) << k;
+        if (k > 2) {
+            EXPECT_EQ(u.bytes.substr(at, kElementsRecordSize), stored.substr(at, kElementsRecordSize)) << k;
+        }
+    }
+    const ElementsRecord iss = SlotOf(u.bytes, 0);
+    EXPECT_EQ(iss.Name, "ISS");
+    EXPECT_EQ(iss.EpochYear, 26);
+    EXPECT_EQ(iss.EpochDay, Stored(329.13827942));
+    EXPECT_EQ(iss.MeanMotion, Stored(15.49581740));
+    EXPECT_EQ(iss.EpochOrbit, 59670);
+    EXPECT_EQ(SlotOf(u.bytes, 1).EpochDay, Stored(336.46377770 + 2));
+    EXPECT_EQ(SlotOf(u.bytes, 2).EpochDay, Stored(328.55633844 + 1));
+    EXPECT_EQ(
+        u.slots[0].text,
+        "updated: \"ISS\" (slot 0) from \"ISS (ZARYA)\" (25544, new.txt:1): epoch 2024-12-02 16:45:20 UTC -> "
+        "2026-11-25 03:19:07 UTC");
+    EXPECT_EQ(u.slots[1].name, "PHASE 3B (AO-");
+    EXPECT_EQ(
+        u.slots[4].text,
+        "not found: \"MESAT1\" (slot 4): no set of that name in the TLE files; --select \"NUMBER=MESAT1\" "
+        "names its set by catalogue number");
+}
+
+TEST_F(ElementsKind, UpdateTakesTheNewestSetAndRefusesAnOlderOrUnusableOne) {
+    Write("now.txt", kIss2026 + kAo7);
+    const std::string stored = Bytes(
+        Build("[elements]\ntle = [\"now.txt\"]\n"
+              "satellites = [{ name = \"ISS (ZARYA)\", as = \"ISS\" }, { number = 7530, as = \"AO-7\" }]\n"));
+    // Of several sets of one satellite, the newest, in whichever text it stands.
+    const data::ElementsUpdate newest = data::UpdateElementSets(
+        stored, {{"a.txt", Later(kIss2026, 1)}, {"b.txt", Later(kIss2026, 3) + kIss}}, {});
+    ASSERT_TRUE(newest.errors.empty()) << FormatFault(newest.errors.front());
+    ASSERT_EQ(newest.slots.size(), 2u);
+    EXPECT_EQ(newest.slots[0].outcome, data::UpdateOutcome::Updated);
+    EXPECT_NE(newest.slots[0].text.find("(25544, b.txt:1)"), std::string::npos) << newest.slots[0].text;
+    EXPECT_EQ(SlotOf(newest.bytes, 0).EpochDay, Stored(329.13827942 + 3));
+
+    // An older set is refused, and so is one the tracker cannot predict from.
+    const std::string tooFast = Rewritten(kAo7, [](TwoLineElements& s) {
+        s.EpochDay += 1;
+        s.MeanMotion = 25;
+    });
+    const data::ElementsUpdate refused = data::UpdateElementSets(stored, {{"old.txt", kIss + tooFast}}, {});
+    ASSERT_TRUE(refused.errors.empty()) << FormatFault(refused.errors.front());
+    EXPECT_EQ(Outcomes(refused),
+              (std::vector<data::UpdateOutcome>{data::UpdateOutcome::Older, data::UpdateOutcome::Refused}));
+    EXPECT_FALSE(refused.changed);
+    EXPECT_EQ(refused.bytes, stored);
+    EXPECT_EQ(refused.slots[0].text,
+              "refused: \"ISS\" (slot 0): the newest set, \"ISS (ZARYA)\" (25544, old.txt:1), has the epoch "
+              "2024-12-02 16:45:20 UTC, older than the stored one, 2026-11-25 03:19:07 UTC");
+    EXPECT_NE(refused.slots[1].text.find(
+                  "refused: \"AO-7\" (slot 1): the set \"OSCAR 7 (AO-7)\" (7530, old.txt:4): "
+                  "MeanMotion"),
+              std::string::npos)
+        << refused.slots[1].text;
+}
+
+TEST_F(ElementsKind, UpdateNeverGuessesBetweenSatellites) {
+    Write("now.txt", kIss);
+    const std::string stored = Bytes(
+        Build("[elements]\ntle = [\"now.txt\"]\nsatellites = [{ name = \"ISS (ZARYA)\", as = \"ISS\" }]\n"));
+    const std::string nauka = Rewritten(kIss2026, [](TwoLineElements& s) {
+        s.Name = "ISS (NAUKA)";
+        s.CatalogueNumber = 49044;
+    });
+    const std::vector<data::TleText> texts = {{"stations.txt", kIss2026 + nauka}};
+    const data::ElementsUpdate guessed = data::UpdateElementSets(stored, texts, {});
+    ASSERT_EQ(guessed.slots.size(), 1u);
+    EXPECT_EQ(guessed.slots[0].outcome, data::UpdateOutcome::Ambiguous);
+    EXPECT_EQ(
+        guessed.slots[0].text,
+        "not updated: \"ISS\" (slot 0): 2 satellites match it: \"ISS (ZARYA)\" (25544, stations.txt:1), "
+        "\"ISS (NAUKA)\" (49044, stations.txt:4); --select \"25544=ISS\" names one");
+    EXPECT_FALSE(guessed.changed);
+
+    // --select SAT=NAME names the set: by catalogue number, or by name in any case.
+    const data::ElementsUpdate byNumber = data::UpdateElementSets(stored, texts, {{"49044", 49044, "ISS"}});
+    ASSERT_EQ(byNumber.slots.size(), 1u);
+    EXPECT_NE(
+        byNumber.slots[0].text.find("updated: \"ISS\" (slot 0) from \"ISS (NAUKA)\" (49044, stations.txt:4)"),
+        std::string::npos)
+        << byNumber.slots[0].text;
+    const data::ElementsUpdate byName = data::UpdateElementSets(stored, texts, {{"iss (zarya)", {}, "ISS"}});
+    ASSERT_EQ(byName.slots.size(), 1u);
+    EXPECT_NE(byName.slots[0].text.find("(25544, stations.txt:1)"), std::string::npos)
+        << byName.slots[0].text;
+
+    // A selection for no stored satellite, or a text with a fault: an error, and nothing updated.
+    const data::ElementsUpdate unknown = data::UpdateElementSets(stored, texts, {{"25544", 25544, "ZARYA"}});
+    ASSERT_EQ(unknown.errors.size(), 1u);
+    EXPECT_EQ(FormatFault(unknown.errors[0]),
+              "command line: --select \"25544=ZARYA\": RADAT.SAT holds no satellite stored as \"ZARYA\"");
+    const data::ElementsUpdate faulty =
+        data::UpdateElementSets(stored, {{"cut.txt", kIss2026.substr(0, 100)}}, {});
+    EXPECT_FALSE(faulty.errors.empty());
+    EXPECT_TRUE(faulty.slots.empty());
+    EXPECT_FALSE(faulty.changed);
+}
+
 }  // namespace
 }  // namespace kiertola

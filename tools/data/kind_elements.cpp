@@ -18,6 +18,8 @@
 // Names: the tracker lists 13 characters and loads a slot by its whole stored
 // name, so a longer name is stored cut to 13, less any blanks the cut leaves
 // at its end (with a warning); stored names must differ (`as` renames a set).
+// import-tle, which has no other sections naming the satellites, stores a
+// longer name as its amateur designation instead (ImportedName).
 // Every chosen set must pass the same value rules as `check` (one field table
 // for both, and a MeanMotion or SemiMajorAxis to complete the other from, an
 // orbit above the Earth's surface). The file always has 49 records; empty
@@ -33,6 +35,11 @@
 // slot in order, with `slot = N` after a gap, so that build -> dump -> build
 // gives the same bytes. What an empty slot holds, and the characters after a
 // name's length, are not dumped.
+//
+// Update (UpdateElementSets) rewrites only the element set of a used slot,
+// bytes 16..77: its name, its place and every other slot stay byte for byte.
+// RADAT.SAT keeps no catalogue number, so a slot's satellite is found by its
+// stored name.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -49,6 +56,7 @@
 #include "orbit/element_set.h"
 #include "orbit/elements_file.h"
 #include "orbit/tle.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
 
 namespace kiertola::data {
@@ -66,8 +74,6 @@ constexpr char kNumber[] = "number";
 constexpr char kSlot[] = "slot";
 constexpr char kAs[] = "as";
 constexpr int kSlots = static_cast<int>(kElementsSlots);
-// The largest TLE file read: a catalogue of every object in orbit is some 10 MB.
-constexpr std::size_t kTleFileLimit = std::size_t{64} << 20;
 // The Earth's equatorial radius, km: an orbit must lie above it.
 constexpr double kEarthRadiusKm = 6378.135;
 
@@ -106,12 +112,53 @@ std::string KeyedText(const SourceFault& f) {
     return f.field.empty() || f.message.starts_with(f.field) ? f.message : f.field + ": " + f.message;
 }
 
+// ---- names -----------------------------------------------------------------------
+
+// A name's first 13 characters, less the blanks the cut leaves at its end.
+std::string FirstThirteen(std::string_view name) {
+    std::string cut(name.substr(0, kCatalogueNameLength));
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    return cut;
+}
+
+// The two sides of a name's last parentheses at its end: "SAUDISAT 1C
+// (SO-50)" is "SAUDISAT 1C" and "SO-50"; nothing for a name without them.
+struct Parenthesised {
+    std::string before, inside;
+};
+std::optional<Parenthesised> SplitParentheses(std::string_view name) {
+    if (!name.ends_with(')')) return std::nullopt;
+    const std::size_t open = name.rfind('(');
+    if (open == std::string_view::npos) return std::nullopt;
+    std::string before(name.substr(0, open));
+    while (!before.empty() && before.back() == ' ') before.pop_back();
+    return Parenthesised{before, std::string(name.substr(open + 1, name.size() - open - 2))};
+}
+
+// An amateur designation: an OSCAR number (two or three capitals ending in
+// O: "AO-7", "SO-50", "QO-100") or a Radio Sputnik one ("RS-44", "RS30"),
+// then a dash or none, one to three digits and at most one capital.
+// "FOX-1B" and "JAS-2" are a satellite's own names, not designations.
+bool IsAmateurDesignation(std::string_view s) {
+    auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
+    std::size_t letters = 0;
+    while (letters < s.size() && capital(s[letters])) ++letters;
+    if (letters < 2 || letters > 3) return false;
+    const std::string_view prefix = s.substr(0, letters);
+    if (prefix.back() != 'O' && prefix != "RS") return false;
+    std::string_view number = s.substr(letters);
+    if (number.starts_with('-')) number.remove_prefix(1);
+    if (!number.empty() && capital(number.back())) number.remove_suffix(1);
+    return !number.empty() && number.size() <= 3 &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // ---- build ---------------------------------------------------------------------
 
 // A set that can be chosen: from a TLE file or an [[elements.record]] table.
 struct Source {
     std::string fullName;   // CP437, before the cut to 13
-    ElementsRecord record;  // name cut to 13
+    ElementsRecord record;  // the name it is stored under unless chosen `as` another
     std::optional<int> catalogue;
     std::string file;
     int line = 0;
@@ -119,12 +166,71 @@ struct Source {
 
     std::string Where() const { return file + ":" + std::to_string(line); }
     std::string Designation() const {
-        if (!fullName.ends_with(')')) return {};
-        const std::size_t open = fullName.rfind('(');
-        return open == std::string::npos ? std::string()
-                                         : fullName.substr(open + 1, fullName.size() - open - 2);
+        const auto sides = SplitParentheses(fullName);
+        return sides ? sides->inside : std::string();
+    }
+    // "\"ISS (ZARYA)\" (25544, amateur.txt:10)", for the report of update.
+    std::string Described() const {
+        return Shown(fullName) + " (" + (catalogue ? std::to_string(*catalogue) + ", " : std::string()) +
+               Where() + ")";
     }
 };
+
+// A source of each set of the parse, named as its build stores it.
+void AddTleSets(const TleParse& parse, const std::string& file, bool commandLine, std::vector<Source>& out) {
+    for (const TwoLineElements& set : parse.sets) {
+        Source s;
+        s.fullName = set.Name;
+        s.record = ToElementsRecord(set);
+        if (commandLine) s.record.Name = ImportedName(set.Name);
+        s.catalogue = set.CatalogueNumber;
+        s.file = file;
+        s.line = set.NameLine;
+        s.identity = "tle\n" + set.Name + "\n" + set.Line1 + "\n" + set.Line2;
+        out.push_back(std::move(s));
+    }
+}
+
+// The indices of the sources a test holds for, from the first of the tests
+// (tiers of precedence) that holds for any.
+template <class... Tests>
+std::vector<int> FirstTier(const std::vector<Source>& sources, Tests... tests) {
+    std::vector<int> found;
+    auto tier = [&](auto matches) {
+        if (!found.empty()) return;
+        for (int i = 0; i < static_cast<int>(sources.size()); ++i)
+            if (matches(sources[static_cast<std::size_t>(i)])) found.push_back(i);
+    };
+    (tier(tests), ...);
+    return found;
+}
+
+// The sources a name chosen by the user means: the whole name, the stored
+// name or the first 13 characters in their exact spelling, then in any case,
+// then the designation in parentheses in any case.
+std::vector<int> MatchName(const std::vector<Source>& sources, const std::string& wanted) {
+    const std::string upper = Upper(wanted);
+    return FirstTier(
+        sources,
+        [&](const Source& s) {
+            return s.fullName == wanted || s.record.Name == wanted || FirstThirteen(s.fullName) == wanted;
+        },
+        [&](const Source& s) {
+            return Upper(s.fullName) == upper || Upper(s.record.Name) == upper ||
+                   Upper(FirstThirteen(s.fullName)) == upper;
+        },
+        [&](const Source& s) {
+            const std::string d = s.Designation();
+            return !d.empty() && Upper(d) == upper;
+        });
+}
+
+std::vector<int> MatchNumber(const std::vector<Source>& sources, int64_t number) {
+    std::vector<int> found;
+    for (int i = 0; i < static_cast<int>(sources.size()); ++i)
+        if (sources[static_cast<std::size_t>(i)].catalogue == number) found.push_back(i);
+    return found;
+}
 
 struct Placed {
     int source = -1;
@@ -245,23 +351,18 @@ private:
                 ctx_.Error(n, "tle must list the TLE files by name");
                 continue;
             }
-            const auto text = ReadSource(ctx_, n, *name, kTleFileLimit, "TLE file");
+            const auto downloaded =
+                ctx_.downloaded ? ctx_.downloaded->find(*name) : FileSet::const_iterator();
+            const auto text = ctx_.downloaded && downloaded != ctx_.downloaded->end()
+                                  ? Result<std::string>(downloaded->second)
+                                  : ReadSource(ctx_, n, *name, kTleFileLimit, "TLE file");
             if (!text) {
                 ctx_.errors.push_back(text.fault());
                 continue;
             }
             const TleParse parse = ParseTle(*text, *name);
             ctx_.errors.insert(ctx_.errors.end(), parse.faults.begin(), parse.faults.end());
-            for (const TwoLineElements& set : parse.sets) {
-                Source s;
-                s.fullName = set.Name;
-                s.record = ToElementsRecord(set);
-                s.catalogue = set.CatalogueNumber;
-                s.file = *name;
-                s.line = set.NameLine;
-                s.identity = "tle\n" + set.Name + "\n" + set.Line1 + "\n" + set.Line2;
-                sources_.push_back(std::move(s));
-            }
+            AddTleSets(parse, *name, ctx_.commandLine, sources_);
         }
     }
 
@@ -302,34 +403,6 @@ private:
         ReadFields(k, kElementsFields, s.record);
         if (!k.Failed()) k.Report(ValueFaults(s.record), {});  // at the keys' lines
         if (!k.Failed()) sources_.push_back(std::move(s));
-    }
-
-    // The sources a name choice means, after the rules of precedence.
-    std::vector<int> MatchName(const std::string& wanted) const {
-        const std::string upper = Upper(wanted);
-        auto tier = [&](auto matches) {
-            std::vector<int> found;
-            for (int i = 0; i < static_cast<int>(sources_.size()); ++i)
-                if (matches(sources_[static_cast<std::size_t>(i)])) found.push_back(i);
-            return found;
-        };
-        const auto exact =
-            tier([&](const Source& s) { return s.fullName == wanted || s.record.Name == wanted; });
-        if (!exact.empty()) return exact;
-        const auto anyCase = tier(
-            [&](const Source& s) { return Upper(s.fullName) == upper || Upper(s.record.Name) == upper; });
-        if (!anyCase.empty()) return anyCase;
-        return tier([&](const Source& s) {
-            const std::string d = s.Designation();
-            return !d.empty() && Upper(d) == upper;
-        });
-    }
-
-    std::vector<int> MatchNumber(int64_t number) const {
-        std::vector<int> found;
-        for (int i = 0; i < static_cast<int>(sources_.size()); ++i)
-            if (sources_[static_cast<std::size_t>(i)].catalogue == number) found.push_back(i);
-        return found;
     }
 
     // For a name that matches nothing: the names that hold it, as "RS-44 & BREEZE-KM R/B" holds "RS-44".
@@ -408,10 +481,11 @@ private:
             if (key->is_string()) {
                 const auto wanted = NameValue(*key, "a satellite name");
                 if (!wanted) continue;
-                source = One(entry, Shown(*wanted), MatchName(*wanted));
+                source = One(entry, Shown(*wanted), MatchName(sources_, *wanted));
             } else if (key->is_integer()) {
                 const int64_t number = key->value<int64_t>().value_or(0);
-                source = One(entry, "catalogue number " + std::to_string(number), MatchNumber(number));
+                source =
+                    One(entry, "catalogue number " + std::to_string(number), MatchNumber(sources_, number));
             } else {
                 ctx_.Error(key, "a satellite is chosen by its name (a string) or catalogue number");
                 continue;
@@ -647,6 +721,123 @@ void CheckElements(const FileKind& kind, std::string_view bytes, Faults& problem
     if (used == 0) problem(-1, "", "no slot holds a satellite: the tracker's catalogue would be empty");
 }
 
+// ---- update ----------------------------------------------------------------------
+
+// The four-digit year of a two-digit epoch year, as TLEs count them: 57..99 are 1957..1999.
+int FullYear(int twoDigits) {
+    return twoDigits < 57 ? 2000 + twoDigits : 1900 + twoDigits;
+}
+
+std::pair<int, double> EpochOf(const ElementsRecord& r) {
+    return {FullYear(r.EpochYear), r.EpochDay};
+}
+
+// "2026-11-25 06:12:08 UTC"; a day outside the year as the record stores it.
+std::string EpochText(const ElementsRecord& r) {
+    if (!std::isfinite(r.EpochDay) || r.EpochDay < 1 || r.EpochDay >= 368)
+        return "day " + Plain(r.EpochDay) + " of " + std::to_string(FullYear(r.EpochYear));
+    LocalDateTime start;
+    start.year = FullYear(r.EpochYear);
+    const auto micros = ToMicros(start) + std::llround((r.EpochDay - 1) * 86400e6);
+    return FormatDateTime(FromMicros(micros)) + " UTC";
+}
+
+// The sources of the satellite stored under a name: the whole name or the
+// name import-tle gives it, then its first 13 characters, then either side
+// of its parentheses.
+std::vector<int> ByStoredName(const std::vector<Source>& sources, const std::string& stored) {
+    return FirstTier(
+        sources, [&](const Source& s) { return s.fullName == stored || s.record.Name == stored; },
+        [&](const Source& s) { return FirstThirteen(s.fullName) == stored; },
+        [&](const Source& s) {
+            const auto sides = SplitParentheses(s.fullName);
+            return sides && (sides->inside == stored || sides->before == stored);
+        });
+}
+
+std::string SelectionText(const Selection& selection) {
+    return (selection.number ? std::to_string(*selection.number) : selection.name) +
+           (selection.as ? "=" + *selection.as : std::string());
+}
+
+SourceFault CommandLineFault(std::string message) {
+    SourceFault f;
+    f.file = "command line";
+    f.message = std::move(message);
+    return f;
+}
+
+// What becomes of one used slot, given the sources that may be its satellite's.
+SlotUpdate UpdateSlot(int slot, const ElementsRecord& stored, const std::vector<Source>& sources,
+                      const std::vector<int>& found, std::string& bytes) {
+    SlotUpdate u;
+    u.slot = slot;
+    u.name = stored.Name;
+    const std::string who = Shown(stored.Name) + " (slot " + std::to_string(slot) + ")";
+    auto report = [&](UpdateOutcome outcome, const char* word, const std::string& what) {
+        u.outcome = outcome;
+        u.text = std::string(word) + ": " + who + what;
+        return u;
+    };
+    if (found.empty())
+        return report(UpdateOutcome::NotFound, "not found",
+                      ": no set of that name in the TLE files; --select " +
+                          Quoted("NUMBER=" + Cp437ToUtf8(stored.Name)) +
+                          " names its set by catalogue number");
+    std::vector<int> satellites;  // one source of each catalogue number
+    for (int i : found)
+        if (std::none_of(satellites.begin(), satellites.end(), [&](int j) {
+                return sources[static_cast<std::size_t>(j)].catalogue ==
+                       sources[static_cast<std::size_t>(i)].catalogue;
+            }))
+            satellites.push_back(i);
+    if (satellites.size() > 1) {
+        std::string list;
+        for (std::size_t k = 0; k < satellites.size() && k < 3; ++k)
+            list += (k ? ", " : "") + sources[static_cast<std::size_t>(satellites[k])].Described();
+        if (satellites.size() > 3) list += " and " + std::to_string(satellites.size() - 3) + " more";
+        const auto& first = sources[static_cast<std::size_t>(satellites.front())];
+        return report(
+            UpdateOutcome::Ambiguous, "not updated",
+            ": " + std::to_string(satellites.size()) + " satellites match it: " + list + "; --select " +
+                Quoted(std::to_string(first.catalogue.value_or(0)) + "=" + Cp437ToUtf8(stored.Name)) +
+                " names one");
+    }
+    int newest = found.front();
+    for (int i : found)
+        if (EpochOf(sources[static_cast<std::size_t>(i)].record) >
+            EpochOf(sources[static_cast<std::size_t>(newest)].record))
+            newest = i;
+    const Source& source = sources[static_cast<std::size_t>(newest)];
+    ElementsRecord fresh = source.record;
+    fresh.Name = stored.Name;
+    const Faults faults = ValueFaults(fresh);
+    if (!faults.empty())
+        return report(UpdateOutcome::Refused, "refused",
+                      ": the set " + source.Described() + ": " + KeyedText(faults.front()));
+    const EncodedRecord encoded = EncodeElementsRecord(fresh);
+    if (!encoded)
+        return report(UpdateOutcome::Refused, "refused",
+                      ": the set " + source.Described() + ": " + encoded.fault().message);
+    // Compared as stored: the file keeps 48-bit reals.
+    const ElementsRecord kept = DecodeElementsRecord(*encoded);
+    if (EpochOf(kept) < EpochOf(stored))
+        return report(UpdateOutcome::Older, "refused",
+                      ": the newest set, " + source.Described() + ", has the epoch " + EpochText(kept) +
+                          ", older than the stored one, " + EpochText(stored));
+    if (!(EpochOf(stored) < EpochOf(kept)))
+        return report(
+            UpdateOutcome::Current, "current",
+            ": the stored epoch " + EpochText(stored) + " is that of the newest set, " + source.Described());
+    // The name's bytes stay as they are; the set follows them.
+    const std::size_t nameBytes = kElementsNameCapacity + 1;
+    std::copy(encoded->begin() + static_cast<std::ptrdiff_t>(nameBytes), encoded->end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(
+                                  kElementsRecordSize * static_cast<std::size_t>(slot) + nameBytes));
+    return report(UpdateOutcome::Updated, "updated",
+                  " from " + source.Described() + ": epoch " + EpochText(stored) + " -> " + EpochText(kept));
+}
+
 }  // namespace
 
 toml::table ImportSetup(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections) {
@@ -667,6 +858,77 @@ toml::table ImportSetup(const std::vector<std::string>& tleFiles, const std::vec
     toml::table setup;
     setup.insert(kElementsKind.section, elements);
     return setup;
+}
+
+std::string ImportedName(std::string_view tleName) {
+    if (tleName.size() <= kCatalogueNameLength) return std::string(tleName);
+    if (const auto sides = SplitParentheses(tleName)) {
+        if (IsAmateurDesignation(sides->before)) return sides->before;
+        if (IsAmateurDesignation(sides->inside)) return sides->inside;
+        if (sides->before.size() >= 2 && sides->before.size() <= kCatalogueNameLength) return sides->before;
+    }
+    return FirstThirteen(tleName);
+}
+
+std::vector<std::string> StoredNames(std::string_view elements) {
+    std::vector<std::string> names;
+    for (const auto& record : WholeRecords(elements, kElementsRecordSize, kElementsSlots)) {
+        const ElementsRecord r = DecodeElementsRecord(record);
+        if (!IsEmptySlot(r)) names.push_back(r.Name);
+    }
+    return names;
+}
+
+ElementsUpdate UpdateElementSets(std::string_view elements, const std::vector<TleText>& texts,
+                                 const std::vector<Selection>& selections) {
+    ElementsUpdate out;
+    out.bytes = std::string(elements);
+    std::vector<Source> sources;
+    for (const TleText& t : texts) {
+        const TleParse parse = ParseTle(t.text, t.source);
+        out.errors.insert(out.errors.end(), parse.faults.begin(), parse.faults.end());
+        AddTleSets(parse, t.source, true, sources);
+    }
+    if (!out.errors.empty()) return out;
+    if (sources.empty()) {
+        out.errors.push_back(
+            CommandLineFault("no element set found in the TLE files: nothing to update from"));
+        return out;
+    }
+    const auto records = WholeRecords(elements, kElementsRecordSize, kElementsSlots);
+    const std::vector<std::string> stored = StoredNames(elements);
+    std::map<std::string, std::vector<int>> chosen;  // stored name -> the sources of its --select
+    for (const Selection& selection : selections) {
+        const std::string shown = "--select " + Quoted(SelectionText(selection));
+        if (!selection.as) {
+            out.errors.push_back(
+                CommandLineFault(shown + ": name the stored satellite it is for, as SAT=NAME (25544=ISS)"));
+            continue;
+        }
+        const auto name = Utf8ToCp437(*selection.as);
+        if (!name || std::find(stored.begin(), stored.end(), *name) == stored.end()) {
+            out.errors.push_back(CommandLineFault(shown + ": RADAT.SAT holds no satellite stored as " +
+                                                  Quoted(*selection.as)));
+            continue;
+        }
+        if (selection.number) {
+            chosen[*name] = MatchNumber(sources, *selection.number);
+        } else {
+            const auto wanted = Utf8ToCp437(selection.name);
+            chosen[*name] = wanted ? MatchName(sources, *wanted) : std::vector<int>();
+        }
+    }
+    if (!out.errors.empty()) return out;
+    for (int slot = 0; slot < static_cast<int>(records.size()); ++slot) {
+        const ElementsRecord r = DecodeElementsRecord(records[static_cast<std::size_t>(slot)]);
+        if (IsEmptySlot(r)) continue;
+        const auto selected = chosen.find(r.Name);
+        const std::vector<int> found =
+            selected != chosen.end() ? selected->second : ByStoredName(sources, r.Name);
+        out.slots.push_back(UpdateSlot(slot, r, sources, found, out.bytes));
+        out.changed = out.changed || out.slots.back().outcome == UpdateOutcome::Updated;
+    }
+    return out;
 }
 
 constinit const FileKind kElementsKind = {kElementsFile, kElementsRecordSize, kTypedFileLimit, true,

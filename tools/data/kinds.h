@@ -42,6 +42,9 @@ struct BuildContext {
     // The set-up is import-tle's command line: hints name its options, not the set-up's keys.
     bool commandLine = false;
     Origins origins = {};
+    // The texts of the TLE sources that are http or https addresses, downloaded
+    // before the build: address -> text.
+    const FileSet* downloaded = nullptr;
 
     // Helpers for the kinds: the source line of a node, and a fault at it.
     int LineOf(const toml::node& node) const { return static_cast<int>(node.source().begin.line); }
@@ -73,6 +76,8 @@ struct DumpContext {
 // The most a typed file is read by dump and check: far more records than the
 // tracker reads, so that a long file is still reported by what it holds.
 inline constexpr std::size_t kTypedFileLimit = std::size_t{64} << 10;
+// The largest TLE file read: a catalogue of every object in orbit is some 10 MB.
+inline constexpr std::size_t kTleFileLimit = std::size_t{64} << 20;
 
 struct FileKind {
     const char* fileName;    // DOS name, upper case: "ZAD.DTA"
@@ -121,6 +126,57 @@ struct Selection {
 // The set-up that import-tle's command line stands for: the elements section
 // of the TLE files and the selections.
 toml::table ImportSetup(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections);
+
+// The name import-tle stores for a TLE set's name: the whole name when it
+// fits the 13 characters the tracker loads; else the amateur designation on
+// either side of its last parentheses ("OSCAR 7 (AO-7)" -> "AO-7", "AO-91
+// (FOX-1B)" -> "AO-91"), else the part before them ("RADFXSAT (FOX-1B)" ->
+// "RADFXSAT"), else its first 13 characters. A set-up keeps the first 13
+// (its other sections name the satellites as they are stored) and renames
+// with `as`.
+std::string ImportedName(std::string_view tleName);
+
+// The names of the used slots of an elements file, in slot order.
+std::vector<std::string> StoredNames(std::string_view elements);
+
+// A TLE text that update reads: the file or address it came from, for
+// messages, and its bytes.
+struct TleText {
+    std::string source;
+    std::string text;
+};
+
+enum class UpdateOutcome { Updated, Current, Older, Refused, NotFound, Ambiguous };
+
+// What update did with one used slot.
+struct SlotUpdate {
+    int slot = 0;
+    std::string name;  // as stored, CP437
+    UpdateOutcome outcome = UpdateOutcome::NotFound;
+    std::string text;  // the report line: "updated: \"ISS\" (slot 0) from ..."
+};
+
+struct ElementsUpdate {
+    std::string bytes;  // the elements file with the newer sets in place
+    bool changed = false;
+    std::vector<SlotUpdate> slots;  // every used slot, in slot order
+    Faults errors;                  // any: nothing is to be written
+};
+
+// Replaces the element sets of the satellites an elements file holds by
+// newer sets of the same satellites from the TLE texts. A slot's satellite is
+// found by its stored name: a set whose whole name, or the name import-tle
+// gives it, is the stored name; else one whose first 13 characters are (as a
+// set-up stores it); else one whose designation in parentheses, or the part
+// before them, is (as `as` often names it). `--select SAT=NAME` (a
+// Selection with `as`) names the set for the slot stored as NAME instead.
+// The slot keeps its place, its name and its bytes but for the element set;
+// a set older than the stored one, or one whose values the tracker cannot
+// use, is refused; of several sets of one satellite (one catalogue number)
+// the newest is taken, and sets of different satellites that match alike are
+// reported, not guessed between. A TLE text with a fault is an error.
+ElementsUpdate UpdateElementSets(std::string_view elements, const std::vector<TleText>& texts,
+                                 const std::vector<Selection>& selections);
 
 // Names of satellites in the other files that RADAT.SAT does not hold: pairs,
 // frequency entries, transponder schedules, transmitter lines. The tracker

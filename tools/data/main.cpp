@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "config/station_file.h"
@@ -18,6 +19,7 @@
 #include "data/tool.h"
 #include "kiertola_version.h"
 #include "platform/clock.h"
+#include "orbit/elements_file.h"
 
 using namespace kiertola;
 using namespace kiertola::data;
@@ -88,34 +90,108 @@ Run DeclareBuild(CLI::App& command) {
     };
 }
 
+// Reads --select values into `into` as they are checked: one that cannot be
+// read is a wrong command line; so is one without "=NAME" where the command
+// needs the stored name.
+CLI::Validator SelectionReader(std::vector<Selection>& into, bool needsName) {
+    return CLI::Validator(
+        [&into, needsName](std::string& text) {
+            auto selection = ParseSelection(text);
+            if (!selection) return "\"" + text + "\": " + selection.fault().message;
+            if (needsName && !selection->as)
+                return "\"" + text + "\": name the stored satellite it is for, as SAT=NAME (25544=ISS)";
+            into.push_back(std::move(selection).value());
+            return std::string();
+        },
+        needsName ? "SAT=NAME" : "SAT[=NAME]");
+}
+
+void AddTimeout(CLI::App& command, int& seconds) {
+    command
+        .add_option("--timeout", seconds,
+                    "Seconds a download of an http or https address may take, 1..3600 (default " +
+                        std::to_string(kDownloadSeconds) + ")")
+        ->check(CLI::Range(1, 3600));
+}
+
 Run DeclareImportTle(CLI::App& command) {
     struct Options {
         std::vector<std::string> tles;
         std::vector<std::string> texts;  // as typed; read into select
         std::vector<Selection> select;
         std::string out = ".";
+        bool replace = false;
+        int timeout = kDownloadSeconds;
     };
     const auto o = std::make_shared<Options>();
-    // A selection that cannot be read is a wrong command line; one that can
-    // is kept as read.
-    const CLI::Validator readSelection(
-        [o](std::string& text) {
-            auto selection = ParseSelection(text);
-            if (!selection) return "\"" + text + "\": " + selection.fault().message;
-            o->select.push_back(std::move(selection).value());
-            return std::string();
-        },
-        "SAT[=NAME]");
-    command.add_option("tle", o->tles, "TLE files (name line, line 1, line 2)")->required();
+    command
+        .add_option("tle", o->tles,
+                    "TLE files (name line, line 1, line 2), or http:// and https:// addresses")
+        ->required();
     command
         .add_option("--select,-s", o->texts,
                     "A satellite by name or catalogue number, NAME=STORED to store it under another name "
                     "(repeat; default: all)")
-        ->check(readSelection);
+        ->check(SelectionReader(o->select, false));
     command.add_option("--out,-o", o->out, "Directory to write RADAT.SAT to (default: the current one)");
+    command.add_flag("--replace", o->replace,
+                     "Replace a RADAT.SAT there even when the new one drops some of its satellites");
+    AddTimeout(command, o->timeout);
     return [o] {
-        const BuildResult result = ImportTle(o->tles, o->select);
+        const BuildResult result = ImportTle(o->tles, o->select, o->timeout);
+        if (result.ok() && !o->replace) {
+            if (const Result<void> kept = KeepsEverySatellite(o->out, result.files.at(kElementsFile));
+                !kept) {
+                PrintWarnings(result.warnings);
+                std::cerr << FormatFault(kept.fault()) << "\nnothing was written\n";
+                return kExitFaults;
+            }
+        }
         return Finish(result.warnings, result.errors, o->out, result.files);
+    };
+}
+
+Run DeclareUpdate(CLI::App& command) {
+    struct Options {
+        std::string dir;
+        std::vector<std::string> from;
+        std::vector<std::string> texts;  // as typed; read into select
+        std::vector<Selection> select;
+        int timeout = kDownloadSeconds;
+    };
+    const auto o = std::make_shared<Options>();
+    command.add_option("dir", o->dir, "The working directory whose RADAT.SAT is refreshed")->required();
+    command
+        .add_option("--from", o->from,
+                    "TLE files, or http:// and https:// addresses, to take newer sets from")
+        ->required();
+    command
+        .add_option(
+            "--select,-s", o->texts,
+            "SAT=NAME: the set of SAT (a name or catalogue number) is that of the satellite stored as "
+            "NAME (repeat)")
+        ->check(SelectionReader(o->select, true));
+    AddTimeout(command, o->timeout);
+    return [o] {
+        const UpdateResult result = Update(o->dir, o->from, o->select, o->timeout);
+        if (!result.errors.empty()) return Finish({}, result.errors, o->dir, {});
+        std::map<UpdateOutcome, int> counts;
+        for (const SlotUpdate& slot : result.slots) {
+            std::cout << EscapeControls(slot.text) << "\n";
+            ++counts[slot.outcome];
+        }
+        std::cout << counts[UpdateOutcome::Updated] << " updated, " << counts[UpdateOutcome::Current]
+                  << " current, " << counts[UpdateOutcome::Older] + counts[UpdateOutcome::Refused]
+                  << " refused, " << counts[UpdateOutcome::NotFound] << " not found";
+        if (counts[UpdateOutcome::Ambiguous])
+            std::cout << ", " << counts[UpdateOutcome::Ambiguous] << " not updated";
+        std::cout << "\n";
+        if (result.files.empty()) {
+            std::cout << EscapeControls((fs::path(o->dir) / kElementsFile).string())
+                      << " is left as it was: no newer set\n";
+            return 0;
+        }
+        return Write(o->dir, result.files);
     };
 }
 
@@ -274,6 +350,7 @@ Run DeclareDemo(CLI::App& command) {
 const Subcommand kSubcommands[] = {
     {"build", "Build every data file of a station set-up (TOML) into a directory", DeclareBuild},
     {"import-tle", "Import TLE element sets into RADAT.SAT", DeclareImportTle},
+    {"update", "Replace the element sets of a RADAT.SAT's satellites by newer ones", DeclareUpdate},
     {"dump", "Dump a data file or a whole directory back to its readable form", DeclareDump},
     {"check", "Check the data files of a working directory", DeclareCheck},
     {"tables", "Make tracking tables (.LOC) for the F9 browser in a directory", DeclareTables},

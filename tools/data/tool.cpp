@@ -9,7 +9,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "data/download.h"
 #include "data/setup_reader.h"
+#include "orbit/elements_file.h"
 #include "platform/files.h"
 
 namespace kiertola::data {
@@ -50,10 +52,11 @@ void WarnAboutTheWhole(const BuildContext& ctx, BuildResult& result) {
 }
 
 BuildResult Build(const toml::table& setup, const fs::path& setupPath, std::string_view only,
-                  bool commandLine) {
+                  bool commandLine, const FileSet* downloaded = nullptr) {
     BuildResult result;
     BuildContext ctx{setup, setupPath, result.errors, result.warnings};
     ctx.commandLine = commandLine;
+    ctx.downloaded = downloaded;
     RunKinds(ctx, result, only);
     if (!result.ok()) {
         result.files.clear();
@@ -178,8 +181,103 @@ Result<Selection> ParseSelection(const std::string& text) {
     return s;
 }
 
-BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections) {
-    return Build(ImportSetup(tleFiles, selections), "command line", kElementsKind.section, true);
+BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections,
+                      int timeoutSeconds) {
+    BuildResult result;
+    FileSet downloaded;
+    for (const std::string& source : tleFiles) {
+        if (!IsDownloadAddress(source) || downloaded.count(source)) continue;
+        auto text = Download(source, {timeoutSeconds, kTleFileLimit});
+        if (text)
+            downloaded[source] = std::move(text).value();
+        else
+            result.errors.push_back(text.fault());
+    }
+    if (!result.ok()) return result;
+    return Build(ImportSetup(tleFiles, selections), "command line", kElementsKind.section, true, &downloaded);
+}
+
+Result<void> KeepsEverySatellite(const fs::path& dir, std::string_view elements) {
+    const Files files(dir);
+    const auto path = files.Resolve(kElementsFile);
+    if (!path) return {};
+    const auto bytes = ReadRegularFile(*path, kTypedFileLimit);
+    if (!bytes) {
+        SourceFault f = bytes.fault();
+        f.file = path->string();
+        f.message = "cannot be read to see which satellites it holds: it " + f.message +
+                    "; --replace replaces it all the same";
+        return f;
+    }
+    const std::vector<std::string> held = StoredNames(*bytes);
+    const std::vector<std::string> kept = StoredNames(elements);
+    std::string dropped;
+    std::size_t count = 0;
+    for (const std::string& name : held) {
+        if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+        dropped += (count++ ? ", " : "") + Shown(name);
+    }
+    if (count == 0) return {};
+    SourceFault f;
+    f.file = path->string();
+    f.message = "holds " + std::to_string(held.size()) + " satellites, and the new RADAT.SAT would drop " +
+                std::to_string(count) + " of them: " + dropped +
+                ". To refresh the element sets of the satellites it holds: kiertola-data update " +
+                EscapeControls(dir.string()) + " --from TLE...; to replace it all the same: --replace";
+    return f;
+}
+
+UpdateResult Update(const fs::path& dir, const std::vector<std::string>& sources,
+                    const std::vector<Selection>& selections, int timeoutSeconds) {
+    UpdateResult result;
+    const Files files(dir);
+    const auto located = Locate(files, kElementsFile);
+    if (!located || !*located) {
+        SourceFault f = located ? SourceFault() : located.fault();
+        if (located)
+            f.message =
+                "not found: update refreshes the element sets of an elements file; import-tle or build makes "
+                "one";
+        f.file = (dir / kElementsFile).string();
+        result.errors.push_back(std::move(f));
+        return result;
+    }
+    const fs::path* path = &**located;
+    const auto elements = ReadRegularFile(*path, kTypedFileLimit);
+    if (!elements) {
+        SourceFault f = elements.fault();
+        f.file = path->string();
+        result.errors.push_back(std::move(f));
+        return result;
+    }
+    if (StoredNames(*elements).empty()) {
+        SourceFault f;
+        f.file = path->string();
+        f.message = "holds no satellite: there is nothing to update";
+        result.errors.push_back(std::move(f));
+        return result;
+    }
+    std::vector<TleText> texts;
+    for (const std::string& source : sources) {
+        auto text = IsDownloadAddress(source) ? Download(source, {timeoutSeconds, kTleFileLimit})
+                                              : ReadRegularFile(source, kTleFileLimit);
+        if (text) {
+            texts.push_back({source, std::move(text).value()});
+        } else if (IsDownloadAddress(source)) {
+            result.errors.push_back(text.fault());
+        } else {
+            SourceFault f;
+            f.file = "command line";
+            f.message = "cannot read the TLE file " + source + ": it " + text.fault().message;
+            result.errors.push_back(std::move(f));
+        }
+    }
+    if (!result.errors.empty()) return result;
+    ElementsUpdate update = UpdateElementSets(*elements, texts, selections);
+    result.errors = std::move(update.errors);
+    result.slots = std::move(update.slots);
+    if (result.errors.empty() && update.changed) result.files[kElementsFile] = std::move(update.bytes);
+    return result;
 }
 
 Result<void> WriteFileSet(const fs::path& dir, const FileSet& files, const RenameFile& renameFile) {

@@ -33,9 +33,34 @@ BuildResult BuildSection(const toml::table& setup, const std::filesystem::path& 
 // set of 25544 as ISS); the fault of one that cannot be read (no name or
 // number, a number too large, nothing after the =) is a wrong command line.
 Result<Selection> ParseSelection(const std::string& text);
+// How long import-tle and update wait for one download, unless told.
+inline constexpr int kDownloadSeconds = 60;
+
 // RADAT.SAT from import-tle's command line: TLE files and the sets selected
-// (default: all). Faults name "command line" as their source.
-BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections);
+// (default: all). A source that is an http or https address is downloaded
+// first, each within timeoutSeconds and the size of a TLE file; a download
+// that fails is an error that names the address. Faults of the sets name
+// "command line" or their file or address as their source.
+BuildResult ImportTle(const std::vector<std::string>& tleFiles, const std::vector<Selection>& selections,
+                      int timeoutSeconds = kDownloadSeconds);
+
+// What import-tle's new RADAT.SAT would drop of the one in dir: nothing, or
+// a fault that names the satellites dir's file holds and the new one does
+// not, and the ways on (update, --replace). No file there, or one without
+// satellites, drops nothing.
+Result<void> KeepsEverySatellite(const std::filesystem::path& dir, std::string_view elements);
+
+struct UpdateResult {
+    FileSet files;                  // RADAT.SAT when a set was updated; nothing else is written
+    Faults errors;                  // any: no files
+    std::vector<SlotUpdate> slots;  // each used slot of dir's RADAT.SAT
+};
+// update: the element sets of dir's RADAT.SAT replaced by newer sets of the
+// same satellites from the TLE sources (files or addresses, read as
+// import-tle reads them), with the selections SAT=NAME naming the set of the
+// satellite stored as NAME (UpdateElementSets). Nothing is written here.
+UpdateResult Update(const std::filesystem::path& dir, const std::vector<std::string>& sources,
+                    const std::vector<Selection>& selections, int timeoutSeconds = kDownloadSeconds);
 
 // Renames a staged file over its target; ::rename's convention (0 = done).
 using RenameFile = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
