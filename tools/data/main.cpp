@@ -18,8 +18,8 @@
 #include "data/time_check.h"
 #include "data/tool.h"
 #include "kiertola_version.h"
-#include "platform/clock.h"
 #include "orbit/elements_file.h"
+#include "platform/clock.h"
 
 using namespace kiertola;
 using namespace kiertola::data;
