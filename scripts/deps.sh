@@ -5,7 +5,7 @@ kiertola_deps() {
         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev console-setup-linux
         libhamlib-dev libhamlib-utils"
     if [ "${1:-}" = test ]; then
-        packages="$packages xvfb xauth clang-format"
+        packages="$packages xvfb xauth clang-format python3-sgp4"
     elif [ "${1:-}" = fuzz ]; then
         packages="$packages clang libclang-rt-14-dev"
     fi
