@@ -3,9 +3,11 @@
 // set's B* for orbits under 225 minutes; for longer periods the Sun's and
 // the Moon's secular and periodic terms and, for one-day and 12-hour orbits,
 // the Earth's resonance terms, integrated from the epoch. Constants are
-// WGS-72, as the sets are fitted with; the sidereal angle of the epoch is
-// IAU-82's. Positions and velocities are in TEME, the frame of the true
-// equator and the mean equinox of the instant.
+// WGS-72, as the sets are fitted with. The model runs in its improved mode:
+// the sidereal angle of the epoch is IAU-82's, and Lyddane's form of the
+// lunar-solar terms keeps a negative node as it is. Positions and velocities
+// are in TEME, the frame of the true equator and the mean equinox of the
+// instant.
 //
 // Sgp4Init takes a set once; Sgp4Propagate gives the state at any time from
 // the epoch and changes nothing, so that one model serves any number of
