@@ -1,13 +1,17 @@
 // Cost of the orbit model per loop pass (one Propagate and LookAngles), of the
 // whole position step of a pass, and of the once-per-revolution OrientOrbit,
 // for a low orbit, the elliptical AO-10 with its squint, and the slow
-// geostationary orbit.
+// geostationary orbit; and beside it SGP4's position for the same sets (a
+// near-Earth orbit, and the deep-space AO-10 and geostationary orbits with
+// their resonances), alone and with the turn to the Earth and the look angles.
 #include <benchmark/benchmark.h>
 
 #include "orbit/element_set.h"
 #include "orbit/geometry.h"
 #include "orbit/propagation.h"
+#include "orbit/sgp4.h"
 #include "orbit/time_base.h"
+#include "orbit/tle.h"
 
 namespace {
 
@@ -127,5 +131,92 @@ void OrientOrbitOnce(benchmark::State& bench) {
     bench.SetLabel(kNames[which]);
 }
 BENCHMARK(OrientOrbitOnce)->DenseRange(0, 1);
+
+// The position alone, without the look angles.
+void BuiltInPosition(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    double day = m.elements.EpochDay + 0.5;
+    double orbitCount = OrbitCountAt(m.elements, m.constants, day);
+    OrientOrbit(m.orientation, m.elements, m.constants, orbitCount, day);
+    const double orbitNumber = m.orientation.OrbitNumber;
+    for (auto _ : bench) {
+        day += kStep;
+        orbitCount = OrbitCountAt(m.elements, m.constants, day);
+        if (orbitCount - orbitNumber >= 1) {
+            day = m.elements.EpochDay + 0.5;
+            orbitCount = OrbitCountAt(m.elements, m.constants, day);
+        }
+        const SatellitePosition p = Propagate(m.elements, m.constants, m.orientation, orbitCount, day);
+        benchmark::DoNotOptimize(p.SatEarthFixed.x);
+    }
+    bench.SetLabel(kNames[which]);
+}
+BENCHMARK(BuiltInPosition)->DenseRange(0, 2);
+
+// The same three sets as two-line elements.
+const char* const kTle[] = {
+    "ISS (ZARYA)\n"
+    "1 25544U 98067A   26329.13827942  .00005490  00000+0  10559-3 0  9998\n"
+    "2 25544  51.6318 223.5847 0007441  62.8824 297.2922 15.49581740596707\n",
+    "PHASE 3B (AO-10)\n"
+    "1 14129U 83058B   26328.07876512 -.00000030  00000+0  00000+0 0  9990\n"
+    "2 14129  26.0103 193.6298 5964937 159.2832 241.9464  2.05871000298789\n",
+    "ES'HAIL 2\n"
+    "1 43700U 18090A   26329.41103604  .00000160  00000+0  00000+0 0  9998\n"
+    "2 43700   0.0164 279.5023 0001964   3.0940 315.5310  1.00269280 29299\n",
+};
+const char* const kSgp4Names[] = {"ISS, near-Earth", "AO-10, deep space, 12-hour resonance",
+                                  "geostationary, deep space, synchronous"};
+
+Sgp4Model Sgp4ModelOf(int which) {
+    return Sgp4Init(Sgp4ElementsFrom(ParseTle(kTle[which], "bench").sets.at(0)));
+}
+
+// One SGP4 position, half a day after the epoch (range 1: days), each call
+// at a new instant. The resonant orbits integrate from the epoch in steps
+// of 720 minutes, so their cost grows with the set's age.
+void Sgp4Position(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    const double days = static_cast<double>(bench.range(1)) + 0.5;
+    const Sgp4Model model = Sgp4ModelOf(which);
+    const double start = days * 1440;
+    double minutes = start;
+    for (auto _ : bench) {
+        minutes += kStep * 1440;
+        if (minutes > start + 100) minutes = start;
+        const Sgp4State s = Sgp4Propagate(model, minutes);
+        benchmark::DoNotOptimize(s.Position.x);
+        benchmark::DoNotOptimize(s.Revolutions);
+    }
+    bench.SetLabel(std::string(kSgp4Names[which]) + ", " + std::to_string(bench.range(1)) +
+                   ".5 days from the epoch");
+}
+BENCHMARK(Sgp4Position)->ArgsProduct({{0, 1, 2}, {0, 30}});
+
+// What a loop pass would do with SGP4: the position, the sidereal angle,
+// the turn to the Earth and the look angles; beside PropagateAndLookAngles.
+void Sgp4AndLookAngles(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    const Sgp4Model model = Sgp4ModelOf(which);
+    const double epochJulian = JulianDateOf(model.Elements.EpochYear, model.Elements.EpochDay);
+    const double start = 0.5 * 1440;
+    double minutes = start;
+    for (auto _ : bench) {
+        minutes += kStep * 1440;
+        if (minutes > start + 100) minutes = start;
+        const Sgp4State s = Sgp4Propagate(model, minutes);
+        const EarthFixedState e =
+            TemeToEarthFixed(s.Position, s.Velocity, GreenwichSiderealAngle(epochJulian + minutes / 1440));
+        SatellitePosition p;
+        p.SatEarthFixed = e.Position;
+        const LookAngleSet look = LookAngles(p, m.constants, m.station);
+        benchmark::DoNotOptimize(look.Azimuth);
+        benchmark::DoNotOptimize(look.Range);
+    }
+    bench.SetLabel(kSgp4Names[which]);
+}
+BENCHMARK(Sgp4AndLookAngles)->DenseRange(0, 2);
 
 }  // namespace

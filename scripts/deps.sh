@@ -7,8 +7,9 @@ kiertola_deps() {
     if [ "${1:-}" = test ]; then
         # man-db renders the manual pages; dpkg-dev (dpkg-shlibdeps), file and
         # desktop-file-utils serve the Debian package and its check; tzdata
-        # the time zones of the clock's tests.
-        packages="$packages xvfb xauth clang-format man-db dpkg-dev file desktop-file-utils tzdata"
+        # the time zones of the clock's tests; python3-sgp4 the verification
+        # set of the SGP4 tests.
+        packages="$packages xvfb xauth clang-format man-db dpkg-dev file desktop-file-utils tzdata python3-sgp4"
     elif [ "${1:-}" = fuzz ]; then
         packages="$packages clang libclang-rt-14-dev"
     fi
