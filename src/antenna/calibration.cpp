@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "core/missing_file.h"
 
@@ -29,13 +30,67 @@ CalibrationTables LoadCalibration(Platform& p) {
         p, kAzimuthCalibrationFile, kAzimuthProgram, DecodeAzimuthCalibration);
     // Converter values could not be turned back into degrees, nor a range
     // that does not rise be kept: such a record is as good as none.
-    if (k.Azimuth.AzPerDegree == 0 || !(k.Azimuth.AzHigh > k.Azimuth.AzLow))
+    if (!UsableAzimuthCalibration(k.Azimuth))
         ReportMissingFile(p, kAzimuthCalibrationFile, kAzimuthProgram, ReportMode::LeaveGraphics);
     k.AzSpan = k.Azimuth.AzHigh - k.Azimuth.AzLow;
     k.Elevation = ReadRecord<kElevationCalibrationRecordSize, ElevationCalibration>(
         p, kElevationCalibrationFile, kElevationProgram, DecodeElevationCalibration);
-    if (k.Elevation.ElPerDegree == 0)
+    if (!UsableElevationCalibration(k.Elevation))
         ReportMissingFile(p, kElevationCalibrationFile, kElevationProgram, ReportMode::LeaveGraphics);
+    return k;
+}
+
+bool UsableAzimuthCalibration(const AzimuthCalibration& a) {
+    return a.AzPerDegree != 0 && a.AzHigh > a.AzLow;
+}
+
+bool UsableElevationCalibration(const ElevationCalibration& e) {
+    return e.ElPerDegree != 0;
+}
+
+namespace {
+
+template <std::size_t Size, class Record, class Decode>
+Result<Record> ReadRecordOf(const Files& files, const char* file, Decode decode) {
+    const auto fault = [file](std::string message) {
+        SourceFault f = Fault(std::move(message));
+        f.file = file;
+        return f;
+    };
+    TypedFile f = files.OpenTyped(file, Size);
+    if (!f.IsOpen()) return fault("the file is missing");
+    std::array<uint8_t, Size> bytes{};
+    if (f.Read(0, bytes) != ReadStatus::Ok)
+        return fault("the file is shorter than one record (" + std::to_string(Size) + " bytes)");
+    return decode(bytes);
+}
+
+}  // namespace
+
+Result<CalibrationTables> ReadCalibration(const Files& files) {
+    CalibrationTables k;
+    auto azimuth = ReadRecordOf<kAzimuthCalibrationRecordSize, AzimuthCalibration>(
+        files, kAzimuthCalibrationFile, DecodeAzimuthCalibration);
+    if (!azimuth) return azimuth.fault();
+    if (!UsableAzimuthCalibration(*azimuth)) {
+        SourceFault f =
+            Fault("cannot be used: its units per degree are 0 or its high end is not above its low end");
+        f.file = kAzimuthCalibrationFile;
+        f.record = 0;
+        return f;
+    }
+    auto elevation = ReadRecordOf<kElevationCalibrationRecordSize, ElevationCalibration>(
+        files, kElevationCalibrationFile, DecodeElevationCalibration);
+    if (!elevation) return elevation.fault();
+    if (!UsableElevationCalibration(*elevation)) {
+        SourceFault f = Fault("cannot be used: its units per degree are 0");
+        f.file = kElevationCalibrationFile;
+        f.record = 0;
+        return f;
+    }
+    k.Azimuth = *azimuth;
+    k.AzSpan = k.Azimuth.AzHigh - k.Azimuth.AzLow;
+    k.Elevation = *elevation;
     return k;
 }
 
@@ -46,11 +101,17 @@ double NormalDegrees(double degrees) {
     return d;
 }
 
-double AzimuthToConverter(const CalibrationTables& k, double azimuthDeg) {
+double AzimuthToPosition(const CalibrationTables& k, double azimuthDeg) {
     const AzimuthCalibration& a = k.Azimuth;
     double c = a.AzPerDegree * NormalDegrees(azimuthDeg - a.AzAtLow) + a.AzLow;
     if (c > a.AzHigh) c -= k.AzSpan;
     if (c < a.AzLow) c += k.AzSpan;
+    return c;
+}
+
+double AzimuthToConverter(const CalibrationTables& k, double azimuthDeg) {
+    const AzimuthCalibration& a = k.Azimuth;
+    double c = AzimuthToPosition(k, azimuthDeg);
     if (c >= a.AzHigh - a.AzMargin) c = a.AzHigh - 2 * a.AzMargin;
     if (c <= a.AzLow + a.AzMargin) c = a.AzLow + 2 * a.AzMargin;
     return c;

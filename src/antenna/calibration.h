@@ -4,6 +4,8 @@
 #pragma once
 
 #include "antenna/calibration_file.h"
+#include "platform/fault.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace kiertola {
@@ -20,12 +22,27 @@ struct CalibrationTables {
 // and ends the program; a file shorter than one record is a run-time read error.
 CalibrationTables LoadCalibration(Platform& p);
 
+// Whether a record can be used for the conversions: units per degree not 0
+// and, for the azimuth, a range that rises (AzHigh above AzLow).
+bool UsableAzimuthCalibration(const AzimuthCalibration& a);
+bool UsableElevationCalibration(const ElevationCalibration& e);
+
+// Both records from the working directory, for a program that needs them
+// before it runs (a rotator behind the card): the same checks as
+// LoadCalibration, but a file that is missing, short or unusable is a fault
+// that names it.
+Result<CalibrationTables> ReadCalibration(const Files& files);
+
 // Degrees brought into 0..360 (any finite number of them, in one step).
 double NormalDegrees(double degrees);
 
 // The converter value for an azimuth (any finite number of degrees), pulled
 // inward to twice the margin from each end of the range; the caller rounds it.
 double AzimuthToConverter(const CalibrationTables& k, double azimuthDeg);
+// Where in converter units a rotator stands at the azimuth: the same value
+// without the pull from the ends, so that a rotator at an end of its range
+// reads as standing there.
+double AzimuthToPosition(const CalibrationTables& k, double azimuthDeg);
 double ConverterToAzimuth(const CalibrationTables& k, double value);
 // For an elevation the caller has limited to 0..ElMax.
 double ElevationToConverter(const CalibrationTables& k, double elevationDeg);

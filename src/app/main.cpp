@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "antenna/rotator_card.h"
 #include "kiertola_version.h"
 #include "platform/hamlib_models.h"
 #include "platform/headless/headless.h"
@@ -172,6 +173,13 @@ int main(int argc, char** argv) {
     const auto now = [&front] { return front->ElapsedMicros(); };
     auto backend = MakePortBackend(options->port, now, options->sim);
     if (!backend) return Refuse(backend.fault(), kExitPortUnavailable);
+    // --rotator (never with --port): the card model with the rotator behind it.
+    if (options->rotator.model > 0) {
+        auto card = OpenRotatorCard(options->rotator, Files(*dir), now);
+        if (!card) return Refuse(card.fault(), kExitPortUnavailable);
+        backend->rotator = card->get();
+        backend->port = std::move(*card);
+    }
     if (SimCard* sim = backend->sim) script->sim = [sim](const std::string& command) { sim->Apply(command); };
     std::unique_ptr<TracePort> trace;
     PortIo* port = backend->port.get();
@@ -193,6 +201,7 @@ int main(int argc, char** argv) {
     Platform platform{screen, *front, files, *port};
     platform.adapter = options->adapter;
     platform.maxElementAgeDays = options->maxElementAgeDays;
+    platform.rotator = backend->rotator;
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);

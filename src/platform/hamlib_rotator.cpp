@@ -23,6 +23,9 @@ Result<std::unique_ptr<HamlibRotator>> HamlibRotator::Open(const HamlibDevice& d
                                          [r](bool poll) { return r->Step(poll); }, [r] { r->Disconnect(); }});
         !started)
         return started.fault();
+    if (const rot_caps* caps = rot_get_caps(device.model); caps != nullptr && caps->model_name != nullptr)
+        for (const char* c = caps->model_name; *c != '\0'; ++c)
+            if (*c >= 0x20 && *c < 0x7F) r->modelName_ += *c;
     return rotator;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/fault.h"
 #include "platform/hamlib_link.h"
@@ -59,6 +60,8 @@ public:
     // from the last one sent.
     void SetWanted(AzEl wanted);
     RotatorReport Report() const;
+    // Hamlib's name of the model ("Dummy", "NET rotctl"), printable ASCII.
+    const std::string& ModelName() const { return modelName_; }
 
 private:
     HamlibRotator(HamlibDevice device, const HamlibTiming& timing);
@@ -68,6 +71,7 @@ private:
 
     const HamlibDevice device_;
     const HamlibTiming timing_;
+    std::string modelName_;
     s_rot* rot_ = nullptr;  // the rotator's thread's own
 
     mutable std::mutex mutex_;

@@ -13,6 +13,7 @@
 #include "platform/fault.h"
 #include "platform/ppdev_port.h"
 #include "platform/sim_card.h"
+#include "platform/station_links.h"
 
 namespace kiertola {
 
@@ -23,6 +24,8 @@ struct PortBackend {
     std::unique_ptr<PpdevSystem> system;  // ppdev: declared first, so that it outlives the port
     std::unique_ptr<PortIo> port;
     SimCard* sim = nullptr;  // the simulated card, when it is the backend
+    // The card with a Hamlib rotator behind it (--rotator), when it is the backend.
+    const DeviceLink* rotator = nullptr;
 };
 
 // Whether the text names a backend (ppdev: with a device path).

@@ -71,6 +71,17 @@ expect 5 'cannot write no-such-folder/port.txt' -- "$kiertola" --headless --dir 
     --port ppdev:/nonexistent/parport9 --port-trace no-such-folder/port.txt
 expect 6 'cannot open the printer port /nonexistent/parport9' -- "$kiertola" --headless --dir only-rit \
     --port ppdev:/nonexistent/parport9 --port-trace port.txt
+# --rotator: the card model with a Hamlib rotator behind it, steered through
+# the station's calibration. A calibration file missing or unusable, or a
+# rotator that does not open, is exit code 6, like a port that cannot be
+# claimed; the fault names the file or the model.
+expect 6 'SUUNTINA.DTA: the file is missing' -- "$kiertola" --headless --dir only-rit --rotator 1
+mkdir -p calibrated
+cp "$(dirname "$kiertola")"/demo/SUUNTIN[AE].DTA calibrated/
+expect 6 'Hamlib knows no rotator model 98765' -- "$kiertola" --headless --dir calibrated --rotator 98765
+head -c 20 "$(dirname "$kiertola")/demo/SUUNTINE.DTA" >calibrated/SUUNTINE.DTA
+expect 6 'SUUNTINE.DTA: the file is shorter than one record (26 bytes)' -- \
+    "$kiertola" --headless --dir calibrated --rotator 1
 # --dump and --screenshot are checked before the run: the script's first
 # line, a dump of its own, is never reached.
 printf 'dump ran.txt\nkey Space\nkey Enter\n' >dump-first.txt

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "antenna/rotator_card.h"
 #include "data/tool.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -246,6 +247,12 @@ Session& Session::SimCard(const std::vector<std::string>& commands) {
     return *this;
 }
 
+Session& Session::Rotator(const HamlibDevice& device, const HamlibTiming& timing) {
+    rotator_.emplace(device, timing);
+    settings_.realTime = true;
+    return *this;
+}
+
 int Session::Run() {
     return RunWith([this](Platform& platform) { outcome_ = RunKiertola(platform, parameters_); });
 }
@@ -270,7 +277,17 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
     }
     screen_->SetBell(front_.get());
     sim_ = nullptr;
-    if (simCommands_) {
+    rotatorCard_ = nullptr;
+    if (rotator_) {
+        auto card = OpenRotatorCard(
+            rotator_->first, Files(dir_), [this] { return front_->ElapsedMicros(); }, rotator_->second);
+        if (!card) {
+            ADD_FAILURE() << "the rotator: " << FormatFault(card.fault());
+            return -1;
+        }
+        rotatorCard_ = card->get();
+        card_ = std::move(*card);
+    } else if (simCommands_) {
         auto sim =
             std::make_unique<kiertola::SimCard>([this] { return front_->ElapsedMicros(); }, *simCommands_);
         sim_ = sim.get();
@@ -283,6 +300,7 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
     Platform platform{*screen_, *front_, files, *trace_};
     platform.adapter = adapter_;
     platform.maxElementAgeDays = maxElementAgeDays_;
+    platform.rotator = rotatorCard_;
     outcome_ = {};
     try {
         body(platform);

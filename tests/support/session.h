@@ -11,8 +11,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/hamlib_card.h"
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
 #include "platform/port_io.h"
@@ -74,6 +76,10 @@ public:
     // with the sim commands of the command line ("az stall @30"); the key
     // script's sim lines go to it.
     Session& SimCard(const std::vector<std::string>& commands = {});
+    // A Hamlib rotator behind the card model (--rotator), opened when the run
+    // starts from the calibration files of the directory, with the timing
+    // given (the program's own by default); the run follows the real clock.
+    Session& Rotator(const HamlibDevice& device, const HamlibTiming& timing = {});
 
     // --- the run ---------------------------------------------------------------
     int Run();  // the exit code
@@ -100,6 +106,8 @@ public:
     std::string ReadFile(const std::string& name) const;
     // The simulated card during and after the run, or null without SimCard().
     kiertola::SimCard* Sim() const { return sim_; }
+    // The card with the rotator behind it during and after the run, or null without Rotator().
+    HamlibCard* RotatorCard() const { return rotatorCard_; }
     bool Screenshot(const std::string& path) const { return WriteScreenPng(*screen_, path); }
     // The whole screen against tests/data/screens/NAME.txt: the text rows, then
     // the foreground colours and the backgrounds as one hex digit a cell (a
@@ -124,6 +132,8 @@ private:
     std::optional<std::vector<SimCommand>> simCommands_;  // with SimCard()
     std::unique_ptr<PortIo> card_;
     kiertola::SimCard* sim_ = nullptr;
+    std::optional<std::pair<HamlibDevice, HamlibTiming>> rotator_;  // with Rotator()
+    HamlibCard* rotatorCard_ = nullptr;
     std::unique_ptr<TracePort> trace_;
     RunOutcome outcome_;
 };

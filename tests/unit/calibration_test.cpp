@@ -45,6 +45,11 @@ TEST(Calibration, WorkedExamplesConvertBothWays) {
         {"back: 64", k, ConverterToAzimuth, 64, 270},
         {"back: 250 is 580, less 360", k, ConverterToAzimuth, 250, 220},
         {"back: 10", k, ConverterToAzimuth, 10, 180},
+        {"standing at 180: the low end itself, not pulled in", k, AzimuthToPosition, 180, 10},
+        {"north: standing at 359.9, by the high end, not pulled in", north, AzimuthToPosition, 359.9,
+         249.94533},
+        {"north: standing at 0, the low end", north, AzimuthToPosition, 0, 10},
+        {"standing at 270", k, AzimuthToPosition, 270, 64},
         {"elevation 45", k, ElevationToConverter, 45, 110},
         {"back: 20 is 0", k, ConverterToElevation, 20, 0},
         {"back: 200 is 90", k, ConverterToElevation, 200, 90},
@@ -125,6 +130,51 @@ TEST(LoadCalibration, MissingAndFaultyFilesAreReportedAndEndTheProgram) {
             << fresh.screen.TextDump();
         EXPECT_TRUE(fresh.screen.Shows(std::string("         Käytä ohjelmaa ") + c.program)) << c.what;
     }
+}
+
+// Read before the program runs (a rotator behind the card), a file that
+// LoadCalibration would report is a fault that names it and says why.
+TEST(ReadCalibration, FaultsNameTheFileAndWhy) {
+    struct Case {
+        const char* what;
+        void (*spoil)(AzimuthCalibration&, ElevationCalibration&);
+        bool writeAzimuth, writeElevation;
+        std::size_t elevationBytes;  // 0: the whole record
+        const char* fault;
+    };
+    const auto none = [](AzimuthCalibration&, ElevationCalibration&) {};
+    const Case cases[] = {
+        {"no azimuth file", none, false, true, 0, "SUUNTINA.DTA: the file is missing"},
+        {"no elevation file", none, true, false, 0, "SUUNTINE.DTA: the file is missing"},
+        {"a short elevation record", none, true, true, 25,
+         "SUUNTINE.DTA: the file is shorter than one record (26 bytes)"},
+        {"AzPerDegree 0", [](AzimuthCalibration& a, ElevationCalibration&) { a.AzPerDegree = 0; }, true, true,
+         0, "SUUNTINA.DTA record 0: cannot be used"},
+        {"AzHigh below AzLow", [](AzimuthCalibration& a, ElevationCalibration&) { a.AzHigh = 5; }, true, true,
+         0, "SUUNTINA.DTA record 0: cannot be used"},
+        {"ElPerDegree 0", [](AzimuthCalibration&, ElevationCalibration& e) { e.ElPerDegree = 0; }, true, true,
+         0, "SUUNTINE.DTA record 0: cannot be used"},
+    };
+    for (const Case& c : cases) {
+        testing::TempDir dir;
+        AzimuthCalibration az = ExampleAzimuth();
+        ElevationCalibration el = ExampleElevation();
+        c.spoil(az, el);
+        if (c.writeAzimuth) dir.Write(kAzimuthCalibrationFile, *EncodeAzimuthCalibration(az));
+        std::vector<uint8_t> elevation = *EncodeElevationCalibration(el);
+        if (c.elevationBytes > 0) elevation.resize(c.elevationBytes);
+        if (c.writeElevation) dir.Write(kElevationCalibrationFile, elevation);
+        const Result<CalibrationTables> read = ReadCalibration(Files(dir.path));
+        ASSERT_FALSE(read) << c.what;
+        EXPECT_NE(FormatFault(read.fault()).find(c.fault), std::string::npos)
+            << c.what << ": " << FormatFault(read.fault());
+    }
+    testing::TempDir dir;
+    dir.WriteCalibration(ExampleAzimuth(), ExampleElevation());
+    const Result<CalibrationTables> read = ReadCalibration(Files(dir.path));
+    ASSERT_TRUE(read) << FormatFault(read.fault());
+    EXPECT_EQ(read->AzSpan, 240);
+    EXPECT_EQ(read->Elevation.ElZero, 20);
 }
 
 TEST_F(LoadCalibrationTest, AShortRecordIsARunTimeReadError) {
