@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message_rows.h"
 #include "demo_run.h"
 #include "hamlib_daemons.h"
 #include "session.h"
@@ -44,6 +45,8 @@ struct Watch {
     double longestMovement = 0;  // seconds from a movement's start to its end
     uint64_t commandsBeforeLoss = 0;
     bool followed = false;  // the dummy stood at the satellite before the loss
+    // Row 23's lines of the loss and of the return, as they stood.
+    std::string lostLine, backLine;
 };
 
 bool Shows(const Session& s, int column, const std::string& text) {
@@ -124,6 +127,8 @@ protected:
                     return;
                 case Gone:
                     if (BothNotConnected(s) && w.shownLost == Clock::time_point{}) w.shownLost = now;
+                    if (w.lostLine.empty() && !s.RowTrimmed(kDeviceLineRow).empty())
+                        w.lostLine = s.RowTrimmed(kDeviceLineRow);
                     if (now - w.lost < kGone) return;
                     w.passesGone = passes - passesAtLoss;
                     w.goneSeconds = std::chrono::duration<double>(now - w.lost).count();
@@ -136,6 +141,7 @@ protected:
                     if (!p.rotator->Link().up || !BothReady(s)) return;
                     if (w.shownBack == Clock::time_point{}) w.shownBack = now;
                     if (now - w.shownBack < 3s) return;
+                    w.backLine = s.RowTrimmed(kDeviceLineRow);
                     phase = Done;
                     throw ProgramExit{0, "the test has seen the rotator back"};
                 case Done:
@@ -173,6 +179,10 @@ protected:
         EXPECT_NEAR(pace, kPassRate, kPassRate * 0.05)
             << w.passesGone << " passes in " << w.goneSeconds << " s";
         EXPECT_LT(w.shownBack - w.back, 20s);
+        // The loss and the return each told once on row 23.
+        EXPECT_EQ(w.lostLine,
+                  "Kääntäjä " + outer.Address() + " ei vastaa: yhteys katkesi, yhdistetään uudelleen");
+        EXPECT_EQ(w.backLine, "Kääntäjä " + outer.Address() + ": yhteys palasi");
     }
 };
 
