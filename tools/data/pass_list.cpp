@@ -27,9 +27,14 @@ SatelliteState LoopPosition(const ListedSatellite& satellite, const StationGeome
     const SatelliteConstants& c = satellite.constants;
     const double count = OrbitCountAt(e, c, day);
     if (OrbitNumberChanged(orientation, count)) {
+        // The loop's first reading of the clock, a whole second, in the revolution.
         const double revolutionStart =
             e.EpochDay + (std::trunc(count) - c.RevolutionAtEpoch) / c.MeanMotionNow;
-        OrientOrbit(orientation, e, c, count, std::max(startDay, std::min(day, revolutionStart)));
+        const int64_t micros = UtcMicrosOfDay(e, revolutionStart);
+        const double firstReading = TrackerTimeAt(e, FromMicros((micros + kMicrosPerSecond - 1) /
+                                                                kMicrosPerSecond * kMicrosPerSecond))
+                                        .CurrentDay;
+        OrientOrbit(orientation, e, c, count, std::max(startDay, std::min(day, firstReading)));
     }
     return PositionAt(satellite, station, orientation, day);
 }
