@@ -125,8 +125,9 @@ void SkyGrid(Screen& s, const PassList& list) {
     Circle(s, kCentreX, kCentreY, kHorizonRadius * 2 / 3, kRingColour);
     Circle(s, kCentreX, kCentreY, kHorizonRadius / 3, kRingColour);
     Circle(s, kCentreX, kCentreY, kHorizonRadius, kHorizonColour);
-    Label(s, kRingColour, kCentreX + 3, kCentreY - kHorizonRadius * 2 / 3 - 10, "30\xF8");
-    Label(s, kRingColour, kCentreX + 3, kCentreY - kHorizonRadius / 3 - 10, "60\xF8");
+    // The rings' elevations on the east axis, out of the way of the range end in the north.
+    Label(s, kRingColour, kCentreX + kHorizonRadius * 2 / 3 + 3, kCentreY + 4, "30\xF8");
+    Label(s, kRingColour, kCentreX + kHorizonRadius / 3 + 3, kCentreY + 4, "60\xF8");
     Label(s, kLabelColour, kCentreX - 4, kCentreY - kHorizonRadius - 14, "N");
     Label(s, kLabelColour, kCentreX - 4, kCentreY + kHorizonRadius + 6, "S");
     Label(s, kLabelColour, kCentreX + kHorizonRadius + 6, kCentreY - 4, "E");
