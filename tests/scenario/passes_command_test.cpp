@@ -11,8 +11,10 @@
 #include <functional>
 #include <iomanip>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "antenna/calibration.h"
 #include "core/number_format.h"
 #include "data/tool.h"
 #include "pass_scenarios.h"
@@ -317,6 +319,120 @@ TEST_F(DemoPasses, FaultsAreReportedAndNothingIsListed) {
     const data::PassList none = Make(Hours(24));
     ASSERT_FALSE(none.ok());
     EXPECT_NE(FormatFault(none.errors[0]).find("RADAT.SAT: cannot be read"), std::string::npos);
+}
+
+// Whether a pass's azimuth track goes through a direction: two steps of it
+// on either side of it, a quarter turn each way; nothing when a step swings
+// so far (over the zenith) that its way cannot be told.
+std::optional<bool> TrackCrosses(const data::ListedPass& p, double direction) {
+    for (std::size_t k = 1; k < p.track.size(); ++k) {
+        if (p.track[k].elevationWhole < 0 || p.track[k - 1].elevationWhole < 0) continue;
+        const double a = NormalDegrees(p.track[k - 1].azimuthWhole - direction);
+        const double b = NormalDegrees(p.track[k].azimuthWhole - direction);
+        const double turn = std::fabs(a - b);
+        if (turn > 90 && turn < 270) return std::nullopt;
+        if ((a > 270 && b < 90) || (a < 90 && b > 270)) return true;
+    }
+    return false;
+}
+
+// The rotator's range end: the demo's rotator turns from north round to
+// north, one calibrated with its low end at 180 degrees from south to south,
+// and without a calibration the list cannot tell.
+TEST_F(DemoPasses, APassCrossesTheRangeEndWhereItsTrackGoesThroughTheEndsDirection) {
+    struct Case {
+        const char* what;
+        const char* azimuthAtLow;
+        double direction;
+    };
+    for (const Case& c :
+         {Case{"north", "azimuth_at_low = 0", 0}, Case{"south", "azimuth_at_low = 180", 180}}) {
+        SCOPED_TRACE(c.what);
+        WriteDemoFilesWith(s, "azimuth_at_low = 0", c.azimuthAtLow);
+        const data::PassList list = Make(Hours(24));
+        ASSERT_TRUE(list.calibration.has_value());
+        int crossing = 0, told = 0;
+        for (const data::ListedPass& p : list.passes) {
+            if (p.setBeyondLimit) continue;
+            ASSERT_TRUE(p.crossesRangeEnd.has_value());
+            const std::optional<bool> expected = TrackCrosses(p, c.direction);
+            if (!expected) continue;
+            ++told;
+            EXPECT_EQ(*p.crossesRangeEnd, *expected) << data::UtcText(p.aosUtc) << " " << p.aosAzimuth << " "
+                                                     << p.peakAzimuth << " " << p.losAzimuth;
+            crossing += *expected;
+        }
+        EXPECT_GT(told, 60);
+        EXPECT_GT(crossing, 10);
+        EXPECT_LT(crossing, told - 10);
+    }
+    std::filesystem::remove(s.Dir() / "SUUNTINA.DTA");
+    const data::PassList none = Make(Hours(24));
+    EXPECT_FALSE(none.calibration.has_value());
+    for (const data::ListedPass& p : none.passes) EXPECT_FALSE(p.crossesRangeEnd.has_value());
+    EXPECT_NE(data::PassListText(none).find("No rotator calibration"), std::string::npos);
+}
+
+// FO-29's schedule by time (A from 06:00 to 12:00 UTC on 25 November, D
+// to midnight, A again to noon on the 26th): each pass's mode is the
+// period running at its highest point, and none after the last one.
+TEST_F(DemoPasses, TheModeIsThePeriodRunningAtTheHighestPoint) {
+    data::PassesOptions o = Hours(48);
+    o.select = {"FO-29"};
+    const data::PassList list = Make(o);
+    ASSERT_GT(list.passes.size(), 15u);
+    const int64_t midnight = ToMicros({2026, 11, 26, 0, 0, 0, 0}),
+                  noon = ToMicros({2026, 11, 26, 12, 0, 0, 0});
+    std::set<std::string> modes;
+    for (const data::ListedPass& p : list.passes) {
+        const std::string expected = p.peakUtc < midnight ? "D" : p.peakUtc < noon ? "A" : "";
+        EXPECT_EQ(p.mode, expected) << data::UtcText(p.peakUtc);
+        modes.insert(p.mode);
+    }
+    EXPECT_EQ(modes, (std::set<std::string>{"", "A", "D"}));
+}
+
+// AO-10's schedule by orbit phase: the mode of its pass is the one the
+// tracker itself shows on row 1 when it runs at the pass's highest point.
+TEST_F(DemoPasses, ThePhaseModeIsTheOneTheTrackerShowsAtTheHighestPoint) {
+    data::PassesOptions o = Hours(24);
+    o.select = {"AO-10"};
+    const data::PassList list = Make(o);
+    ASSERT_FALSE(list.passes.empty());
+    const data::ListedPass& p = list.passes.front();
+    Session tracker;
+    WriteDemoFiles(tracker);
+    tracker.PassRate(1);
+    AnswerStartUp(tracker, {{3}, 0, FormatDateTime(FromMicros(p.peakUtc + 2 * 3600 * kSecond))});
+    tracker.Until("annetaan k/e ?").Key("e");
+    Program program;
+    int shown = 0;
+    RunWatched(tracker, program, [&](const Program& pr, PassEnd end) {
+        if (end == PassEnd::Paced && pr.passes.SearchIdle && pr.satellite.state.ElevationWhole >= 0 &&
+            ++shown == 3)
+            throw StopRun{};
+    });
+    const std::string row1 = tracker.Row(1);
+    EXPECT_EQ(row1.substr(0, 4), "Mode") << row1;
+    EXPECT_EQ(row1.substr(35, 2), Cp437ToUtf8(p.mode) + " ") << row1;
+    EXPECT_FALSE(p.mode.empty());
+}
+
+// Passes of two satellites that share some time are marked on both; the
+// geostationary satellite's, up the whole time, on neither.
+TEST_F(DemoPasses, OverlappingPassesAreMarkedOnBoth) {
+    const data::PassList list = Make(Hours(24));
+    int overlaps = 0;
+    for (std::size_t i = 0; i < list.passes.size(); ++i)
+        for (std::size_t j = 0; j < list.passes.size(); ++j) {
+            const data::ListedPass &a = list.passes[i], &b = list.passes[j];
+            const bool shared = i != j && a.satellite != b.satellite && !a.setBeyondLimit &&
+                                !b.setBeyondLimit && a.aosUtc < b.losUtc && b.aosUtc < a.losUtc;
+            EXPECT_EQ(std::count(a.overlaps.begin(), a.overlaps.end(), j), shared ? 1 : 0)
+                << data::UtcText(a.aosUtc) << " " << data::UtcText(b.aosUtc);
+            overlaps += shared;
+        }
+    EXPECT_GT(overlaps, 40);
 }
 
 }  // namespace
