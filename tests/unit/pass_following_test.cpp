@@ -1,4 +1,4 @@
-#include "program/pass_following.h"
+#include "orbit/pass_following.h"
 
 #include <gtest/gtest.h>
 

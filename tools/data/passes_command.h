@@ -27,7 +27,7 @@
 #include "data/kinds.h"
 #include "data/pass_list.h"
 #include "platform/clock.h"
-#include "program/pass_following.h"
+#include "orbit/pass_following.h"
 
 namespace kiertola::data {
 

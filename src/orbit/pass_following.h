@@ -1,10 +1,13 @@
 // Which parts of a pair's passes the two-satellite alternation follows, as
-// its rules (alternation.h) make of them, for a list of coming passes.
+// its rules (program/alternation.h) make of them, for a list of coming
+// passes, and the margin before slot 1's rise at which they take it.
 #pragma once
 
 #include <vector>
 
 namespace kiertola {
+
+inline constexpr double kRiseMarginDays = 0.0014;  // 2.016 minutes before a rise
 
 // A stretch of time in days, on any one scale.
 struct DaySpan {

@@ -1,8 +1,7 @@
-#include "program/pass_following.h"
+#include "orbit/pass_following.h"
 
 #include <algorithm>
 
-#include "program/alternation.h"
 
 namespace kiertola {
 
