@@ -43,23 +43,6 @@ Point SkyPoint(double azimuthDeg, double elevationDeg) {
             kCentreY - static_cast<int>(std::lround(r * std::cos(a)))};
 }
 
-// A circle of pixels (the midpoint algorithm), in the colour.
-void Circle(Screen& s, int cx, int cy, int r, int colour) {
-    int x = r, y = 0, error = 1 - r;
-    while (x >= y) {
-        for (const auto& [dx, dy] :
-             {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}})
-            s.PutPixel(cx + dx, cy + dy, colour);
-        ++y;
-        if (error < 0) {
-            error += 2 * y + 1;
-        } else {
-            --x;
-            error += 2 * (y - x) + 1;
-        }
-    }
-}
-
 void LineIn(Screen& s, int colour, Point a, Point b) {
     s.SetColor(colour);
     s.Line(a.x, a.y, b.x, b.y);
@@ -119,12 +102,19 @@ int64_t TickMinutes(int64_t length) {
     return 240;
 }
 
+// A circle: the rim of a disc of the background, drawn before what lies inside it.
+void Ring(Screen& s, int colour, int radius) {
+    s.SetColor(colour);
+    s.SetFillColor(kBlack);
+    s.FillDisc(kCentreX, kCentreY, radius);
+}
+
 void SkyGrid(Screen& s, const PassList& list) {
+    Ring(s, kHorizonColour, kHorizonRadius);
+    Ring(s, kRingColour, kHorizonRadius * 2 / 3);
+    Ring(s, kRingColour, kHorizonRadius / 3);
     LineIn(s, kRingColour, SkyPoint(0, 0), SkyPoint(180, 0));
     LineIn(s, kRingColour, SkyPoint(90, 0), SkyPoint(270, 0));
-    Circle(s, kCentreX, kCentreY, kHorizonRadius * 2 / 3, kRingColour);
-    Circle(s, kCentreX, kCentreY, kHorizonRadius / 3, kRingColour);
-    Circle(s, kCentreX, kCentreY, kHorizonRadius, kHorizonColour);
     // The rings' elevations on the east axis, out of the way of the range end in the north.
     Label(s, kRingColour, kCentreX + kHorizonRadius * 2 / 3 + 3, kCentreY + 4, "30\xF8");
     Label(s, kRingColour, kCentreX + kHorizonRadius / 3 + 3, kCentreY + 4, "60\xF8");

@@ -82,29 +82,36 @@ def window_passes(ts, station, sat):
     return found
 
 
-def main():
-    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("setup", help="the demo's station.toml")
-    p.add_argument("outdir", help="folder for pass_list.csv")
-    a = p.parse_args()
-    setup_path = pathlib.Path(a.setup)
-    setup = tomllib.loads(setup_path.read_text())
+def demo_station(setup):
     first = setup["station"][0]
-    station = wgs84.latlon(first["latitude"], first["longitude"], elevation_m=first["height_metres"])
-    sets = {}
+    return wgs84.latlon(first["latitude"], first["longitude"], elevation_m=first["height_metres"])
+
+
+def demo_sets(setup, folder):
+    """The set-up's satellites as (stored name, line 1, line 2), in its order."""
+    lines = {}
     for tle in setup["elements"]["tle"]:
-        for name, l1, l2 in read_tle(setup_path.parent / tle):
-            sets[name] = (l1, l2)
+        for name, l1, l2 in read_tle(folder / tle):
+            lines[name] = (l1, l2)
+    return [(c.get("as", c["name"]), *lines[c["name"]]) for c in setup["elements"]["satellites"]]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("setup", help="the demo's station.toml")
+    parser.add_argument("outdir", help="folder for pass_list.csv")
+    args = parser.parse_args()
+    setup_path = pathlib.Path(args.setup)
+    setup = tomllib.loads(setup_path.read_text())
+    station = demo_station(setup)
     ts = load.timescale()
-    outdir = pathlib.Path(a.outdir)
+    outdir = pathlib.Path(args.outdir)
     outdir.mkdir(parents=True, exist_ok=True)
     rows = 0
     with open(outdir / "pass_list.csv", "w", newline="\n") as f:
         f.write("satellite,aos_utc,max_utc,max_el,los_utc,up_at_start\n")
-        for chosen in setup["elements"]["satellites"]:
-            l1, l2 = sets[chosen["name"]]
-            stored = chosen.get("as", chosen["name"])
-            found = window_passes(ts, station, EarthSatellite(l1, l2, chosen["name"], ts))
+        for stored, l1, l2 in demo_sets(setup, setup_path.parent):
+            found = window_passes(ts, station, EarthSatellite(l1, l2, stored, ts))
             for rise, top, top_el, los, at_start in found:
                 f.write(f"{stored},{utc_text(rise)},{utc_text(top)},{top_el:.3f},"
                         f"{utc_text(los) if los is not None else ''},{'yes' if at_start else 'no'}\n")
