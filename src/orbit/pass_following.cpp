@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace kiertola {
 
 std::vector<std::vector<DaySpan>> FollowedSlot2Parts(const std::vector<DaySpan>& slot1Passes,

@@ -26,8 +26,8 @@
 #include "core/pair_file.h"
 #include "data/kinds.h"
 #include "data/pass_list.h"
-#include "platform/clock.h"
 #include "orbit/pass_following.h"
+#include "platform/clock.h"
 
 namespace kiertola::data {
 
