@@ -196,7 +196,7 @@ void AzimuthStep(AntennaState& a, SupervisionState& sup, PortCard& card, Platfor
     if (!a.AutoAz) return;
     if (a.SendAz) {
         const double value = AzimuthToConverter(a.Calibration, a.AzCommand);
-        if (std::fabs(value - a.LastAzValue) > a.Calibration.AzSpan / 2)
+        if (LongWayRound(a.Calibration, a.LastAzValue, value))
             SetLongWay(sup, kAzimuthAxis, AzimuthTravel(a.Calibration));
         a.LastAzValue = value;
         WriteAxisConverter(card, p, kAzimuthAxis, ConverterByte(value));

@@ -3,6 +3,8 @@
 // between degrees and the 8-bit units of the axis converters.
 #pragma once
 
+#include <cmath>
+
 #include "antenna/calibration_file.h"
 #include "platform/fault.h"
 #include "platform/files.h"
@@ -44,6 +46,12 @@ double AzimuthToConverter(const CalibrationTables& k, double azimuthDeg);
 // reads as standing there.
 double AzimuthToPosition(const CalibrationTables& k, double azimuthDeg);
 double ConverterToAzimuth(const CalibrationTables& k, double value);
+// A command from one azimuth converter value to the next that jumps by more
+// than half the range: the rotator turns the long way round, through the
+// range's end.
+inline bool LongWayRound(const CalibrationTables& k, double fromValue, double toValue) {
+    return std::fabs(toValue - fromValue) > k.AzSpan / 2;
+}
 // For an elevation the caller has limited to 0..ElMax.
 double ElevationToConverter(const CalibrationTables& k, double elevationDeg);
 double ConverterToElevation(const CalibrationTables& k, double value);

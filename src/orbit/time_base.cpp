@@ -212,6 +212,10 @@ void StartTime(TimeBase& time, Platform& platform, const ClockSettings& settings
         ReportStartBeforeEpoch(platform.screen);
         throw ProgramExit{0, "start before the epoch of the elements"};
     }
+    BeginAtStartReading(time);
+}
+
+void BeginAtStartReading(TimeBase& time) {
     time.CurrentDay = time.StartDay;
     time.ClockDayBase = std::trunc(time.CurrentDay + 0.0003);
     time.Clock = {time.Utc.Day, time.Utc.Month, time.Utc.Year};

@@ -79,6 +79,10 @@ void ReadClock(TimeBase& time, Platform& platform, const ClockSettings& settings
 // then CurrentDay, ClockDayBase, the display date and StartLeap.
 void StartTime(TimeBase& time, Platform& platform, const ClockSettings& settings, const ElementSet& elements,
                double elevationWhole);
+// What the start-time set-up makes of its reading once the epoch check has
+// passed: CurrentDay at the reading, the display clock's day and date, and
+// StartLeap.
+void BeginAtStartReading(TimeBase& time);
 // The report of a start before the epoch, on a cleared text screen; the caller ends the program.
 void ReportStartBeforeEpoch(Screen& screen);
 

@@ -12,12 +12,11 @@
 // set-up (which arms the rise switch unless the change was marked Switched).
 #pragma once
 
+#include "orbit/pass_following.h"
 #include "platform/platform.h"
 #include "program/program.h"
 
 namespace kiertola {
-
-inline constexpr double kRiseMarginDays = 0.0014;  // 2.016 minutes before a rise
 
 enum class SatelliteChange {
     None,

@@ -14,6 +14,8 @@
 
 #include "config/station_file.h"
 #include "data/demo_command.h"
+#include "data/pass_pictures.h"
+#include "data/passes_command.h"
 #include "data/tables_command.h"
 #include "data/time_check.h"
 #include "data/tool.h"
@@ -29,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kExitFaults = 1;
-constexpr int kExitUsage = 2;
+// kExitUsage (2) is the tracker's own, platform/platform.h.
 
 // A subcommand's work once its options are read; it returns the exit code.
 using Run = std::function<int()>;
@@ -296,6 +298,67 @@ Run DeclareTables(CLI::App& command) {
     };
 }
 
+// "YYYY-MM-DD HH:MM", or with ":SS".
+std::optional<LocalDateTime> ParseFromTime(const std::string& text) {
+    return ParseDateTime(text.size() == 16 ? text + ":00" : text);
+}
+
+Run DeclarePasses(CLI::App& command) {
+    struct Options {
+        PassesOptions passes;
+        std::string dir, from, plot;
+        bool csv = false;
+    };
+    const auto o = std::make_shared<Options>();
+    PassesOptions& p = o->passes;
+    command.add_option("dir", o->dir, "The working directory with ASETUS.DTA, RADAT.SAT and ZAD.DTA")
+        ->required();
+    command
+        .add_option("--hours", p.hours,
+                    "Hours of the window from --from, 1.." + std::to_string(kMostPassHours) + " (default " +
+                        std::to_string(kDefaultPassHours) + ")")
+        ->check(CLI::Range(1, kMostPassHours));
+    command.add_option("--from", o->from, "The window's start, \"YYYY-MM-DD HH:MM\" UTC (default: now)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseFromTime(text) ? std::string()
+                                           : "\"" + text + "\" is not a UTC time YYYY-MM-DD HH:MM";
+            },
+            "TIME"));
+    command
+        .add_option("--min-el", p.minElevation, "Only passes at least this high, 0..90 degrees (default 0)")
+        ->check(CLI::Range(0.0, 90.0));
+    command.add_option("--select,-s", p.select, "A satellite by its stored name (repeat; default: all)");
+    command.add_option("--station", p.station, "The station's slot in ZAD.DTA, 1..6 (default 1)")
+        ->check(CLI::Range(1, kStationSlots));
+    command
+        .add_option("--pair", p.pair,
+                    "A stored pair of PARIVAL.DTA, 1..25: its satellites listed, and which one the "
+                    "alternation follows where their passes overlap")
+        ->check(CLI::Range(kFirstPairRecord, kLastPairRecord));
+    command.add_flag("--csv", o->csv, "Write the list as CSV, with a header row, instead of text");
+    command.add_option("--plot", o->plot,
+                       "FILE.png: the first pass's sky plot (and FILE-day-*.png, the day charts); a "
+                       "directory: a sky plot of every pass and a day chart of every 24 hours");
+    return [o] {
+        PassesOptions options = o->passes;
+        options.dir = o->dir;
+        if (!o->from.empty()) options.from = ParseFromTime(o->from);
+        const PassList list = MakePassList(options, UtcNow());
+        PrintWarnings(list.warnings);
+        for (const auto& e : list.errors) std::cerr << FormatFault(e) << "\n";
+        if (!list.ok()) return kExitFaults;
+        std::cout << (o->csv ? PassListCsv(list) : PassListText(list));
+        if (o->plot.empty()) return 0;
+        const PicturesResult pictures = WritePassPictures(list, o->plot);
+        for (const auto& [path, bytes] : pictures.written)
+            std::cerr << EscapeControls(path) << " (" << bytes << " bytes)\n";
+        PrintWarnings(pictures.warnings);
+        for (const auto& e : pictures.errors) std::cerr << FormatFault(e) << "\n";
+        return pictures.errors.empty() ? 0 : kExitFaults;
+    };
+}
+
 // The folder of this program, from which it finds the demo's sources.
 fs::path ProgramFolder() {
     std::error_code ec;
@@ -354,6 +417,7 @@ const Subcommand kSubcommands[] = {
     {"dump", "Dump a data file or a whole directory back to its readable form", DeclareDump},
     {"check", "Check the data files of a working directory", DeclareCheck},
     {"tables", "Make tracking tables (.LOC) for the F9 browser in a directory", DeclareTables},
+    {"passes", "List the passes of a directory's satellites over a window, with sky plots", DeclarePasses},
     {"demo", "Write the demo station's data files, from the installed demo, into a directory", DeclareDemo},
 };
 

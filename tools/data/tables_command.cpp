@@ -7,6 +7,7 @@
 #include "config/configuration_record.h"
 #include "config/station.h"
 #include "core/number_format.h"
+#include "data/station_directory.h"
 #include "data/tool.h"
 #include "orbit/elements_file.h"
 #include "orbit/propagation.h"
@@ -60,31 +61,8 @@ std::string TitleLine(const std::string& name, const Station& station, int stepS
            cp437("), askel ").str() + std::to_string(stepSeconds) + " s";
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
-template <class Record, std::size_t Size, class Decode>
-std::optional<Record> ReadRecordAt(const Files& files, const char* name, std::size_t k, Decode decode) {
-    TypedFile file = files.OpenTyped(name, Size);
-    std::array<uint8_t, Size> bytes{};
-    if (!file.IsOpen() || file.Read(k, bytes) != ReadStatus::Ok) return std::nullopt;
-    return decode(bytes);
-}
-
 std::size_t TextBytes(const std::string& line) {
     return line.size() + 2;  // CR LF
-}
-
-// A fault of a file of the directory.
-SourceFault FileFault(const std::filesystem::path& file, std::string message) {
-    SourceFault f;
-    f.file = file.string();
-    f.message = std::move(message);
-    return f;
 }
 
 // Why a table is not made, and what would make one.
@@ -197,61 +175,16 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
         result.errors.push_back(Fault("--from " + o.from + ": not a date YYYY-MM-DD"));
     if (!result.ok()) return result;
 
-    const Files files(o.dir);
     // The browser looks for the PC's date, whose clock runs the configured
     // hours ahead of UTC.
-    const auto configuration = ReadRecordAt<ConfigurationRecord, kConfigurationRecordSize>(
-        files, kConfigurationFile, 0, DecodeConfigurationRecord);
-    if (!configuration) {
-        result.errors.push_back(FileFault(
-            o.dir / kConfigurationFile, "cannot be read; its time difference gives the days of the tables"));
-        return result;
-    }
-    const int timeDifference = configuration->TimeDifference;
+    const std::optional<StationDirectory> directory = ReadStationDirectory(
+        o.dir, o.station, o.select, "its time difference gives the days of the tables", result.errors);
+    if (!directory) return result;
+    const int timeDifference = directory->timeDifference;
     const TableDays days{from.value_or(FromMicros(ToMicros(nowUtc) + timeDifference * kMicrosPerHour)),
                          timeDifference, o.days};
-
-    const auto stationRecord = ReadRecordAt<StationRecord, kStationRecordSize>(
-        files, kStationFile, static_cast<std::size_t>(o.station - 1), DecodeStationRecord);
-    if (!stationRecord || IsEmptySlot(*stationRecord)) {
-        result.errors.push_back(
-            FileFault(o.dir / kStationFile, "no station in slot " + std::to_string(o.station)));
-        return result;
-    }
-    if (const Result<void> usable = CheckStation(*stationRecord); !usable) {
-        result.errors.push_back(Fault((o.dir / kStationFile).string() + " slot " + std::to_string(o.station) +
-                                      ": " + usable.fault().message));
-        return result;
-    }
-    const Station station = StationFromRecord(*stationRecord);
-
-    std::vector<ElementsRecord> satellites;
-    for (std::size_t k = 0; k < kElementsSlots; ++k) {
-        const auto record =
-            ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, kElementsFile, k, DecodeElementsRecord);
-        if (!record) {
-            if (k == 0) result.errors.push_back(FileFault(o.dir / kElementsFile, "cannot be read"));
-            break;
-        }
-        if (!IsEmptySlot(*record)) satellites.push_back(*record);
-    }
-    std::vector<ElementsRecord> chosen;
-    for (const std::string& typed : o.select) {
-        const std::string wanted = Utf8ToCp437(typed).value_or(typed);
-        const auto exact = std::find_if(satellites.begin(), satellites.end(),
-                                        [&](const ElementsRecord& r) { return r.Name == wanted; });
-        const auto any =
-            exact != satellites.end()
-                ? exact
-                : std::find_if(satellites.begin(), satellites.end(),
-                               [&](const ElementsRecord& r) { return SameNoCase(r.Name, wanted); });
-        if (any == satellites.end())
-            result.errors.push_back(Fault("--select " + typed + ": no such satellite in RADAT.SAT"));
-        else if (std::find(chosen.begin(), chosen.end(), *any) == chosen.end())
-            chosen.push_back(*any);
-    }
-    if (o.select.empty()) chosen = satellites;
-    if (!result.ok()) return result;
+    const Station& station = directory->station;
+    const std::vector<ElementsRecord>& chosen = directory->satellites;
 
     std::vector<std::string> taken;
     for (const ElementsRecord& record : chosen) {
