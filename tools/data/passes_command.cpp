@@ -117,22 +117,6 @@ bool CrossesRangeEnd(const CalibrationTables& k, const ListedSatellite& satellit
     return false;
 }
 
-std::optional<CalibrationTables> ReadCalibration(const Files& files) {
-    const auto azimuth = ReadRecordAt<AzimuthCalibration, kAzimuthCalibrationRecordSize>(
-        files, kAzimuthCalibrationFile, 0, DecodeAzimuthCalibration);
-    const auto elevation = ReadRecordAt<ElevationCalibration, kElevationCalibrationRecordSize>(
-        files, kElevationCalibrationFile, 0, DecodeElevationCalibration);
-    // As the tracker's start-up: records it could not convert with are none.
-    if (!azimuth || !elevation || azimuth->AzPerDegree == 0 || !(azimuth->AzHigh > azimuth->AzLow) ||
-        elevation->ElPerDegree == 0)
-        return std::nullopt;
-    CalibrationTables k;
-    k.Azimuth = *azimuth;
-    k.Elevation = *elevation;
-    k.AzSpan = k.Azimuth.AzHigh - k.Azimuth.AzLow;
-    return k;
-}
-
 // The mode the schedule shows at the pass's highest point: the phase
 // entry's name, or the running period's mark.
 std::string ModeAtPeak(const ModeSchedule& schedule, const ListedSatellite& satellite,
@@ -329,7 +313,8 @@ PassList MakePassList(const PassesOptions& o, const LocalDateTime& nowUtc) {
     list.toUtc = list.fromUtc + o.hours * kMicrosPerHour;
 
     const Files files(o.dir);
-    list.calibration = ReadCalibration(files);
+    // As the tracker's start-up: records it could not convert with are none.
+    if (auto calibration = ReadCalibration(files)) list.calibration = *calibration;
     const StationGeometry& station = list.station.Geometry;
     Screen scratch;
     std::vector<ListedPass> all;
