@@ -14,6 +14,8 @@
 #include "kind_build.h"
 #include "loopback_http.h"
 #include "orbit/tle.h"
+#include "orbit/tle_file.h"
+#include "platform/files.h"
 #include "session.h"
 
 namespace kiertola::testing {
@@ -514,8 +516,20 @@ TEST_F(FreshSets, UpdateRefreshesTheSetsOfTheSatellitesHeldAndKeepsTheRest) {
     const data::FileSet after = Contents(station);
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [name, bytes] : before) {
-        if (name != "RADAT.SAT") {
+        if (name != "RADAT.SAT" && name != "RADAT.TLE") {
             EXPECT_EQ(after.at(name), bytes) << name;
+        }
+    }
+    // RADAT.TLE keeps in step: the two new sets' own lines in their slots, the other entries as they were.
+    const auto entries = [](const std::string& text) { return TleFileEntries(SplitTextLines(text)); };
+    const auto linesNow = entries(after.at("RADAT.TLE")), linesWas = entries(before.at("RADAT.TLE"));
+    const TleParse sent = ParseTle(newer, "newer.tle");
+    ASSERT_EQ(sent.sets.size(), 2u);
+    EXPECT_EQ(linesNow[0], (TleFileEntry{"ISS", sent.sets[0].Line1, sent.sets[0].Line2}));
+    EXPECT_EQ(linesNow[8], (TleFileEntry{"SO-50", sent.sets[1].Line1, sent.sets[1].Line2}));
+    for (std::size_t slot = 1; slot < 49; ++slot) {
+        if (slot != 8) {
+            EXPECT_EQ(linesNow[slot], linesWas[slot]) << slot;
         }
     }
     const std::string &was = before.at("RADAT.SAT"), &now = after.at("RADAT.SAT");

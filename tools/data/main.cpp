@@ -186,11 +186,10 @@ Run DeclareUpdate(CLI::App& command) {
         if (counts[UpdateOutcome::Ambiguous])
             std::cout << ", " << counts[UpdateOutcome::Ambiguous] << " not updated";
         std::cout << "\n";
-        if (result.files.empty()) {
+        if (!result.files.count(kElementsFile))
             std::cout << EscapeControls((fs::path(o->dir) / kElementsFile).string())
                       << " is left as it was: no newer set\n";
-            return 0;
-        }
+        if (result.files.empty()) return 0;
         return Write(o->dir, result.files);
     };
 }
