@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     Platform platform{screen, *front, files, *port};
     platform.adapter = options->adapter;
     platform.maxElementAgeDays = options->maxElementAgeDays;
+    platform.orbitModel = options->orbitModel;
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);

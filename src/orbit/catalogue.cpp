@@ -73,6 +73,7 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
         return ElementsLoad::Refused;
     }
     state.set = set;
+    state.record = record;
     state.loaded = true;
     return ElementsLoad::Loaded;
 }

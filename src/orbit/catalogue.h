@@ -41,6 +41,7 @@ std::optional<std::vector<ElementsRecord>> ReadElementSlots(Platform& p);
 struct ElementsState {
     int rememberedSlot = 0;
     ElementSet set;
+    ElementsRecord record;  // the slot as RADAT.SAT stores it, for the TLE lines beside it
     bool loaded = false;
 };
 

@@ -110,7 +110,9 @@ void SatelliteSetUp(Program& program, Platform& p) {
     ClearMessageRow(s, rows.row1);
     StartSatelliteFrequencies(program.frequencies, p, rows, name);
     ResetReceiverControl(program.receiver, program.card, p);
-    // The element-set line for 2 s, with the age of an old set by the PC clock's UTC.
+    // The orbit model's line on row 2 beside the element-set line, which
+    // stands for 2 s with the age of an old set by the PC clock's UTC.
+    std::optional<Sgp4Model> sgp4 = ChooseSatelliteModel(program.orbit, p, rows, sat.elements);
     const int64_t utc =
         ToMicros(p.clock().Now()) - int64_t{program.configuration.TimeDifference} * 3600 * 1'000'000;
     ShowEpochLine(p, rows, name, sat.elements.set,
@@ -147,6 +149,7 @@ void SatelliteSetUp(Program& program, Platform& p) {
     // The per-satellite constants; the footprint takes its own from the orbit size.
     sat.constants =
         PrepareSatellite(sat.elements.set, sat.time.CurrentDay, program.station.Geometry, sat.attitude);
+    sat.constants.Sgp4 = std::move(sgp4);
     ResetOrbitNumber(sat.orientation);
     if (program.tracking.SwitchState == Switching::Switched) program.tracking.SwitchState = Switching::Redraw;
 }
@@ -162,6 +165,8 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     // The satellite at CurrentDay.
     ComputeSatellite(sat.time, sat.elements.set, sat.constants, sat.orientation, sat.state,
                      program.station.Geometry);
+    FallBackOnSgp4Error(program.orbit, p, program.rows, sat.elements, sat.constants.Sgp4,
+                        sat.state.Sgp4Fault);
     const SatelliteState& st = sat.state;
     // Equal pair names; the pass prediction control, which during a search
     // ends the pass here; the alternation rules 1 and 2.
