@@ -90,6 +90,29 @@ SlotLines CompareSlotLines(const ElementsRecord& record, const TleFileEntry& ent
     return out;
 }
 
+std::string Sgp4UnavailableText(Sgp4Unavailable why, Sgp4Error error) {
+    switch (why) {
+        case Sgp4Unavailable::None:
+            return "SGP4 follows it";
+        case Sgp4Unavailable::NoTleFile:
+            return "there is no RADAT.TLE";
+        case Sgp4Unavailable::NoLines:
+            return "RADAT.TLE holds no lines for its slot";
+        case Sgp4Unavailable::FaultyLines:
+            return "RADAT.TLE's lines for its slot are faulty";
+        case Sgp4Unavailable::OtherSatellite:
+            return "RADAT.TLE's lines for its slot are another satellite's";
+        case Sgp4Unavailable::OtherEpoch:
+            return "RADAT.TLE's lines for its slot are of another epoch";
+        case Sgp4Unavailable::OtherSet:
+            return "RADAT.TLE's lines for its slot are not the set RADAT.SAT holds";
+        case Sgp4Unavailable::ModelError:
+            return "SGP4 gives error " + std::to_string(static_cast<int>(error)) + ", " +
+                   std::string(Sgp4ErrorText(error));
+    }
+    return {};
+}
+
 Sgp4Choice Sgp4ForSlot(const ElementsRecord& record, const std::optional<std::vector<TleFileEntry>>& entries,
                        int slot) {
     Sgp4Choice choice;

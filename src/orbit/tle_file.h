@@ -83,6 +83,9 @@ struct Sgp4Choice {
     Sgp4Unavailable why = Sgp4Unavailable::None;
     Sgp4Error error = Sgp4Error::None;  // with ModelError
 };
+// Why, in the data tool's words: "RADAT.TLE holds no lines for the slot".
+std::string Sgp4UnavailableText(Sgp4Unavailable why, Sgp4Error error = Sgp4Error::None);
+
 // SGP4's model for a slot from RADAT.TLE's entries (nothing: no file).
 Sgp4Choice Sgp4ForSlot(const ElementsRecord& record, const std::optional<std::vector<TleFileEntry>>& entries,
                        int slot);

@@ -263,6 +263,7 @@ Run DeclareTables(CLI::App& command) {
     struct Options {
         TablesOptions tables;
         std::string dir;
+        std::string orbit;
     };
     const auto o = std::make_shared<Options>();
     TablesOptions& t = o->tables;
@@ -287,9 +288,19 @@ Run DeclareTables(CLI::App& command) {
             "DATE"));
     command.add_option("--station", t.station, "The station's slot in ZAD.DTA, 1..6 (default 1)")
         ->check(CLI::Range(1, kStationSlots));
+    command
+        .add_option("--orbit", o->orbit,
+                    "The orbit model: builtin or sgp4 (SGP4 on RADAT.TLE's lines); default: the "
+                    "directory's RATAMALL.TXT, else builtin, as the tracker takes it")
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return OrbitModelNamed(name) ? std::string() : "builtin or sgp4 expected";
+            },
+            "MODEL"));
     return [o] {
         TablesOptions options = o->tables;
         options.dir = o->dir;
+        if (!o->orbit.empty()) options.orbit = OrbitModelNamed(o->orbit);
         const TablesResult result = MakeTables(options, UtcNow());
         return Finish(result.warnings, result.errors, options.dir, result.files);
     };

@@ -9,8 +9,10 @@
 #include "core/number_format.h"
 #include "data/tool.h"
 #include "orbit/elements_file.h"
+#include "orbit/orbit_model_file.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
+#include "orbit/tle_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "tables/table_browser.h"
@@ -117,8 +119,10 @@ double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc) {
 }
 
 TableLines MakeTableLines(const std::string& name, const ElementSet& set, const Station& station,
-                          const TableDays& days, int stepSeconds, std::size_t byteLimit) {
+                          const TableDays& days, int stepSeconds, std::size_t byteLimit,
+                          const std::optional<Sgp4Model>& sgp4) {
     TableLines table;
+    std::optional<Sgp4Model> model = sgp4;
     table.lines = {TitleLine(name, station, stepSeconds), HeaderLine()};
     std::size_t bytes = TextBytes(table.lines[0]) + TextBytes(table.lines[1]);
     const int64_t first = ToMicros({days.first.year, days.first.month, days.first.day, 0, 0, 0, 0});
@@ -135,10 +139,14 @@ TableLines MakeTableLines(const std::string& name, const ElementSet& set, const 
             const double day = TrackerDayAt(set, utc);
             // The tracker does not start before the epoch of the elements.
             if (day < set.EpochDay) continue;
-            const SatelliteConstants constants =
-                PrepareSatellite(set, day, station.Geometry, AttitudeState{});
+            SatelliteConstants constants = PrepareSatellite(set, day, station.Geometry, AttitudeState{});
+            constants.Sgp4 = model;
             OrbitOrientation orientation;
             const SatelliteState s = SatelliteAt(set, constants, orientation, station.Geometry, day);
+            if (s.Sgp4Fault != Sgp4Error::None && model) {
+                model.reset();
+                table.sgp4Failure = FormatDateTime(utc) + " UTC, " + std::string(Sgp4ErrorText(s.Sgp4Fault));
+            }
             const bool nowUp = s.ElevationWhole >= 0;
             if (nowUp && !up) {
                 table.lines.emplace_back();
@@ -226,6 +234,7 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
     const Station station = StationFromRecord(*stationRecord);
 
     std::vector<ElementsRecord> satellites;
+    std::vector<int> slots;  // of each satellite
     for (std::size_t k = 0; k < kElementsSlots; ++k) {
         const auto record =
             ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, kElementsFile, k, DecodeElementsRecord);
@@ -233,8 +242,25 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
             if (k == 0) result.errors.push_back(FileFault(o.dir / kElementsFile, "cannot be read"));
             break;
         }
-        if (!IsEmptySlot(*record)) satellites.push_back(*record);
+        if (IsEmptySlot(*record)) continue;
+        satellites.push_back(*record);
+        slots.push_back(static_cast<int>(k));
     }
+    // The model: --orbit, else the station's own choice, as the tracker takes it.
+    OrbitModel orbit = OrbitModel::BuiltIn;
+    if (o.orbit) {
+        orbit = *o.orbit;
+    } else if (const auto lines = files.ReadTextLines(kOrbitModelFile)) {
+        const Result<OrbitModel> kept = OrbitModelOfFile(*lines);
+        if (kept)
+            orbit = *kept;
+        else
+            result.warnings.push_back(
+                Fault(FormatFault(kept.fault()) + ": the tables are the built-in model's"));
+    }
+    std::optional<std::vector<TleFileEntry>> tleLines;
+    if (orbit == OrbitModel::Sgp4)
+        if (const auto lines = files.ReadTextLines(kTleFile)) tleLines = TleFileEntries(*lines);
     std::vector<ElementsRecord> chosen;
     for (const std::string& typed : o.select) {
         const std::string wanted = Utf8ToCp437(typed).value_or(typed);
@@ -261,8 +287,24 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
                 Fault(Cp437ToUtf8(record.Name) + ": its elements cannot be used; no table"));
             continue;
         }
+        std::optional<Sgp4Model> sgp4;
+        if (orbit == OrbitModel::Sgp4) {
+            const auto at = std::find(satellites.begin(), satellites.end(), record);
+            Sgp4Choice choice =
+                Sgp4ForSlot(record, tleLines, slots[static_cast<std::size_t>(at - satellites.begin())]);
+            if (choice.model)
+                sgp4 = std::move(choice.model);
+            else
+                result.warnings.push_back(Fault(Cp437ToUtf8(record.Name) + ": " +
+                                                Sgp4UnavailableText(choice.why, choice.error) +
+                                                ": its table is the built-in model's"));
+        }
         const TableLines table =
-            MakeTableLines(record.Name, set, station, days, o.stepSeconds, kTableFileLimit);
+            MakeTableLines(record.Name, set, station, days, o.stepSeconds, kTableFileLimit, sgp4);
+        if (!table.sgp4Failure.empty())
+            result.warnings.push_back(Fault(Cp437ToUtf8(record.Name) + ": SGP4 fails at " +
+                                            table.sgp4Failure +
+                                            ": its table is the built-in model's from there"));
         if (!table.complete) {
             result.errors.push_back(Fault(TooLargeFault(Cp437ToUtf8(record.Name), o, table.days)));
             continue;
