@@ -153,6 +153,11 @@ Session& Session::SystemClock(int64_t utcMicros, bool localClock) {
     return *this;
 }
 
+Session& Session::Orbit(OrbitModel model) {
+    orbitModel_ = model;
+    return *this;
+}
+
 Session& Session::MaxElementAge(int days) {
     maxElementAgeDays_ = days;
     return *this;
@@ -283,6 +288,7 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
     Platform platform{*screen_, *front_, files, *trace_};
     platform.adapter = adapter_;
     platform.maxElementAgeDays = maxElementAgeDays_;
+    platform.orbitModel = orbitModel_;
     outcome_ = {};
     try {
         body(platform);
