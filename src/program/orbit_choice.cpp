@@ -49,10 +49,6 @@ void WriteLine(Screen& s, int row, int colour, const std::string& text) {
 
 }  // namespace
 
-std::string Sgp4InUseText() {
-    return cp437("Ratamalli SGP4 (RADAT.TLE)").str();
-}
-
 std::string Sgp4FallbackText(Sgp4Unavailable why, Sgp4Error error) {
     std::string reason;
     switch (why) {
@@ -79,7 +75,7 @@ std::string Sgp4FallbackText(Sgp4Unavailable why, Sgp4Error error) {
                 cp437("virhe ").str() + std::to_string(static_cast<int>(error)) + ", " + ErrorText(error);
             break;
         case Sgp4Unavailable::None:
-            return Sgp4InUseText();
+            return {};
     }
     return FollowedByBuiltIn("SGP4: " + reason);
 }
@@ -99,31 +95,30 @@ OrbitModelState ReadOrbitModelChoice(Platform& p) {
     return orbit;
 }
 
-std::optional<Sgp4Model> ChooseSatelliteModel(OrbitModelState& orbit, Platform& p, const MessageRows& rows,
-                                              const ElementsState& elements) {
-    Screen& s = p.screen;
-    if (!orbit.stationFileFault.empty()) {
-        WriteLine(s, rows.row2, kLightRed, orbit.stationFileFault);
-        return std::nullopt;
-    }
-    if (orbit.asked != OrbitModel::Sgp4) return std::nullopt;
+SatelliteModel ChooseSatelliteModel(OrbitModelState& orbit, Platform& p, const ElementsState& elements) {
+    if (!orbit.stationFileFault.empty()) return {std::nullopt, orbit.stationFileFault};
+    if (orbit.asked != OrbitModel::Sgp4) return {};
     const int slot = elements.rememberedSlot;
     const auto failed = std::find_if(orbit.failures.begin(), orbit.failures.end(), [&](const auto& f) {
         return f.slot == slot && f.record == elements.record;
     });
-    if (failed != orbit.failures.end()) {
-        WriteLine(s, rows.row2, kLightRed, failed->text);
-        return std::nullopt;
-    }
+    if (failed != orbit.failures.end()) return {std::nullopt, failed->text};
     std::optional<std::vector<TleFileEntry>> entries;
     if (const auto lines = p.files.ReadTextLines(kTleFile)) entries = TleFileEntries(*lines);
     Sgp4Choice choice = Sgp4ForSlot(elements.record, entries, slot);
-    if (!choice.model) {
-        WriteLine(s, rows.row2, kLightRed, Sgp4FallbackText(choice.why, choice.error));
-        return std::nullopt;
-    }
-    WriteLine(s, rows.row2, s.TextAttrForeground(), Sgp4InUseText());
-    return std::move(choice.model);
+    if (!choice.model) return {std::nullopt, Sgp4FallbackText(choice.why, choice.error)};
+    return {std::move(choice.model), {}};
+}
+
+std::string EpochLineModelNote(const SatelliteModel& model) {
+    return model.sgp4 ? "  SGP4" : "";
+}
+
+void ShowModelLine(Platform& p, const MessageRows& rows, const SatelliteModel& model) {
+    if (model.line.empty()) return;
+    WriteLine(p.screen, rows.row1, kLightRed, model.line);
+    p.Wait(kFallbackWaitMs);
+    ClearMessageRow(p.screen, rows.row1);
 }
 
 bool FallBackOnSgp4Error(OrbitModelState& orbit, Platform& p, const MessageRows& rows,

@@ -7,10 +7,11 @@
 //
 // A satellite that SGP4 cannot follow (RADAT.TLE missing, no lines for its
 // slot, lines that are not its set's, a set the model cannot run) is
-// followed by the built-in model, and message row 2 says so beside the
-// epoch line at its set-up; an SGP4 error at an instant of the tracking or
-// of a pass search hands the satellite to the built-in model there, with the
-// line on message row 2 for 3 s, and the rest of the run keeps it there.
+// followed by the built-in model, and a line on message row 1 says so for
+// 3 s after its epoch line, which itself ends in "SGP4" for a satellite SGP4
+// follows; an SGP4 error at an instant of the tracking or of a pass search
+// hands the satellite to the built-in model there, with the line on message
+// row 2 for 3 s, and the rest of the run keeps that set there.
 #pragma once
 
 #include <optional>
@@ -41,12 +42,21 @@ struct OrbitModelState {
 // At start-up: --orbit when given, else RATAMALL.TXT's model, else the built-in one.
 OrbitModelState ReadOrbitModelChoice(Platform& p);
 
-// At a satellite's set-up, before its epoch line: SGP4's model for the
-// slot just loaded when SGP4 is asked for and can follow it. Writes the
-// line on message row 2 (column 3) that the epoch line's wait shows: the
-// model, or why the built-in one follows the satellite.
-std::optional<Sgp4Model> ChooseSatelliteModel(OrbitModelState& orbit, Platform& p, const MessageRows& rows,
-                                              const ElementsState& elements);
+// At a satellite's set-up, once its elements are loaded: SGP4's model for
+// the slot when SGP4 is asked for and can follow it; else, when there is
+// something to tell, the line that says why the built-in model follows it.
+struct SatelliteModel {
+    std::optional<Sgp4Model> sgp4;
+    std::string line;  // CP437; empty: nothing to tell
+};
+SatelliteModel ChooseSatelliteModel(OrbitModelState& orbit, Platform& p, const ElementsState& elements);
+
+// What the epoch line adds for a satellite SGP4 follows ("  SGP4"), or nothing.
+std::string EpochLineModelNote(const SatelliteModel& model);
+// The line of a satellite the built-in model follows though SGP4 was asked
+// for: after the epoch line, at column 3 of message row 1 in light red for
+// 3 s, then cleared. Nothing without a line.
+void ShowModelLine(Platform& p, const MessageRows& rows, const SatelliteModel& model);
 
 // After a position: when SGP4 failed at its instant (state.Sgp4Fault), the
 // satellite is the built-in model's from now on: constants.Sgp4 goes, the
@@ -56,7 +66,6 @@ bool FallBackOnSgp4Error(OrbitModelState& orbit, Platform& p, const MessageRows&
                          const ElementsState& elements, std::optional<Sgp4Model>& model, Sgp4Error fault);
 
 // The lines of the message row (CP437).
-std::string Sgp4InUseText();
 std::string Sgp4FallbackText(Sgp4Unavailable why, Sgp4Error error = Sgp4Error::None);
 
 }  // namespace kiertola
