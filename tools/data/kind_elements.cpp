@@ -710,6 +710,8 @@ std::string DumpElements(const FileKind& kind, std::string_view bytes, DumpConte
         if (lines) {
             tle += lines->text;
             own = true;
+        } else if (entry && entry->Empty()) {
+            tables += RecordTable(kind, r);  // a set given by its values stays so, without lines
         } else if (const auto text = TleFor(r, slot)) {
             tle += *text;
             neutral = true;
