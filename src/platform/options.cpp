@@ -116,8 +116,8 @@ struct Parser {
             ->check(WholeInRange(1, kMostElementAgeDays));
         app.add_option(
                "--orbit", orbit,
-               "Orbit model: builtin (the elements file's own, the default) or sgp4 (SGP4 on the TLE "
-               "lines kiertola-data keeps in RADAT.TLE); default: the station's RATAMALL.TXT, else builtin")
+               "Orbit model: builtin (the default) or sgp4 (SGP4 on RADAT.TLE's lines); without it the "
+               "station's RATAMALL.TXT chooses")
             ->check(CLI::Validator(
                 [](std::string& value) {
                     return OrbitModelNamed(value) ? std::string() : "builtin or sgp4 expected";
