@@ -43,4 +43,19 @@ Result<OrbitModel> OrbitModelOfFile(const std::vector<std::string>& lines) {
     return *model;
 }
 
+OrbitModelChoice ChooseOrbitModel(std::optional<OrbitModel> option,
+                                  const std::optional<std::vector<std::string>>& stationFileLines) {
+    OrbitModelChoice choice;
+    if (option) {
+        choice.model = *option;
+    } else if (stationFileLines) {
+        const Result<OrbitModel> kept = OrbitModelOfFile(*stationFileLines);
+        if (kept)
+            choice.model = *kept;
+        else
+            choice.stationFileFault = kept.fault();
+    }
+    return choice;
+}
+
 }  // namespace kiertola

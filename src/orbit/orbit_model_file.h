@@ -4,6 +4,7 @@
 // built-in model follows the satellites.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,16 @@ std::vector<std::string> OrbitModelFileLines(OrbitModel model);
 // it and empty lines after it left aside; anything else is a fault that
 // says what the file holds ("RATAMALL.TXT:1: ...").
 Result<OrbitModel> OrbitModelOfFile(const std::vector<std::string>& lines);
+
+// The model that follows a station's satellites, as the tracker and the
+// data tool take it: `option` (--orbit) when given, else the model that
+// RATAMALL.TXT's lines name (nothing: there is no file), else the built-in
+// model; a file that names none gives the built-in model and its fault.
+struct OrbitModelChoice {
+    OrbitModel model = OrbitModel::BuiltIn;
+    std::optional<SourceFault> stationFileFault;
+};
+OrbitModelChoice ChooseOrbitModel(std::optional<OrbitModel> option,
+                                  const std::optional<std::vector<std::string>>& stationFileLines);
 
 }  // namespace kiertola

@@ -81,16 +81,11 @@ std::string Sgp4FallbackText(Sgp4Unavailable why, Sgp4Error error) {
 }
 
 OrbitModelState ReadOrbitModelChoice(Platform& p) {
+    const OrbitModelChoice choice =
+        ChooseOrbitModel(p.orbitModel, p.orbitModel ? std::nullopt : p.files.ReadTextLines(kOrbitModelFile));
     OrbitModelState orbit;
-    if (p.orbitModel) {
-        orbit.asked = *p.orbitModel;
-        return orbit;
-    }
-    const auto lines = p.files.ReadTextLines(kOrbitModelFile);
-    if (!lines) return orbit;
-    if (const Result<OrbitModel> model = OrbitModelOfFile(*lines))
-        orbit.asked = *model;
-    else
+    orbit.asked = choice.model;
+    if (choice.stationFileFault)
         orbit.stationFileFault = FollowedByBuiltIn(cp437("RATAMALL.TXT: tuntematon ratamalli").str());
     return orbit;
 }

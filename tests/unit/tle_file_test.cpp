@@ -167,6 +167,15 @@ TEST(OrbitModelFile, OneLineNamesTheModel) {
             EXPECT_EQ(FormatFault(model.fault()), c.fault);
         }
     }
+    // --orbit over the file, the file over the built-in model.
+    const std::vector<std::string> sgp4{"sgp4"}, faulty{"sgp5"};
+    EXPECT_EQ(ChooseOrbitModel(OrbitModel::BuiltIn, sgp4).model, OrbitModel::BuiltIn);
+    EXPECT_EQ(ChooseOrbitModel(std::nullopt, sgp4).model, OrbitModel::Sgp4);
+    EXPECT_EQ(ChooseOrbitModel(std::nullopt, std::nullopt).model, OrbitModel::BuiltIn);
+    const OrbitModelChoice unknown = ChooseOrbitModel(std::nullopt, faulty);
+    EXPECT_EQ(unknown.model, OrbitModel::BuiltIn);
+    EXPECT_TRUE(unknown.stationFileFault.has_value());
+    EXPECT_FALSE(ChooseOrbitModel(OrbitModel::Sgp4, faulty).stationFileFault.has_value());
 }
 
 }  // namespace

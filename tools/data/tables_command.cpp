@@ -247,17 +247,12 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
         slots.push_back(static_cast<int>(k));
     }
     // The model: --orbit, else the station's own choice, as the tracker takes it.
-    OrbitModel orbit = OrbitModel::BuiltIn;
-    if (o.orbit) {
-        orbit = *o.orbit;
-    } else if (const auto lines = files.ReadTextLines(kOrbitModelFile)) {
-        const Result<OrbitModel> kept = OrbitModelOfFile(*lines);
-        if (kept)
-            orbit = *kept;
-        else
-            result.warnings.push_back(
-                Fault(FormatFault(kept.fault()) + ": the tables are the built-in model's"));
-    }
+    const OrbitModelChoice model =
+        ChooseOrbitModel(o.orbit, o.orbit ? std::nullopt : files.ReadTextLines(kOrbitModelFile));
+    const OrbitModel orbit = model.model;
+    if (model.stationFileFault)
+        result.warnings.push_back(
+            Fault(FormatFault(*model.stationFileFault) + ": the tables are the built-in model's"));
     std::optional<std::vector<TleFileEntry>> tleLines;
     if (orbit == OrbitModel::Sgp4)
         if (const auto lines = files.ReadTextLines(kTleFile)) tleLines = TleFileEntries(*lines);
