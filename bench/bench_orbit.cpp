@@ -102,11 +102,8 @@ void PropagateAndLookAngles(benchmark::State& bench) {
 }
 BENCHMARK(PropagateAndLookAngles)->DenseRange(0, 2);
 
-// The whole position step of a pass: the orbit count and its
-// revolution check, Propagate, LookAngles and the display clock.
-void PassPositionStep(benchmark::State& bench) {
-    const int which = static_cast<int>(bench.range(0));
-    Model m(which);
+// ComputeSatellite as the loop calls it, a pass a step, from half a day after the epoch.
+void PositionSteps(benchmark::State& bench, Model& m) {
     TimeBase time;
     time.CurrentDay = m.elements.EpochDay + 0.5;
     time.ClockDayBase = std::trunc(time.CurrentDay);
@@ -115,6 +112,14 @@ void PassPositionStep(benchmark::State& bench) {
         ComputeSatellite(time, m.elements, m.constants, m.orientation, m.state, m.station);
         benchmark::DoNotOptimize(m.state.Azimuth);
     }
+}
+
+// The whole position step of a pass: the orbit count and its
+// revolution check, Propagate, LookAngles and the display clock.
+void PassPositionStep(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    PositionSteps(bench, m);
     bench.SetLabel(kNames[which]);
 }
 BENCHMARK(PassPositionStep)->DenseRange(0, 2);
@@ -226,14 +231,7 @@ void PassPositionStepSgp4(benchmark::State& bench) {
     const int which = static_cast<int>(bench.range(0));
     Model m(which);
     m.constants.Sgp4 = Sgp4ModelOf(which);
-    TimeBase time;
-    time.CurrentDay = m.elements.EpochDay + 0.5;
-    time.ClockDayBase = std::trunc(time.CurrentDay);
-    for (auto _ : bench) {
-        time.CurrentDay += kStep;
-        ComputeSatellite(time, m.elements, m.constants, m.orientation, m.state, m.station);
-        benchmark::DoNotOptimize(m.state.Azimuth);
-    }
+    PositionSteps(bench, m);
     bench.SetLabel(kSgp4Names[which]);
 }
 BENCHMARK(PassPositionStepSgp4)->DenseRange(0, 2);

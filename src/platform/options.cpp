@@ -118,11 +118,7 @@ struct Parser {
                "--orbit", orbit,
                "Orbit model: builtin (the default) or sgp4 (SGP4 on RADAT.TLE's lines); without it the "
                "station's RATAMALL.TXT chooses")
-            ->check(CLI::Validator(
-                [](std::string& value) {
-                    return OrbitModelNamed(value) ? std::string() : "builtin or sgp4 expected";
-                },
-                "MODEL"));
+            ->check(CLI::Validator(OrbitModelValueFault, "MODEL"));
         app.add_option("--dir", o.directory,
                        "Working directory that holds the data files (default: the current one)");
         port = app.add_option("--port", o.port,

@@ -20,4 +20,8 @@ std::optional<OrbitModel> OrbitModelNamed(std::string_view name) {
     return std::nullopt;
 }
 
+std::string OrbitModelValueFault(const std::string& value) {
+    return OrbitModelNamed(value) ? std::string() : "builtin or sgp4 expected";
+}
+
 }  // namespace kiertola

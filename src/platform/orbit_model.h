@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kiertola {
@@ -16,5 +17,7 @@ enum class OrbitModel { BuiltIn, Sgp4 };
 std::string_view OrbitModelName(OrbitModel model);
 // The model of a name in any case, or nothing.
 std::optional<OrbitModel> OrbitModelNamed(std::string_view name);
+// For an option's check: empty for a model's name, else what is expected.
+std::string OrbitModelValueFault(const std::string& value);
 
 }  // namespace kiertola

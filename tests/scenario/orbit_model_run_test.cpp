@@ -16,6 +16,7 @@
 #include "orbit/tle_file.h"
 #include "platform/files.h"
 #include "session.h"
+#include "tracking_rig.h"
 #include "watching_front.h"
 
 namespace kiertola::testing {
@@ -112,15 +113,9 @@ void WriteDemoWithIssLines(Session& s, const std::function<void(TleFileEntry&)>&
 // A satellite that SGP4 cannot follow is followed by the built-in model,
 // and its start says why.
 TEST(OrbitModelRun, WhereSgp4CannotFollowTheBuiltInModelDoesAndTheLineSaysWhy) {
-    const TleParse demo = ParseTle(
-        "ISS (ZARYA)\n1 25544U 98067A   26329.13827942  .00005490  00000+0  10559-3 0  9998\n"
-        "2 25544  51.6318 223.5847 0007441  62.8824 297.2922 15.49581740596707\n",
-        "iss.tle");
-    ASSERT_EQ(demo.sets.size(), 1u);
-    TwoLineElements later = demo.sets[0];
+    TwoLineElements later = DemoSet("ISS (ZARYA)");
     later.EpochDay += 1;
-    const auto laterLines = FormatTleLines(later);
-    ASSERT_TRUE(laterLines);
+    later = WithLinesWritten(later);
     struct Case {
         const char* what;
         std::function<void(Session&)> files;
@@ -140,9 +135,7 @@ TEST(OrbitModelRun, WhereSgp4CannotFollowTheBuiltInModelDoesAndTheLineSaysWhy) {
          "  SGP4: TLE-rivit toisen satelliitin - seuranta sisäisellä ratamallilla"},
         {"a set a day later",
          [&](Session& s) {
-             WriteDemoWithIssLines(s, [&](TleFileEntry& e) {
-                 e = {"ISS", laterLines->line1, laterLines->line2};
-             });
+             WriteDemoWithIssLines(s, [&](TleFileEntry& e) { e = {"ISS", later.Line1, later.Line2}; });
          },
          "  SGP4: TLE-rivit toiselta epookilta - seuranta sisäisellä ratamallilla"},
         {"a faulty line 2",
@@ -192,28 +185,13 @@ TEST(OrbitModelRun, TheStationsFileChoosesUnlessTheOptionDoes) {
 // model takes the satellite over at that instant, the line stands on row 2
 // for 3 s, and the satellite's next start says so without trying again.
 TEST(OrbitModelRun, AnSgp4ErrorOnTheWayHandsTheSatelliteToTheBuiltInModel) {
-    TwoLineElements set;
-    set.Name = "FALLING";
-    set.CatalogueNumber = 99001;
-    set.EpochYear = 26;
-    set.EpochDay = 329.5;  // 25 November 12:00 UTC
-    set.FirstDerivative = 0.005;
-    set.BStar = 0.02;
-    set.Inclination = 51.6;
-    set.Node = 100;
-    set.Eccentricity = 0.0005;
-    set.Perigee = 90;
-    set.MeanAnomaly = 270;
-    set.MeanMotion = 16.2;
-    set.RevolutionNumber = 10;
-    const auto lines = FormatTleLines(set);
-    ASSERT_TRUE(lines);
+    const TwoLineElements set = FallingSet();
     const ElementsRecord record = ToElementsRecord(set);
     Session s;
     WriteDemoFiles(s);
     s.WriteFile("RADAT.SAT", ElementsFileBytes({record}));
     std::vector<TleFileEntry> entries = EmptyTleEntries();
-    entries[0] = TleEntryOf(record.Name, lines->line1, lines->line2);
+    entries[0] = TleEntryOf(record.Name, set.Line1, set.Line2);
     s.WriteFile("RADAT.TLE", TleFileText(entries));
     // SGP4 gives up on it between 04:05 and 04:20 UTC on the 26th.
     s.Orbit(OrbitModel::Sgp4);

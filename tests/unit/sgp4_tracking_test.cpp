@@ -22,6 +22,7 @@
 #include "orbit/propagation.h"
 #include "orbit/tle.h"
 #include "orbit/tle_file.h"
+#include "tracking_rig.h"
 
 namespace kiertola {
 namespace {
@@ -257,35 +258,10 @@ TEST(Sgp4Tracking, TheBuiltInModelDriftsFromSgp4AsTheSetAges) {
     EXPECT_LT(measured["AO-7, 1450 km"][4].km, 50);
 }
 
-// A set that SGP4 brings down within a day: 215 km up, with a large B*
-// (the drag drives the mean eccentricity out of range).
-TwoLineElements DecayingSet() {
-    TwoLineElements set;
-    set.Name = "FALLING";
-    set.CatalogueNumber = 99001;
-    set.Designator = "26001A";
-    set.EpochYear = 26;
-    set.EpochDay = 329.5;
-    set.FirstDerivative = 0.005;
-    set.BStar = 0.02;
-    set.Inclination = 51.6;
-    set.Node = 100;
-    set.Eccentricity = 0.0005;
-    set.Perigee = 90;
-    set.MeanAnomaly = 270;
-    set.MeanMotion = 16.2;
-    set.RevolutionNumber = 10;
-    const auto lines = FormatTleLines(set);
-    EXPECT_TRUE(lines.has_value());
-    set.Line1 = lines->line1;
-    set.Line2 = lines->line2;
-    return set;
-}
-
 // Where SGP4 fails, the position is the built-in model's for that instant,
 // marked with the error; before it, SGP4's own.
 TEST(Sgp4Tracking, AnInstantWhereSgp4FailsGetsTheBuiltInModelsPosition) {
-    const TwoLineElements set = DecayingSet();
+    const TwoLineElements set = testing::FallingSet();
     Followed sgp4(set, true), builtIn(set, false);
     double day = sgp4.elements.EpochDay;
     SatelliteState s = sgp4.At(day);

@@ -7,24 +7,10 @@
 
 #include "orbit/orbit_model_file.h"
 #include "platform/files.h"
+#include "tracking_rig.h"
 
 namespace kiertola {
 namespace {
-
-constexpr char kIss[] =
-    "ISS (ZARYA)\n"
-    "1 25544U 98067A   26329.13827942  .00005490  00000+0  10559-3 0  9998\n"
-    "2 25544  51.6318 223.5847 0007441  62.8824 297.2922 15.49581740596707\n";
-constexpr char kAo7[] =
-    "OSCAR 7 (AO-7)\n"
-    "1 07530U 74089B   26328.55633844 -.00000040  00000+0  41371-4 0  9996\n"
-    "2 07530 101.9864 343.4523 0012238 184.2864 327.4930 12.53700728380610\n";
-
-TwoLineElements SetOf(const char* text) {
-    const TleParse parse = ParseTle(text, "test.tle");
-    EXPECT_TRUE(parse.faults.empty());
-    return parse.sets.at(0);
-}
 
 // The slot's record as the data tool stores the set, under a name.
 ElementsRecord RecordOf(const TwoLineElements& set, const std::string& name) {
@@ -36,15 +22,11 @@ ElementsRecord RecordOf(const TwoLineElements& set, const std::string& name) {
 // The set with a field changed, its lines written again.
 TwoLineElements Changed(TwoLineElements set, void (*change)(TwoLineElements&)) {
     change(set);
-    const auto lines = FormatTleLines(set);
-    EXPECT_TRUE(lines.has_value());
-    set.Line1 = lines->line1;
-    set.Line2 = lines->line2;
-    return set;
+    return testing::WithLinesWritten(set);
 }
 
 TEST(TleFile, SlotNIsLines3NPlus1To3NPlus3AndATleReaderTakesTheFile) {
-    const TwoLineElements iss = SetOf(kIss), ao7 = SetOf(kAo7);
+    const TwoLineElements iss = testing::DemoSet("ISS (ZARYA)"), ao7 = testing::DemoSet("OSCAR 7 (AO-7)");
     std::vector<TleFileEntry> entries = EmptyTleEntries();
     entries[0] = TleEntryOf("ISS", iss.Line1, iss.Line2);
     entries[48] = TleEntryOf("AO-7", ao7.Line1, ao7.Line2);
@@ -73,7 +55,7 @@ TEST(TleFile, SlotNIsLines3NPlus1To3NPlus3AndATleReaderTakesTheFile) {
 }
 
 TEST(TleFile, AnEntryIsTheSlotsOnlyWhenItsLinesGiveTheStoredRecord) {
-    const TwoLineElements iss = SetOf(kIss);
+    const TwoLineElements iss = testing::DemoSet("ISS (ZARYA)");
     const ElementsRecord slot = RecordOf(iss, "ISS");
     const TwoLineElements later = Changed(iss, [](TwoLineElements& s) { s.EpochDay += 1; });
     const TwoLineElements tilted = Changed(iss, [](TwoLineElements& s) { s.Inclination += 0.01; });
@@ -114,7 +96,7 @@ TEST(TleFile, AnEntryIsTheSlotsOnlyWhenItsLinesGiveTheStoredRecord) {
 }
 
 TEST(TleFile, Sgp4TakesASlotWhoseLinesAgreeAndARunnableSet) {
-    const TwoLineElements iss = SetOf(kIss);
+    const TwoLineElements iss = testing::DemoSet("ISS (ZARYA)");
     const ElementsRecord slot = RecordOf(iss, "ISS");
     std::vector<TleFileEntry> entries = EmptyTleEntries();
     entries[2] = TleEntryOf("ISS", iss.Line1, iss.Line2);

@@ -292,11 +292,7 @@ Run DeclareTables(CLI::App& command) {
         .add_option("--orbit", o->orbit,
                     "The orbit model: builtin or sgp4 (SGP4 on RADAT.TLE's lines); default: the "
                     "directory's RATAMALL.TXT, else builtin, as the tracker takes it")
-        ->check(CLI::Validator(
-            [](std::string& name) {
-                return OrbitModelNamed(name) ? std::string() : "builtin or sgp4 expected";
-            },
-            "MODEL"));
+        ->check(CLI::Validator(OrbitModelValueFault, "MODEL"));
     return [o] {
         TablesOptions options = o->tables;
         options.dir = o->dir;
