@@ -3,7 +3,8 @@
 // for a low orbit, the elliptical AO-10 with its squint, and the slow
 // geostationary orbit; and beside it SGP4's position for the same sets (a
 // near-Earth orbit, and the deep-space AO-10 and geostationary orbits with
-// their resonances), alone and with the turn to the Earth and the look angles.
+// their resonances), alone, with the turn to the Earth and the look angles,
+// and as the loop's position step under --orbit sgp4.
 #include <benchmark/benchmark.h>
 
 #include "orbit/element_set.h"
@@ -101,11 +102,8 @@ void PropagateAndLookAngles(benchmark::State& bench) {
 }
 BENCHMARK(PropagateAndLookAngles)->DenseRange(0, 2);
 
-// The whole position step of a pass: the orbit count and its
-// revolution check, Propagate, LookAngles and the display clock.
-void PassPositionStep(benchmark::State& bench) {
-    const int which = static_cast<int>(bench.range(0));
-    Model m(which);
+// ComputeSatellite as the loop calls it, a pass a step, from half a day after the epoch.
+void PositionSteps(benchmark::State& bench, Model& m) {
     TimeBase time;
     time.CurrentDay = m.elements.EpochDay + 0.5;
     time.ClockDayBase = std::trunc(time.CurrentDay);
@@ -114,6 +112,14 @@ void PassPositionStep(benchmark::State& bench) {
         ComputeSatellite(time, m.elements, m.constants, m.orientation, m.state, m.station);
         benchmark::DoNotOptimize(m.state.Azimuth);
     }
+}
+
+// The whole position step of a pass: the orbit count and its
+// revolution check, Propagate, LookAngles and the display clock.
+void PassPositionStep(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    PositionSteps(bench, m);
     bench.SetLabel(kNames[which]);
 }
 BENCHMARK(PassPositionStep)->DenseRange(0, 2);
@@ -218,5 +224,16 @@ void Sgp4AndLookAngles(benchmark::State& bench) {
     bench.SetLabel(kSgp4Names[which]);
 }
 BENCHMARK(Sgp4AndLookAngles)->DenseRange(0, 2);
+
+// The whole position step of a pass with the satellite followed by SGP4
+// (--orbit sgp4): ComputeSatellite as the loop calls it, beside PassPositionStep.
+void PassPositionStepSgp4(benchmark::State& bench) {
+    const int which = static_cast<int>(bench.range(0));
+    Model m(which);
+    m.constants.Sgp4 = Sgp4ModelOf(which);
+    PositionSteps(bench, m);
+    bench.SetLabel(kSgp4Names[which]);
+}
+BENCHMARK(PassPositionStepSgp4)->DenseRange(0, 2);
 
 }  // namespace

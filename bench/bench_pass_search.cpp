@@ -3,7 +3,8 @@
 // position, look angles and display clock, with and without the track point
 // on the map. For the ISS (a low orbit) from its LOS to the next pass and
 // across the hours without a pass, and for the elliptical AO-10, from
-// Helsinki; the counters give the steps of the search.
+// Helsinki, by the built-in model and by SGP4; the counters give the steps
+// of the search.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "orbit/pass_prediction.h"
 #include "orbit/propagation.h"
 #include "orbit/tle.h"
+#include "orbit/tle_file.h"
 
 namespace {
 
@@ -40,11 +42,19 @@ struct SearchBench {
 
     bool track = true;
 
-    SearchBench(std::size_t which, bool withTrack) : track(withTrack) {
-        elements = ElementSetFromRecord(ToElementsRecord(ParseTle(kSets, "bench").sets.at(which)));
+    // sgp4: the satellite followed by SGP4 on its set's lines, as --orbit sgp4 has it.
+    SearchBench(std::size_t which, bool withTrack, bool sgp4 = false) : track(withTrack) {
+        const TwoLineElements set = ParseTle(kSets, "bench").sets.at(which);
+        const ElementsRecord record = ToElementsRecord(set);
+        elements = ElementSetFromRecord(record);
         AttitudeState attitude;
         attitude.AttitudeMode = elements.Eccentricity > 0.2;
         constants = PrepareSatellite(elements, elements.EpochDay, station, attitude);
+        if (sgp4) {
+            std::vector<TleFileEntry> lines = EmptyTleEntries();
+            lines[0] = TleEntryOf(record.Name, set.Line1, set.Line2);
+            constants.Sgp4 = Sgp4ForSlot(record, lines, 0).model;
+        }
         rows.Set(1, 2, 3);
         screen.EnterGraphics();
         SetMapGeometry(map, 24.9384);
@@ -80,10 +90,10 @@ struct SearchBench {
 };
 
 // range(0): 0 the ISS after a pass, 1 the ISS hours before its next pass, 2 AO-10;
-// range(1): 1 with the track on the map.
-void BM_NextPassSearch(benchmark::State& state) {
+// range(1): 1 with the track on the map. sgp4: the satellite followed by SGP4.
+void NextPassSearch(benchmark::State& state, bool sgp4) {
     const auto which = static_cast<std::size_t>(state.range(0));
-    SearchBench b(which == 2 ? 1 : 0, state.range(1) != 0);
+    SearchBench b(which == 2 ? 1 : 0, state.range(1) != 0, sgp4);
     if (which == 1) b.time.CurrentDay = b.elements.EpochDay;  // eight hours before its first pass at Helsinki
     PassPrediction pp;
     for (auto _ : state) {
@@ -93,8 +103,15 @@ void BM_NextPassSearch(benchmark::State& state) {
     state.counters["steps"] = pp.Steps;
     state.counters["hours ahead"] = (pp.Slots[0].AosDay - b.time.CurrentDay) * 24;
     const char* const names[] = {"ISS from its LOS", "ISS across the gap", "AO-10 from its LOS"};
-    state.SetLabel(std::string(names[which]) + (b.track ? ", track" : ""));
+    state.SetLabel(std::string(names[which]) + (b.track ? ", track" : "") + (sgp4 ? ", SGP4" : ""));
+}
+void BM_NextPassSearch(benchmark::State& state) {
+    NextPassSearch(state, false);
+}
+void BM_NextPassSearchSgp4(benchmark::State& state) {
+    NextPassSearch(state, true);
 }
 BENCHMARK(BM_NextPassSearch)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextPassSearchSgp4)->ArgsProduct({{0, 1, 2}, {1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

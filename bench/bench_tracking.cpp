@@ -1,6 +1,6 @@
 // The tracking loop on the demo station through the headless front end: one
 // whole pass, and a virtual day of single-satellite tracking at the default
-// pass rate.
+// pass rate; by the built-in model and, in the ...Sgp4 benchmarks, by SGP4.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -58,7 +58,8 @@ struct Run {
     Files files{DemoDirectory()};
     std::unique_ptr<Platform> platform;
 
-    explicit Run(double runFor) {
+    // sgp4: the satellite followed by SGP4 (--orbit sgp4).
+    explicit Run(double runFor, bool sgp4 = false) {
         HeadlessSettings settings;
         settings.clockStart = LocalDateTime{2026, 11, 25, 16, 0, 0, 0};
         settings.script = ParseKeyScript(kStartScript).value();
@@ -66,11 +67,12 @@ struct Run {
         front = std::make_unique<HeadlessFrontEnd>(screen, settings);
         screen.SetBell(front.get());
         platform = std::make_unique<Platform>(Platform{screen, *front, files, port});
+        if (sgp4) platform->orbitModel = OrbitModel::Sgp4;
     }
 };
 
-void OneTrackingPass(benchmark::State& state) {
-    Run run(1e9);
+void TrackingPasses(benchmark::State& state, bool sgp4) {
+    Run run(1e9, sgp4);
     Program program;
     StartUp(program, *run.platform, {});
     StartTracking(program, *run.platform);
@@ -81,17 +83,32 @@ void OneTrackingPass(benchmark::State& state) {
     }
 }
 
-void VirtualDayOfTracking(benchmark::State& state) {
+void VirtualDay(benchmark::State& state, bool sgp4) {
     for (auto _ : state) {
-        Run run(86400.0);
+        Run run(86400.0, sgp4);
         const RunOutcome outcome = RunKiertola(*run.platform, {});
         state.counters["passes"] = static_cast<double>(run.front->Passes());
         benchmark::DoNotOptimize(outcome.exitCode);
     }
 }
 
+void OneTrackingPass(benchmark::State& state) {
+    TrackingPasses(state, false);
+}
+void OneTrackingPassSgp4(benchmark::State& state) {
+    TrackingPasses(state, true);
+}
+void VirtualDayOfTracking(benchmark::State& state) {
+    VirtualDay(state, false);
+}
+void VirtualDayOfTrackingSgp4(benchmark::State& state) {
+    VirtualDay(state, true);
+}
+
 BENCHMARK(OneTrackingPass);
+BENCHMARK(OneTrackingPassSgp4);
 BENCHMARK(VirtualDayOfTracking)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(VirtualDayOfTrackingSgp4)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace kiertola

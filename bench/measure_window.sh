@@ -12,6 +12,7 @@
 # measures another build, on the demo folder beside it. HAMLIB=1 measures the
 # tracker steering Hamlib's dummy rotator and radio through rotctld and
 # rigctld (started here on free loopback ports) instead of the simulated card.
+# ORBIT=sgp4 measures it following the satellite by SGP4 (--orbit sgp4).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -68,8 +69,10 @@ if [[ ${HAMLIB:-0} == 1 ]]; then
     devices=(--rotator 2 --rotator-device "127.0.0.1:$rot_port" --rig 2 --rig-device "127.0.0.1:$rig_port")
 fi
 
+orbit=()
+[[ -n ${ORBIT:-} ]] && orbit=(--orbit "$ORBIT")
 env -u WAYLAND_DISPLAY DISPLAY=":$display" "$kiertola" --frontend sdl --dir "$(dirname "$kiertola")/demo" \
-    "${devices[@]}" --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    "${devices[@]}" "${orbit[@]}" --clock "2026-11-25 16:00:00" --keys "$work/keys.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 kiertola_pid=$!
 
 cpu_ns() {  # the CPU time of the tracker's threads, in nanoseconds (clock ticks are too coarse)
@@ -87,7 +90,8 @@ peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$kiertola_pid/status")
 now_kb=$(awk '/^VmRSS:/ { print $2 }' "/proc/$kiertola_pid/status")
 
 awk -v t="$((end_ns - start_ns))" -v s0="$start_time" -v s1="$end_time" \
-    -v peak="$peak_kb" -v now="$now_kb" -v what="$( [[ ${HAMLIB:-0} == 1 ]] && echo " with rotctld and rigctld" )" 'BEGIN {
+    -v peak="$peak_kb" -v now="$now_kb" \
+    -v what="$( [[ ${HAMLIB:-0} == 1 ]] && echo " with rotctld and rigctld" )${ORBIT:+ --orbit $ORBIT}" 'BEGIN {
     wall = s1 - s0
     printf "window%s, %.0f s measured: CPU %.2f%% of one core (%.3f s), peak resident %.1f MB, now %.1f MB\n",
            what, wall, 100 * t / 1e9 / wall, t / 1e9, peak / 1024, now / 1024 }'

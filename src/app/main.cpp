@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
     platform.adapter = options->adapter;
     platform.maxElementAgeDays = options->maxElementAgeDays;
     platform.rotator = backend->rotator;
+    platform.orbitModel = options->orbitModel;
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);

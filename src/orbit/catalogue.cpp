@@ -73,12 +73,13 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
         return ElementsLoad::Refused;
     }
     state.set = set;
+    state.record = record;
     state.loaded = true;
     return ElementsLoad::Loaded;
 }
 
 void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set,
-                   std::string_view ageNote) {
+                   std::string_view ageNote, std::string_view modelNote) {
     Screen& s = p.screen;
     WriteNameAt(s, 3, rows.row1, EpochLineText(name, set));
     if (!ageNote.empty()) {
@@ -87,6 +88,7 @@ void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name
         s.Write(ageNote);
         s.TextColor(colour);
     }
+    if (!modelNote.empty()) s.Write(modelNote);
     p.Wait(2000);
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);

@@ -41,6 +41,7 @@ std::optional<std::vector<ElementsRecord>> ReadElementSlots(Platform& p);
 struct ElementsState {
     int rememberedSlot = 0;
     ElementSet set;
+    ElementsRecord record;  // the slot as RADAT.SAT stores it, for the TLE lines beside it
     bool loaded = false;
 };
 
@@ -60,9 +61,9 @@ ElementsLoad LoadElements(Platform& p, ElementsState& state, const std::string& 
 Result<void> CheckElements(const ElementSet& set);
 
 // The epoch line at column 3 of message row 1, for 2 s, with the age note
-// of an old set (ElementAgeText) after it in light red; then rows 2, 3 and 1
-// are cleared.
+// of an old set (ElementAgeText) after it in light red and the orbit model's
+// note after that; then rows 2, 3 and 1 are cleared.
 void ShowEpochLine(Platform& p, const MessageRows& rows, const std::string& name, const ElementSet& set,
-                   std::string_view ageNote = {});
+                   std::string_view ageNote = {}, std::string_view modelNote = {});
 
 }  // namespace kiertola

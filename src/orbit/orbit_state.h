@@ -7,28 +7,13 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
-namespace kiertola {
+#include "orbit/sgp4.h"
+#include "orbit/vector.h"
 
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
-inline Vec3 operator+(const Vec3& a, const Vec3& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec3 operator-(const Vec3& a, const Vec3& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 operator*(double k, const Vec3& a) {
-    return {k * a.x, k * a.y, k * a.z};
-}
-inline double Dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline double Length(const Vec3& a) {
-    return std::sqrt(Dot(a, a));
-}
+namespace kiertola {
 
 // The station as the geometry takes it (the start-up maps the station file's
 // values here): geodetic latitude and longitude (east positive), height above
@@ -74,10 +59,17 @@ struct SatelliteConstants {
     // attitude mode only
     bool AttitudeMode = false;
     double TiltedSin = 0, TiltedCos = 1;  // of inclination + Alat'
+    double Tilt = 0;                      // Alat', for an orbit plane SGP4 gives
     double ApogeeX = 0, ApogeeY = 0;      // in-plane components of the aim vector
+    // SGP4 in place of the built-in model, from the slot's TLE lines: with a
+    // model here every position of the satellite is SGP4's (SatelliteAt).
+    std::optional<Sgp4Model> Sgp4;
 };
 
-// The orbit's orientation, constant during one revolution.
+// The orbit's orientation, constant during one revolution. Under SGP4 it
+// keeps only OrbitNumber, the whole revolutions of SGP4's count (for the
+// display), and stays invalid, so that the built-in model orients its orbit
+// afresh should it take over.
 struct OrbitOrientation {
     bool Valid = false;  // false: the next pass orients the orbit whatever its number
     double OrbitNumber = 0;
@@ -97,6 +89,9 @@ struct SatellitePosition {
     Vec3 SatInertial;
     Vec3 SatEarthFixed;
     Vec3 AimEarthFixed;  // attitude mode: unit vector
+    // Under SGP4: the model's error at this instant, for which the position
+    // is the built-in model's instead (None: SGP4's own, or no SGP4).
+    Sgp4Error Sgp4Fault = Sgp4Error::None;
 };
 
 // How the station sees it.

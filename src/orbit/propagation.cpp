@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orbit/geometry.h"
+#include "orbit/sgp4_constants.h"
 
 namespace kiertola {
 
@@ -27,6 +28,7 @@ SatelliteConstants PrepareSatellite(const ElementSet& elements, double currentDa
     c.AttitudeMode = attitude.AttitudeMode;
     if (c.AttitudeMode) {
         const double tilted = elements.Inclination + attitude.Current.Alat;
+        c.Tilt = attitude.Current.Alat;
         c.TiltedSin = std::sin(tilted);
         c.TiltedCos = std::cos(tilted);
         c.ApogeeX = -elements.SemiMajorAxis * (1 + e);
@@ -162,15 +164,82 @@ SatellitePosition Propagate(const ElementSet& elements, const SatelliteConstants
     return state;
 }
 
+namespace {
+
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The attitude's aim vector (equatorial frame) on the orbit SGP4 gives at
+// the instant: the plane, node and perigee of the ellipse that its position
+// and velocity osculate, with the attitude's tilt and its apogee-side aim as
+// the built-in model's orientation takes them.
+Vec3 OsculatingAim(const SatelliteConstants& constants, const Vec3& r, const Vec3& v) {
+    const Vec3 h = Cross(r, v);
+    const double node = std::atan2(h.x, -h.y);
+    const double inclination = std::atan2(std::hypot(h.x, h.y), h.z);
+    const Vec3 e = (1 / kWgs72Mu) * ((Dot(v, v) - kWgs72Mu / Length(r)) * r - Dot(r, v) * v);
+    const Vec3 towardNode{std::cos(node), std::sin(node), 0};
+    const Vec3 ahead = Cross((1 / Length(h)) * h, towardNode);  // in the plane, 90° past the node
+    const double perigee = std::atan2(Dot(e, ahead), Dot(e, towardNode));
+    Vec3 p, q;
+    const double tilted = inclination + constants.Tilt;
+    OrbitAxes(perigee, node, std::sin(tilted), std::cos(tilted), p, q);
+    return constants.ApogeeX * p + constants.ApogeeY * q;
+}
+
+}  // namespace
+
+SatellitePosition Sgp4PositionAt(const ElementSet& elements, const SatelliteConstants& constants,
+                                 double currentDay) {
+    SatellitePosition state;
+    const Sgp4Model& model = *constants.Sgp4;
+    const Sgp4State s =
+        Sgp4Propagate(model, Sgp4MinutesSinceEpoch(model.Elements, elements.EpochYearFull, currentDay));
+    if (s.Error != Sgp4Error::None) {
+        state.Sgp4Fault = s.Error;
+        return state;
+    }
+    // TEME to the Earth by the sidereal angle of the UTC instant itself.
+    const double theta = GreenwichSiderealAngle(JulianDateOf(elements.EpochYearFull, currentDay));
+    const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
+    const double distance = Length(s.Position);
+    state.OrbitCount = s.Revolutions;
+    state.MeanAnomaly = s.MeanAnomaly;
+    state.RadiusFactor = distance / elements.SemiMajorAxis;
+    state.OrbitPhase = std::trunc(40.743665 * s.MeanAnomaly + 0.5);
+    state.SatInertial = s.Position;
+    state.SatEarthFixed = ToEarthFixed(s.Position, cosTheta, sinTheta);
+    state.Height = distance - kEarthRadiusKm;
+    if (constants.AttitudeMode) {
+        const Vec3 aim = ToEarthFixed(OsculatingAim(constants, s.Position, s.Velocity), cosTheta, sinTheta);
+        state.AimEarthFixed = (1 / Length(aim)) * aim;
+    }
+    return state;
+}
+
 SatelliteState SatelliteAt(const ElementSet& elements, const SatelliteConstants& constants,
                            OrbitOrientation& orientation, const StationGeometry& station, double currentDay) {
+    SatelliteState state;
+    Sgp4Error fault = Sgp4Error::None;
+    if (constants.Sgp4) {
+        const SatellitePosition sgp4 = Sgp4PositionAt(elements, constants, currentDay);
+        fault = sgp4.Sgp4Fault;
+        if (fault == Sgp4Error::None) {
+            orientation.Valid = false;
+            orientation.OrbitNumber = std::trunc(sgp4.OrbitCount);
+            static_cast<SatellitePosition&>(state) = sgp4;
+            static_cast<LookAngleSet&>(state) = LookAngles(state, constants, station);
+            return state;
+        }
+    }
     const double orbitCount = OrbitCountAt(elements, constants, currentDay);
     if (OrbitNumberChanged(orientation, orbitCount))
         OrientOrbit(orientation, elements, constants, orbitCount, currentDay);
-    SatelliteState state;
     static_cast<SatellitePosition&>(state) =
         Propagate(elements, constants, orientation, orbitCount, currentDay);
     static_cast<LookAngleSet&>(state) = LookAngles(state, constants, station);
+    state.Sgp4Fault = fault;
     return state;
 }
 

@@ -53,9 +53,21 @@ KeplerSolution SolveKepler(double meanAnomaly, double eccentricity);
 SatellitePosition Propagate(const ElementSet& elements, const SatelliteConstants& constants,
                             const OrbitOrientation& orientation, double orbitCount, double currentDay);
 
-// The satellite and its look angles at currentDay, orienting the orbit first
-// when the revolution number changed; only the orientation is written, so a
-// search step can evaluate a future instant with a copy of it.
+// The position at currentDay by SGP4 (constants.Sgp4 must hold a model):
+// TEME turned to the Earth by the sidereal angle of the UTC instant;
+// OrbitCount and OrbitPhase from SGP4's revolution count and mean anomaly,
+// RadiusFactor the distance over SemiMajorAxis, Height the distance less
+// 6378.16 km, and in attitude mode the aim unit vector on the orbit plane of
+// the instant. An SGP4 error gives Sgp4Fault and nothing else.
+SatellitePosition Sgp4PositionAt(const ElementSet& elements, const SatelliteConstants& constants,
+                                 double currentDay);
+
+// The satellite and its look angles at currentDay: the one position of
+// every reader (the loop, the pass search, the tables). By the built-in
+// model, orienting the orbit first when the revolution number changed; with
+// constants.Sgp4, by SGP4, and at an instant where SGP4 fails by the built-in
+// model with Sgp4Fault set. Only the orientation is written, so a search step
+// can evaluate a future instant with a copy of it.
 SatelliteState SatelliteAt(const ElementSet& elements, const SatelliteConstants& constants,
                            OrbitOrientation& orientation, const StationGeometry& station, double currentDay);
 

@@ -18,8 +18,8 @@
 
 #include <string_view>
 
-#include "orbit/orbit_state.h"
 #include "orbit/tle.h"
+#include "orbit/vector.h"
 
 namespace kiertola {
 

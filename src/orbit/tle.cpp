@@ -376,17 +376,29 @@ TleParse ParseTle(std::string_view text, std::string_view fileName) {
             i += 2;
             continue;
         }
-        set.Line1 = std::string(lines[i + 1]);
-        set.Line2 = std::string(lines[i + 2]);
-        std::optional<int> catalogue;
-        const bool line1Ok =
-            CheckLine1(lines[i + 1], static_cast<int>(i + 2), fileName, out.faults, set, catalogue);
-        const bool line2Ok =
-            CheckLine2(lines[i + 2], static_cast<int>(i + 3), fileName, out.faults, set, catalogue);
-        if (name && line1Ok && line2Ok) out.sets.push_back(std::move(set));
+        auto lines12 =
+            ParseElementLines(lines[i + 1], lines[i + 2], static_cast<int>(i + 2), fileName, out.faults);
+        if (name && lines12) {
+            lines12->Name = set.Name;
+            lines12->NameLine = set.NameLine;
+            out.sets.push_back(std::move(*lines12));
+        }
         i += 3;
     }
     return out;
+}
+
+std::optional<TwoLineElements> ParseElementLines(std::string_view line1, std::string_view line2,
+                                                 int lineNumber, std::string_view fileName,
+                                                 std::vector<SourceFault>& faults) {
+    TwoLineElements set;
+    set.Line1 = std::string(line1);
+    set.Line2 = std::string(line2);
+    std::optional<int> catalogue;
+    const bool line1Ok = CheckLine1(line1, lineNumber, fileName, faults, set, catalogue);
+    const bool line2Ok = CheckLine2(line2, lineNumber + 1, fileName, faults, set, catalogue);
+    if (!line1Ok || !line2Ok) return std::nullopt;
+    return set;
 }
 
 std::optional<TleLines> FormatTleLines(const TwoLineElements& s) {

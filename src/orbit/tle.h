@@ -49,6 +49,13 @@ struct TleParse {
 // fileName only labels the faults.
 TleParse ParseTle(std::string_view text, std::string_view fileName);
 
+// One set from its two element lines, line1 at line `lineNumber` of the file
+// fileName (for the faults), line 2 the next; the name is left to the caller.
+// Nothing, and the faults, for lines with a fault.
+std::optional<TwoLineElements> ParseElementLines(std::string_view line1, std::string_view line2,
+                                                 int lineNumber, std::string_view fileName,
+                                                 std::vector<SourceFault>& faults);
+
 // The sum of the digits of columns 1-68, '-' counting 1, mod 10.
 int TleChecksum(std::string_view line);
 

@@ -89,6 +89,7 @@ struct Parser {
     std::string frontEnd = "auto";
     bool headless = false;
     std::string clock, clockUtc;
+    std::string orbit;
     std::vector<std::string> sim;
     CLI::Option* port = nullptr;
     HamlibOptions rotator, rig;
@@ -113,6 +114,11 @@ struct Parser {
                "--max-element-age", o.maxElementAgeDays,
                "Tell of element sets older than this many days at their satellite's start (default 14)")
             ->check(WholeInRange(1, kMostElementAgeDays));
+        app.add_option(
+               "--orbit", orbit,
+               "Orbit model: builtin (the default) or sgp4 (SGP4 on RADAT.TLE's lines); without it the "
+               "station's RATAMALL.TXT chooses")
+            ->check(CLI::Validator(OrbitModelValueFault, "MODEL"));
         app.add_option("--dir", o.directory,
                        "Working directory that holds the data files (default: the current one)");
         port = app.add_option("--port", o.port,
@@ -199,6 +205,7 @@ Result<Options> ParseOptions(int argc, const char* const* argv) {
         return Fault(e.what());
     }
     if (o.parameters.size() > 3) o.parameters.resize(3);
+    if (!p.orbit.empty()) o.orbitModel = OrbitModelNamed(p.orbit);
     if (p.headless || p.frontEnd == "headless")
         o.frontEnd = Options::FrontEndKind::Headless;
     else if (p.frontEnd == "sdl")

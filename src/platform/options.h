@@ -13,6 +13,7 @@
 #include "platform/element_age.h"
 #include "platform/fault.h"
 #include "platform/hamlib_link.h"
+#include "platform/orbit_model.h"
 #include "platform/sim_card.h"
 
 namespace kiertola {
@@ -44,6 +45,7 @@ struct Options {
     std::optional<LocalDateTime> clockStartUtc;
     bool localClock = false;
     int maxElementAgeDays = kDefaultMaxElementAgeDays;  // --max-element-age
+    std::optional<OrbitModel> orbitModel;               // --orbit builtin|sgp4; none: the station's choice
     // The station's Hamlib devices, as rotctl and rigctl name them (-m -r -s -C):
     // --rotator MODEL, --rotator-device, --rotator-speed, --rotator-conf, and
     // the same of --rig; model 0 without the option. --hamlib-debug sets the

@@ -6,6 +6,7 @@
 #include "platform/element_age.h"
 #include "platform/files.h"
 #include "platform/frontend.h"
+#include "platform/orbit_model.h"
 #include "platform/port_io.h"
 #include "platform/screen.h"
 #include "platform/station_links.h"
@@ -21,6 +22,9 @@ struct Platform {
     std::string adapter = "VGA";
     // An element set older than this many whole days is told at its satellite's start.
     int maxElementAgeDays = kDefaultMaxElementAgeDays;
+    // --orbit: the model that follows the satellites; none: the station's
+    // RATAMALL.TXT chooses, and without it the built-in model.
+    std::optional<OrbitModel> orbitModel = std::nullopt;
     // The station's Hamlib devices (--rotator, --rig); none without them.
     const DeviceLink* rotator = nullptr;
     RadioLink* radio = nullptr;

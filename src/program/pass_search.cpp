@@ -40,7 +40,11 @@ PassControl PassSearchControl(Program& program, Platform& p) {
                                 slot,
                                 {sel.Slots.first == sel.CurrentName, sel.Slots.second == sel.CurrentName},
                                 sel.TwoSatelliteMode && program.start.StartOption == "r"};
+    const int stepsBefore = pp.Steps;
     const SearchStep step = PassSearchStep(pp, context, s, program.rows);
+    if (pp.Steps != stepsBefore)
+        FallBackOnSgp4Error(program.orbit, p, program.rows, sat.elements, sat.constants.Sgp4,
+                            pp.SearchSatellite.Sgp4Fault);
     if (step.trackPoint) {
         const SatelliteState& at = pp.SearchSatellite;
         AddTrackPoint(program.overlay, program.map, s, at.SatEarthFixed,

@@ -22,6 +22,7 @@
 #include "orbit/transponder_schedule.h"
 #include "platform/platform.h"
 #include "program/device_lines.h"
+#include "program/orbit_choice.h"
 #include "program/start_parameters.h"
 #include "radio/doppler.h"
 #include "radio/frequency_list.h"
@@ -124,6 +125,7 @@ struct Program {
     SupervisionState supervision;
     TrackingState tracking;
     SatelliteSection satellite;
+    OrbitModelState orbit;
     MapState map;
     OverlayState overlay;
     AlternationState alternation;

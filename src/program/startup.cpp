@@ -150,6 +150,7 @@ void StartUp(Program& program, Platform& p, const std::vector<std::string>& para
     // The catalogue and the start pair.
     program.catalogue = LoadCatalogue(p);
     if (program.catalogue.CatalogueCount == 0) ReportNoSatellites(p);
+    program.orbit = ReadOrbitModelChoice(p);
     if (program.start.PairNumber >= 1 && program.start.PairNumber <= 24)
         ReadStartPair(program.selection, p, program.start.PairNumber);
     // The station, with the first parameter as typed.

@@ -110,11 +110,16 @@ void SatelliteSetUp(Program& program, Platform& p) {
     ClearMessageRow(s, rows.row1);
     StartSatelliteFrequencies(program.frequencies, p, rows, name);
     ResetReceiverControl(program.receiver, program.card, p);
-    // The element-set line for 2 s, with the age of an old set by the PC clock's UTC.
+    // The element-set line for 2 s, with the age of an old set by the PC
+    // clock's UTC and "SGP4" when SGP4 follows the satellite; when SGP4 was
+    // asked for and cannot, the line that says why.
+    SatelliteModel model = ChooseSatelliteModel(program.orbit, p, sat.elements);
     const int64_t utc =
         ToMicros(p.clock().Now()) - int64_t{program.configuration.TimeDifference} * 3600 * 1'000'000;
     ShowEpochLine(p, rows, name, sat.elements.set,
-                  ElementAgeText(ElementAgeDays(sat.elements.set, utc), p.maxElementAgeDays));
+                  ElementAgeText(ElementAgeDays(sat.elements.set, utc), p.maxElementAgeDays),
+                  EpochLineModelNote(model));
+    ShowModelLine(p, rows, model);
     // The previous satellite's attitude label, the mode schedule, this one's attitude.
     ClearMessageRow(s, rows.row2);
     ClearMessageRow(s, rows.row3);
@@ -147,6 +152,7 @@ void SatelliteSetUp(Program& program, Platform& p) {
     // The per-satellite constants; the footprint takes its own from the orbit size.
     sat.constants =
         PrepareSatellite(sat.elements.set, sat.time.CurrentDay, program.station.Geometry, sat.attitude);
+    sat.constants.Sgp4 = std::move(model.sgp4);
     ResetOrbitNumber(sat.orientation);
     if (program.tracking.SwitchState == Switching::Switched) program.tracking.SwitchState = Switching::Redraw;
 }
@@ -162,6 +168,8 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     // The satellite at CurrentDay.
     ComputeSatellite(sat.time, sat.elements.set, sat.constants, sat.orientation, sat.state,
                      program.station.Geometry);
+    FallBackOnSgp4Error(program.orbit, p, program.rows, sat.elements, sat.constants.Sgp4,
+                        sat.state.Sgp4Fault);
     const SatelliteState& st = sat.state;
     // Equal pair names; the pass prediction control, which during a search
     // ends the pass here; the alternation rules 1 and 2.

@@ -26,7 +26,7 @@ listing() {  # listing DIR: every file's name and checksum
 # The build's demo files: the data files and tables, not the marker files
 # (*.NXT) that a tracker run there leaves.
 built_listing() {
-    (cd "$built_demo" && find . -type f \( -name '*.DTA' -o -name '*.SAT' -o -name '*.TXT' -o -name '*.LOC' \) |
+    (cd "$built_demo" && find . -type f \( -name '*.DTA' -o -name '*.SAT' -o -name '*.TLE' -o -name '*.TXT' -o -name '*.LOC' \) |
         sort | xargs -r sha256sum)
 }
 

@@ -14,6 +14,8 @@
 #include "kind_build.h"
 #include "loopback_http.h"
 #include "orbit/tle.h"
+#include "orbit/tle_file.h"
+#include "platform/files.h"
 #include "session.h"
 
 namespace kiertola::testing {
@@ -514,8 +516,20 @@ TEST_F(FreshSets, UpdateRefreshesTheSetsOfTheSatellitesHeldAndKeepsTheRest) {
     const data::FileSet after = Contents(station);
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [name, bytes] : before) {
-        if (name != "RADAT.SAT") {
+        if (name != "RADAT.SAT" && name != "RADAT.TLE") {
             EXPECT_EQ(after.at(name), bytes) << name;
+        }
+    }
+    // RADAT.TLE keeps in step: the two new sets' own lines in their slots, the other entries as they were.
+    const auto entries = [](const std::string& text) { return TleFileEntries(SplitTextLines(text)); };
+    const auto linesNow = entries(after.at("RADAT.TLE")), linesWas = entries(before.at("RADAT.TLE"));
+    const TleParse sent = ParseTle(newer, "newer.tle");
+    ASSERT_EQ(sent.sets.size(), 2u);
+    EXPECT_EQ(linesNow[0], (TleFileEntry{"ISS", sent.sets[0].Line1, sent.sets[0].Line2}));
+    EXPECT_EQ(linesNow[8], (TleFileEntry{"SO-50", sent.sets[1].Line1, sent.sets[1].Line2}));
+    for (std::size_t slot = 1; slot < 49; ++slot) {
+        if (slot != 8) {
+            EXPECT_EQ(linesNow[slot], linesWas[slot]) << slot;
         }
     }
     const std::string &was = before.at("RADAT.SAT"), &now = after.at("RADAT.SAT");
@@ -576,6 +590,227 @@ TEST_F(FreshSets, ImportTleDropsNoSatelliteUnlessToldTo) {
     ASSERT_EQ(all.code, 0) << all.output;
     EXPECT_EQ(StoredNames(station).size(), 9u);
     EXPECT_EQ(server.Requests(), 2);
+}
+
+// ---- RADAT.TLE and RATAMALL.TXT ------------------------------------------------------
+
+std::vector<TleFileEntry> LinesOf(const std::string& text) {
+    return TleFileEntries(SplitTextLines(text));
+}
+
+// The demo's TLE sets by their names in the file.
+std::map<std::string, TwoLineElements> DemoTleSets() {
+    std::map<std::string, TwoLineElements> sets;
+    for (const TwoLineElements& set : ParseTle(Bytes(kDemoTle), "demo.tle").sets) sets[set.Name] = set;
+    return sets;
+}
+
+TEST_F(DemoDirectory, RadatTleHoldsEachSlotsOwnLinesWhichTheDumpGivesBack) {
+    const std::vector<TleFileEntry> lines = LinesOf(files.at("RADAT.TLE"));
+    const auto sets = DemoTleSets();
+    const TwoLineElements& iss = sets.at("ISS (ZARYA)");
+    EXPECT_EQ(lines[0], (TleFileEntry{"ISS", iss.Line1, iss.Line2}));
+    EXPECT_EQ(lines[8].Name, "SO-50");
+    EXPECT_EQ(lines[8].Line2, sets.at("SAUDISAT 1C (SO-50)").Line2);
+    for (std::size_t slot = 9; slot < 49; ++slot) EXPECT_TRUE(lines[slot].Empty()) << slot;
+    // The dump writes the lines themselves, B* and catalogue numbers with them.
+    const data::DumpResult dumped = data::DumpDirectory(s.Dir());
+    const std::string& tle = dumped.sideFiles.at("elements.tle");
+    EXPECT_NE(tle.find("ISS\n" + iss.Line1 + "\n" + iss.Line2 + "\n"), std::string::npos) << tle;
+    EXPECT_NE(dumped.setup.find("# elements.tle holds the sets' own lines, as RADAT.TLE keeps them\n"),
+              std::string::npos)
+        << dumped.setup;
+}
+
+// A name that no name line carries back, a set given by its values and a
+// gap between slots: the lines stay the slots' through a dump and a build.
+TEST(DataTool, RadatTleComesBackThroughADumpOfAnySetUp) {
+    Session s;
+    fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
+    const std::string setup =
+        "[elements]\ntle = [\"sets.tle\"]\n"
+        "satellites = [{ name = \"ISS (ZARYA)\", as = \" ISS\" }, { name = \"OSCAR 7 (AO-7)\", as = "
+        "\"AO-7\", "
+        "slot = 3 }, \"MYSAT\", { number = 43700, as = \"SLOT 0\" }]\n"
+        "[[elements.record]]\nname = \"MYSAT\"\nEpochYear = 26\nEpochDay = 329.5\nInclination = 98.0\n"
+        "Node = 10.0\nEccentricity = 0.001\nPerigee = 0.0\nMeanAnomalyAtEpoch = 0.0\nMeanMotion = 14.5\n";
+    const data::BuildResult built = data::BuildFromSetupText(setup, s.Dir() / "station.toml");
+    ASSERT_TRUE(built.ok()) << data::Listed(built.errors);
+    const auto sets = DemoTleSets();
+    const std::vector<TleFileEntry> lines = LinesOf(built.files.at("RADAT.TLE"));
+    EXPECT_EQ(lines[0], (TleFileEntry{" ISS", sets.at("ISS (ZARYA)").Line1, sets.at("ISS (ZARYA)").Line2}));
+    EXPECT_EQ(lines[3].Name, "AO-7");
+    EXPECT_TRUE(lines[4].Empty());  // given by its values
+    EXPECT_EQ(lines[5].Line1, sets.at("ES'HAIL 2").Line1);
+    for (const std::size_t slot : {1u, 2u, 6u, 48u}) EXPECT_TRUE(lines[slot].Empty()) << slot;
+
+    Session dir, again;
+    Write(dir.Dir(), built.files);
+    for (const std::string& problem : Shown(data::CheckDirectory(dir.Dir()).problems))
+        EXPECT_NE(problem.rfind("RADAT", 0), 0u) << problem;
+    const data::DumpResult dumped = data::DumpDirectory(dir.Dir());
+    data::FileSet sources = dumped.sideFiles;
+    sources["setup.toml"] = dumped.setup;
+    Write(again.Dir(), sources);
+    const data::BuildResult rebuilt = data::BuildFromSetupFile(again.Dir() / "setup.toml");
+    ASSERT_TRUE(rebuilt.ok()) << data::Listed(rebuilt.errors) << dumped.setup;
+    EXPECT_EQ(rebuilt.files.at("RADAT.SAT"), built.files.at("RADAT.SAT")) << dumped.setup;
+    EXPECT_EQ(rebuilt.files.at("RADAT.TLE"), built.files.at("RADAT.TLE")) << dumped.setup;
+}
+
+TEST_F(DemoDirectory, CheckReportsASlotWhoseTwoFilesDisagree) {
+    const auto sets = DemoTleSets();
+    TwoLineElements later = sets.at("ISS (ZARYA)");
+    later.EpochDay += 1;
+    const auto laterLines = FormatTleLines(later);
+    ASSERT_TRUE(laterLines);
+    auto entries = [](data::FileSet& f, const std::function<void(std::vector<TleFileEntry>&)>& change) {
+        std::vector<TleFileEntry> e = LinesOf(f.at("RADAT.TLE"));
+        change(e);
+        f["RADAT.TLE"] = TleFileText(e);
+    };
+    auto record = [](data::FileSet& f, int slot, const std::function<void(ElementsRecord&)>& change) {
+        std::string& bytes = f["RADAT.SAT"];
+        ElementsRecord r =
+            DecodeElementsRecord({reinterpret_cast<const uint8_t*>(bytes.data()) + slot * 78, 78});
+        change(r);
+        const EncodedRecord e = EncodeElementsRecord(r);
+        bytes.replace(static_cast<std::size_t>(slot) * 78, 78, std::string(e->begin(), e->end()));
+    };
+    const std::string consequence =
+        ": SGP4 does not follow the slot while the two files disagree (build, import-tle and update write "
+        "them "
+        "together)";
+    struct Case {
+        const char* name;
+        std::function<void(data::FileSet&)> damage;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"another satellite's name line",
+         [&](data::FileSet& f) { entries(f, [](auto& e) { e[0].Name = "ZARYA"; }); },
+         "RADAT.SAT record 0: RADAT.TLE's lines for the slot (line 1) are those of another satellite, "
+         "\"ZARYA\"" +
+             consequence},
+        {"lines of a later set",
+         [&](data::FileSet& f) {
+             entries(f, [&](auto& e) { e[0] = {"ISS", laterLines->line1, laterLines->line2}; });
+         },
+         "RADAT.SAT record 0: RADAT.TLE's lines for the slot (line 1) are of another epoch, 2026-11-26 "
+         "03:19:07 "
+         "UTC, not the slot's 2026-11-25 03:19:07 UTC" +
+             consequence},
+        {"RADAT.SAT's inclination changed",
+         [&](data::FileSet& f) { record(f, 2, [](ElementsRecord& r) { r.Inclination += 1; }); },
+         "RADAT.SAT record 2: RADAT.TLE's lines for the slot (line 7) have the slot's epoch but other "
+         "values" +
+             consequence},
+        {"lines for an empty slot", [&](data::FileSet& f) { entries(f, [](auto& e) { e[20] = e[0]; }); },
+         "RADAT.SAT record 20: an empty slot, but RADAT.TLE's lines for the slot (line 61) hold \"ISS\"'s "
+         "set" +
+             consequence},
+        {"a line 2 cut short", [&](data::FileSet& f) { entries(f, [](auto& e) { e[1].Line2.resize(50); }); },
+         "RADAT.TLE:6: line 2 is 50 characters long; an element line has 69"},
+        {"lines after the 49th slot", [](data::FileSet& f) { f["RADAT.TLE"] += "EXTRA\r\n"; },
+         "RADAT.TLE: 148 lines: the tracker reads the first 147, three for each of the 49 slots"},
+    };
+    const data::FileSet good = files;
+    for (const Case& c : cases) {
+        files = good;
+        c.damage(files);
+        fs::remove_all(s.Dir());
+        Write(s.Dir(), files);
+        EXPECT_EQ(Problems(), std::vector<std::string>{c.problem}) << c.name;
+    }
+    // Without RADAT.TLE there is nothing to disagree with.
+    fs::remove(s.Dir() / "RADAT.TLE");
+    const data::CheckResult without = data::CheckDirectory(s.Dir());
+    EXPECT_EQ(Shown(without.problems), std::vector<std::string>{});
+    EXPECT_NE(std::find(without.notes.begin(), without.notes.end(), "RADAT.TLE: not present (optional)"),
+              without.notes.end());
+}
+
+TEST(DataToolCommandLine, ImportTleWritesTheLinesBesideRadatSat) {
+    Session s;
+    fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
+    const Ran ran = RunTool(s.Dir(), "import-tle sets.tle --select 25544=ISS --select 43700=QO-100");
+    ASSERT_EQ(ran.code, 0) << ran.output;
+    EXPECT_NE(ran.output.find("RADAT.TLE ("), std::string::npos) << ran.output;
+    const auto sets = DemoTleSets();
+    const std::vector<TleFileEntry> lines = LinesOf(Bytes(s.Dir() / "RADAT.TLE"));
+    EXPECT_EQ(lines[0], (TleFileEntry{"ISS", sets.at("ISS (ZARYA)").Line1, sets.at("ISS (ZARYA)").Line2}));
+    EXPECT_EQ(lines[1], (TleFileEntry{"QO-100", sets.at("ES'HAIL 2").Line1, sets.at("ES'HAIL 2").Line2}));
+    EXPECT_TRUE(lines[2].Empty());
+}
+
+// A station built before RADAT.TLE: update writes the lines of the sets it
+// brings, and then those of the current sets it finds, RADAT.SAT left alone.
+TEST_F(FreshSets, UpdateGivesAStationWithoutRadatTleTheLinesOfItsSets) {
+    fs::remove(station / "RADAT.TLE");
+    const Ran ran = RunTool(s.Dir(), "update station --from " + server.Url("/newer.tle"));
+    ASSERT_EQ(ran.code, 0) << ran.output;
+    const std::vector<TleFileEntry> updated = LinesOf(Bytes(station / "RADAT.TLE"));
+    const TleParse sent = ParseTle(newer, "newer.tle");
+    EXPECT_EQ(updated[0], (TleFileEntry{"ISS", sent.sets[0].Line1, sent.sets[0].Line2}));
+    EXPECT_EQ(updated[8], (TleFileEntry{"SO-50", sent.sets[1].Line1, sent.sets[1].Line2}));
+    EXPECT_TRUE(updated[1].Empty());
+
+    const auto date = fs::last_write_time(station / "RADAT.SAT");
+    const std::string elements = Bytes(station / "RADAT.SAT");
+    fs::copy_file(kDemoTle, s.Dir() / "sets.tle");
+    const Ran current = RunTool(
+        s.Dir(),
+        "update station --from sets.tle --select 43017=AO-91 --select 43700=QO-100 --select 44909=RS-44");
+    ASSERT_EQ(current.code, 0) << current.output;
+    EXPECT_NE(current.output.find("0 updated, 7 current, 2 refused, 0 not found\n"), std::string::npos)
+        << current.output;
+    EXPECT_NE(current.output.find("station/RADAT.SAT is left as it was: no newer set\n"), std::string::npos)
+        << current.output;
+    EXPECT_EQ(Bytes(station / "RADAT.SAT"), elements);
+    EXPECT_EQ(fs::last_write_time(station / "RADAT.SAT"), date);
+    const std::vector<TleFileEntry> filled = LinesOf(Bytes(station / "RADAT.TLE"));
+    EXPECT_EQ(filled[0], updated[0]);  // the newer set stays
+    for (std::size_t slot = 1; slot < 8; ++slot) EXPECT_FALSE(filled[slot].Empty()) << slot;
+    EXPECT_EQ(filled[6].Name, "QO-100");
+    EXPECT_EQ(Shown(data::CheckDirectory(station).problems), std::vector<std::string>{});
+}
+
+TEST(DataTool, TheOrbitSectionKeepsTheStationsModel) {
+    const std::string demo = Bytes(kDemoSetup);
+    Session s;
+    fs::copy_file(kDemoTle, s.Dir() / "amateur-2026-11-25.tle");
+    fs::copy_file(kDemo / "land-runs.txt", s.Dir() / "land-runs.txt");
+    const data::BuildResult built =
+        data::BuildFromSetupText(demo + "\n[orbit]\nmodel = \"sgp4\"\n", s.Dir() / "station.toml");
+    ASSERT_TRUE(built.ok()) << data::Listed(built.errors);
+    EXPECT_EQ(built.files.at("RATAMALL.TXT"), "sgp4\r\n");
+    EXPECT_EQ(Shown(built.warnings), std::vector<std::string>{});
+    Session dir;
+    Write(dir.Dir(), built.files);
+    EXPECT_NE(data::DumpDirectory(dir.Dir()).setup.find("\n[orbit]\nmodel = \"sgp4\""), std::string::npos);
+
+    // A model of no name is refused at its line.
+    const data::BuildResult bad =
+        data::BuildFromSetupText("[orbit]\nmodel = \"sgp5\"\n", s.Dir() / "station.toml");
+    ASSERT_EQ(bad.errors.size(), 1u);
+    EXPECT_EQ(FormatFault(bad.errors[0]),
+              (s.Dir() / "station.toml").string() +
+                  ":2: orbit.model: \"sgp5\" is no orbit model: give \"builtin\" or "
+                  "\"sgp4\"");
+
+    // SGP4 kept with satellites it cannot follow: warnings, at build and at check.
+    fs::remove(dir.Dir() / "RADAT.TLE");
+    EXPECT_TRUE(Has(Shown(data::CheckDirectory(dir.Dir()).warnings),
+                    "RATAMALL.TXT: asks for SGP4, but there is no RADAT.TLE with the sets' lines"));
+    const data::BuildResult byValues = data::BuildFromSetupText(
+        "[orbit]\nmodel = \"sgp4\"\n[elements]\nsatellites = [\"MYSAT\"]\n[[elements.record]]\nname = "
+        "\"MYSAT\"\n"
+        "EpochYear = 26\nEpochDay = 329.5\nInclination = 98.0\nNode = 10.0\nEccentricity = 0.001\n"
+        "Perigee = 0.0\nMeanAnomalyAtEpoch = 0.0\nMeanMotion = 14.5\n",
+        s.Dir() / "station.toml");
+    ASSERT_TRUE(byValues.ok()) << data::Listed(byValues.errors);
+    EXPECT_TRUE(Has(Shown(byValues.warnings), "RADAT.SAT record 0: \"MYSAT\" has no TLE lines in RADAT.TLE"))
+        << data::Listed(byValues.warnings);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -19,6 +20,7 @@
 #include "data/tool.h"
 #include "pass_scenarios.h"
 #include "platform/cp437.h"
+#include "platform/orbit_model.h"
 #include "session.h"
 
 namespace kiertola::testing {
@@ -284,6 +286,42 @@ TEST_F(DemoPasses, SelectionHeightAndHoursChooseFromTheSamePasses) {
                           data::UtcText(p.losUtc));
         EXPECT_FALSE(got.empty());
         EXPECT_EQ(got, expected);
+    }
+}
+
+// Under --orbit sgp4 the list is SGP4's: the same passes as the built-in
+// model's within the seconds the two part by over a day, and a satellite SGP4
+// cannot follow (here: no RADAT.TLE) is listed by the built-in model, with a
+// warning that says so.
+TEST_F(DemoPasses, Sgp4ListsTheSamePassesAndFallsBackWithAWarning) {
+    data::PassesOptions builtIn = Hours(24), sgp4 = Hours(24);
+    builtIn.orbit = OrbitModel::BuiltIn;
+    sgp4.orbit = OrbitModel::Sgp4;
+    builtIn.select = sgp4.select = {"ISS", "AO-7"};
+    const data::PassList a = Make(builtIn), b = Make(sgp4);
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_TRUE(b.warnings.empty());
+    ASSERT_EQ(a.passes.size(), b.passes.size());
+    ASSERT_FALSE(a.passes.empty());
+    bool another = false;
+    for (std::size_t i = 0; i < a.passes.size(); ++i) {
+        EXPECT_EQ(a.passes[i].satellite, b.passes[i].satellite);
+        EXPECT_NEAR(static_cast<double>(a.passes[i].aosUtc - b.passes[i].aosUtc), 0, 30.0 * kSecond) << i;
+        EXPECT_NEAR(static_cast<double>(a.passes[i].losUtc - b.passes[i].losUtc), 0, 30.0 * kSecond) << i;
+        another |= a.passes[i].aosUtc != b.passes[i].aosUtc || a.passes[i].losUtc != b.passes[i].losUtc;
+    }
+    EXPECT_TRUE(another) << "the SGP4 list is the built-in model's";
+
+    std::filesystem::remove(std::filesystem::path(s.Dir()) / "RADAT.TLE");
+    const data::PassList c = Make(sgp4);
+    ASSERT_TRUE(c.ok());
+    ASSERT_EQ(c.warnings.size(), 2u);
+    for (const SourceFault& w : c.warnings)
+        EXPECT_NE(w.message.find("its passes are the built-in model's"), std::string::npos) << w.message;
+    ASSERT_EQ(c.passes.size(), a.passes.size());
+    for (std::size_t i = 0; i < a.passes.size(); ++i) {
+        EXPECT_EQ(c.passes[i].aosUtc, a.passes[i].aosUtc);
+        EXPECT_EQ(c.passes[i].losUtc, a.passes[i].losUtc);
     }
 }
 

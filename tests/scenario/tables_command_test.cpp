@@ -13,6 +13,7 @@
 #include "core/number_format.h"
 #include "data/tool.h"
 #include "fixtures.h"
+#include "orbit/tle_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "program/startup.h"
@@ -92,9 +93,10 @@ struct LiveRun {
     double range = 0;
     double startDay = 0;  // the instant its start-time set-up read
 };
-LiveRun LiveTrackerAt(const LocalDateTime& utc, int64_t startUp) {
+LiveRun LiveTrackerAt(const LocalDateTime& utc, int64_t startUp, std::optional<OrbitModel> orbit = {}) {
     static const data::BuildResult demo = data::BuildFromSetupFile(kDemoSetup);
     Session s;
+    if (orbit) s.Orbit(*orbit);
     for (const auto& [name, bytes] : demo.files) s.WriteFile(name, bytes);
     s.Clock(FormatDateTime(FromMicros(ToMicros(utc) + (2 * 3600 - startUp) * int64_t{1000000})));
     s.Until("Valinta ? ").Type("1").Key("Enter").Until("Jatkan k/e ?").Key("k");
@@ -178,6 +180,52 @@ TEST_F(DemoTables, APassAgreesWithTheTrackerAtItsInstants) {
     // The minutes on either side of the pass are below the horizon.
     EXPECT_LT(LiveTrackerAt(at(pass.front(), -1), startUp).el, 0);
     EXPECT_LT(LiveTrackerAt(at(pass.back(), 1), startUp).el, 0);
+}
+
+// --orbit sgp4 (or the directory's RATAMALL.TXT) makes the tables by SGP4,
+// line for line what the tracker shows under SGP4; a satellite without
+// lines in RADAT.TLE gets the built-in model's table and a warning.
+TEST_F(DemoTables, UnderSgp4ALineIsWhatTheTrackerShowsUnderSgp4) {
+    data::TablesOptions o = Options(1, "2026-11-25", {"ISS"});
+    const data::TablesResult builtIn = Make(o);
+    o.orbit = OrbitModel::Sgp4;
+    const data::TablesResult sgp4 = Make(o);
+    ASSERT_TRUE(builtIn.ok() && sgp4.ok());
+    EXPECT_TRUE(sgp4.warnings.empty());
+    const std::string& table = sgp4.files.at("ISS.LOC");
+    EXPECT_NE(table, builtIn.files.at("ISS.LOC"));  // the ranges, by some km
+    std::vector<TableLine> lines;
+    for (const std::string& line : SplitTextLines(table))
+        if (const auto t = ParseLine(line)) lines.push_back(*t);
+    ASSERT_GE(lines.size(), 10u);
+    const ElementSet iss = Elements("ISS");
+    for (const TableLine& t : {lines.front(), lines[lines.size() / 2], lines.back()}) {
+        const LocalDateTime utc{2026, 11, 25, t.hour, t.minute, t.second, 0};
+        const auto startUp = static_cast<int64_t>(
+            std::lround((LiveTrackerAt(utc, 0).startDay - data::TrackerDayAt(iss, utc)) * 86400));
+        const LiveRun live = LiveTrackerAt(utc, startUp, OrbitModel::Sgp4);
+        ASSERT_EQ(live.startDay, data::TrackerDayAt(iss, utc)) << t.hour << ":" << t.minute;
+        EXPECT_EQ(live.el, t.el) << t.hour << ":" << t.minute;
+        EXPECT_EQ(live.az, t.az) << t.hour << ":" << t.minute;
+        EXPECT_EQ(RoundHalfAway(live.range + 0.5), t.range) << t.hour << ":" << t.minute;
+    }
+
+    // The station's own choice gives the same tables; --orbit builtin overrides it.
+    s.WriteFile("RATAMALL.TXT", "sgp4\r\n");
+    EXPECT_EQ(Make(Options(1, "2026-11-25", {"ISS"})).files, sgp4.files);
+    o.orbit = OrbitModel::BuiltIn;
+    EXPECT_EQ(Make(o).files, builtIn.files);
+
+    // Without the ISS's lines: its table is the built-in model's, and a warning says why.
+    std::vector<TleFileEntry> entries = TleFileEntries(SplitTextLines(s.ReadFile("RADAT.TLE")));
+    entries[0] = {};
+    s.WriteFile("RADAT.TLE", TleFileText(entries));
+    const data::TablesResult without = Make(Options(1, "2026-11-25", {"ISS"}));
+    ASSERT_TRUE(without.ok());
+    EXPECT_EQ(without.files, builtIn.files);
+    ASSERT_EQ(without.warnings.size(), 1u);
+    EXPECT_EQ(FormatFault(without.warnings[0]),
+              "ISS: RADAT.TLE holds no lines for its slot: its table is the built-in model's");
 }
 
 TEST_F(DemoTables, DaysBeforeTheEpochHaveNoLines) {

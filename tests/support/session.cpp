@@ -154,6 +154,11 @@ Session& Session::SystemClock(int64_t utcMicros, bool localClock) {
     return *this;
 }
 
+Session& Session::Orbit(OrbitModel model) {
+    orbitModel_ = model;
+    return *this;
+}
+
 Session& Session::MaxElementAge(int days) {
     maxElementAgeDays_ = days;
     return *this;
@@ -301,6 +306,7 @@ int Session::RunWith(const std::function<void(Platform&)>& body) {
     platform.adapter = adapter_;
     platform.maxElementAgeDays = maxElementAgeDays_;
     platform.rotator = rotatorCard_;
+    platform.orbitModel = orbitModel_;
     outcome_ = {};
     try {
         body(platform);

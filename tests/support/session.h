@@ -46,6 +46,8 @@ public:
     Session& SystemClock(int64_t utcMicros, bool localClock = false);
     // --max-element-age
     Session& MaxElementAge(int days);
+    // --orbit
+    Session& Orbit(OrbitModel model);
     // Keeps the text screen as it stands at each wait of the program, for
     // lines it shows for a while and then clears.
     Session& WatchWaits();
@@ -124,6 +126,7 @@ private:
     std::vector<std::string> parameters_;
     std::string adapter_ = "VGA";
     int maxElementAgeDays_ = kDefaultMaxElementAgeDays;
+    std::optional<OrbitModel> orbitModel_;
     bool watchWaits_ = false;
     std::vector<std::string> screensAtWaits_;
     std::vector<ClockStep> clockSteps_;

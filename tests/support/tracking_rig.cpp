@@ -31,6 +31,42 @@ ElementsRecord DemoRecord(const std::string& tleName) {
     return {};
 }
 
+TwoLineElements DemoSet(const std::string& tleName) {
+    for (const TwoLineElements& set : DemoTle())
+        if (set.Name == tleName) return set;
+    ADD_FAILURE() << "no " << tleName << " in the demo TLE file";
+    return {};
+}
+
+TwoLineElements WithLinesWritten(TwoLineElements set) {
+    const auto lines = FormatTleLines(set);
+    EXPECT_TRUE(lines.has_value()) << set.Name;
+    if (lines) {
+        set.Line1 = lines->line1;
+        set.Line2 = lines->line2;
+    }
+    return set;
+}
+
+TwoLineElements FallingSet() {
+    TwoLineElements set;
+    set.Name = "FALLING";
+    set.CatalogueNumber = 99001;
+    set.Designator = "26001A";
+    set.EpochYear = 26;
+    set.EpochDay = 329.5;
+    set.FirstDerivative = 0.005;
+    set.BStar = 0.02;
+    set.Inclination = 51.6;
+    set.Node = 100;
+    set.Eccentricity = 0.0005;
+    set.Perigee = 90;
+    set.MeanAnomaly = 270;
+    set.MeanMotion = 16.2;
+    set.RevolutionNumber = 10;
+    return WithLinesWritten(set);
+}
+
 StationGeometry DemoStation() {
     return MakeStationGeometry(60.1699, 24.9384, 0.030);
 }

@@ -21,6 +21,15 @@ class Session;
 // The sets of demo/amateur-2026-11-25.tle, read with the tracker's own TLE reader.
 std::vector<TwoLineElements> DemoTle();
 ElementsRecord DemoRecord(const std::string& tleName);  // "ISS (ZARYA)"
+TwoLineElements DemoSet(const std::string& tleName);
+
+// The set with its two lines written again from its fields, after a change of them.
+TwoLineElements WithLinesWritten(TwoLineElements set);
+
+// A set that SGP4 brings down within a day: 215 km up with a large B*, of
+// 25 November 2026 12:00 UTC; SGP4 fails on it (the drag drives the mean
+// eccentricity out of range) between 04:05 and 04:20 UTC on the 26th.
+TwoLineElements FallingSet();
 
 // The demo station (Helsinki).
 StationGeometry DemoStation();

@@ -200,5 +200,18 @@ TEST(Options, TheElementAgeLimitIsWholeDays) {
     }
 }
 
+// --orbit names a model in any case; without it the station's choice stands.
+TEST(Options, TheOrbitModelIsBuiltinOrSgp4) {
+    EXPECT_FALSE(Parse({}).value().orbitModel.has_value());
+    EXPECT_EQ(Parse({"--orbit", "sgp4"}).value().orbitModel, OrbitModel::Sgp4);
+    EXPECT_EQ(Parse({"--orbit=SGP4"}).value().orbitModel, OrbitModel::Sgp4);
+    EXPECT_EQ(Parse({"--orbit", "builtin"}).value().orbitModel, OrbitModel::BuiltIn);
+    for (const char* bad : {"sgp8", "kepler"}) {
+        const auto r = Parse({"--orbit", bad});
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_NE(r.fault().message.find("builtin or sgp4 expected"), std::string::npos) << r.fault().message;
+    }
+}
+
 }  // namespace
 }  // namespace kiertola

@@ -19,6 +19,7 @@
 #include "core/number_format.h"
 #include "orbit/geometry.h"
 #include "orbit/propagation.h"
+#include "orbit/tle_file.h"
 #include "tracking_rig.h"
 
 namespace kiertola::testing {
@@ -536,6 +537,59 @@ TEST(PassReference, SearchesFindTheRisePeakAndSetOfEveryLowOrbitPass) {
               << " s, LOS median " << Median(losMiss) << " s worst "
               << *std::max_element(losMiss.begin(), losMiss.end()) << " s, highest elevation worst "
               << std::setprecision(2) << worstPeak << " degrees\n"
+              << std::defaultfloat;
+}
+
+// Under SGP4 the search follows Skyfield's SGP4 itself: each of its passes
+// starts a quarter of an hour before the rise, and the search finds the
+// rise and the set where its own steps first cross the thresholds (late by
+// at most one step: the coarse 1% of the period below -3 degrees, the fine
+// 0.2% after), and a highest elevation at most a step's worth below (near
+// a degree on a pass straight overhead). What the two frames leave (some
+// thousandths of a degree: Skyfield's UT1 and its WGS-84 station) moves a
+// slow set by a few seconds.
+TEST(PassReference, UnderSgp4TheSearchesMeetSkyfieldsPassesToTheirOwnSteps) {
+    const auto reference = ReadReferencePasses();
+    std::vector<double> aosLate, losLate;
+    double worstPeak = 0;
+    for (const TwoLineElements& set : DemoTle()) {
+        const auto theirs = reference.find(set.Name);
+        if (theirs == reference.end()) continue;
+        SCOPED_TRACE(set.Name);
+        const ElementsRecord record = ToElementsRecord(set);
+        Search s(record);
+        s.constants = PrepareSatellite(s.elements, s.elements.EpochDay, s.station, {});
+        std::vector<TleFileEntry> lines = EmptyTleEntries();
+        lines[0] = TleEntryOf(record.Name, set.Line1, set.Line2);
+        s.constants.Sgp4 = Sgp4ForSlot(record, lines, 0).model;
+        ASSERT_TRUE(s.constants.Sgp4.has_value());
+        s.prepared = true;
+        const double period = s.Period();
+        for (const ReferencePass& r : theirs->second) {
+            s.Run(r.aos - 0.25 / 24);
+            ASSERT_EQ(PhaseOf(s.pp), SearchPhase::Complete) << r.aos;
+            const double aos = (s.slot().AosDay - r.aos) / kSecond, los = (s.slot().LosDay - r.los) / kSecond;
+            const double frames = 5;  // seconds
+            EXPECT_GE(aos, -frames) << r.aos;
+            EXPECT_LE(aos, kCoarseStep * period / kSecond + frames) << r.aos;
+            EXPECT_GE(los, -frames) << r.aos;
+            EXPECT_LE(los, kFineStep * period / kSecond + frames) << r.aos;
+            EXPECT_LE(s.slot().PassPeak, r.peak + 0.02) << r.aos;
+            EXPECT_GE(s.slot().PassPeak, r.peak - 1) << r.aos;
+            aosLate.push_back(aos);
+            losLate.push_back(los);
+            worstPeak = std::max(worstPeak, r.peak - s.slot().PassPeak);
+        }
+    }
+    ASSERT_EQ(aosLate.size(), 128u);
+    std::cout << std::fixed << std::setprecision(1) << "SGP4: " << aosLate.size()
+              << " passes: AOS late by median " << Median(aosLate) << " s, "
+              << *std::min_element(aosLate.begin(), aosLate.end()) << ".."
+              << *std::max_element(aosLate.begin(), aosLate.end()) << " s, LOS late by median "
+              << Median(losLate) << " s, " << *std::min_element(losLate.begin(), losLate.end()) << ".."
+              << *std::max_element(losLate.begin(), losLate.end())
+              << " s, highest elevation below by at most " << std::setprecision(3) << worstPeak
+              << " degrees\n"
               << std::defaultfloat;
 }
 

@@ -47,6 +47,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -56,8 +57,10 @@
 #include "orbit/element_set.h"
 #include "orbit/elements_file.h"
 #include "orbit/tle.h"
+#include "orbit/tle_file.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace kiertola::data {
 
@@ -162,7 +165,8 @@ struct Source {
     std::optional<int> catalogue;
     std::string file;
     int line = 0;
-    std::string identity;  // equal for the same set given twice
+    std::string identity;      // equal for the same set given twice
+    std::string line1, line2;  // a TLE set's own lines, for RADAT.TLE
 
     std::string Where() const { return file + ":" + std::to_string(line); }
     std::string Designation() const {
@@ -187,6 +191,8 @@ void AddTleSets(const TleParse& parse, const std::string& file, bool commandLine
         s.file = file;
         s.line = set.NameLine;
         s.identity = "tle\n" + set.Name + "\n" + set.Line1 + "\n" + set.Line2;
+        s.line1 = set.Line1;
+        s.line2 = set.Line2;
         out.push_back(std::move(s));
     }
 }
@@ -267,6 +273,7 @@ public:
                 "satellites = [] chooses no satellite: RADAT.SAT would hold none, and nothing is "
                 "written");
         std::string bytes(kElementsRecordSize * kElementsSlots, '\0');
+        std::vector<TleFileEntry> lines = EmptyTleEntries();
         std::map<std::string, int> byName;
         for (int slot = 0; slot < kSlots; ++slot) {
             const Placed& p = slots_[static_cast<std::size_t>(slot)];
@@ -294,8 +301,12 @@ public:
             }
             std::copy(encoded->begin(), encoded->end(),
                       bytes.begin() + static_cast<std::ptrdiff_t>(kElementsRecordSize * slot));
+            if (!s.line1.empty())
+                lines[static_cast<std::size_t>(slot)] = TleEntryOf(r.Name, s.line1, s.line2);
         }
-        if (!Failed()) out[kind_.fileName] = std::move(bytes);
+        if (Failed()) return;
+        out[kind_.fileName] = std::move(bytes);
+        out[kTleFile] = TleFileText(lines);
     }
 
 private:
@@ -623,43 +634,104 @@ void BuildElements(const FileKind& kind, BuildContext& ctx, FileSet& out) {
     ElementsBuild(kind, ctx, *section).Run(out);
 }
 
+// A slot's own lines from RADAT.TLE, as a dump writes them to elements.tle:
+// under its stored name when a name line carries that name back, else under
+// a name of its own (`as` then stores the set under the slot's name).
+struct OwnLines {
+    std::string chosenBy;  // the name line, CP437
+    std::string text;      // the three lines
+};
+std::optional<OwnLines> OwnLinesFor(const ElementsRecord& r, const TleFileEntry& entry, int slot,
+                                    std::set<std::string>& takenNames) {
+    if (CompareSlotLines(r, entry, slot).agreement != TleAgreement::Same) return std::nullopt;
+    auto textFor = [&](const std::string& name) {
+        return Cp437ToUtf8(name) + "\n" + entry.Line1 + "\n" + entry.Line2 + "\n";
+    };
+    const std::string own = textFor(r.Name);
+    const TleParse back = ParseTle(own, kDumpTle);
+    if (back.faults.empty() && back.sets.size() == 1 && back.sets[0].Name == r.Name)
+        return OwnLines{r.Name, own};
+    if (r.Name.size() > kCatalogueNameLength) return std::nullopt;  // `as` cannot store it
+    for (int k = 1;; ++k) {
+        const std::string name = "SLOT " + std::to_string(slot) + (k > 1 ? "-" + std::to_string(k) : "");
+        if (takenNames.insert(Upper(name)).second) return OwnLines{name, textFor(name)};
+    }
+}
+
 std::string DumpElements(const FileKind& kind, std::string_view bytes, DumpContext& ctx) {
     const std::size_t records = bytes.size() / kElementsRecordSize;
     std::string notes, tle, tables, satellites;
+    bool neutral = false, own = false;
     if (bytes.size() % kElementsRecordSize != 0)
         notes += "# the last " + std::to_string(bytes.size() % kElementsRecordSize) +
                  " bytes are a partial record and are not dumped\n";
     if (records > kElementsSlots)
         notes += "# " + std::to_string(records) +
                  " records: the tracker reads the first 49, the rest is not dumped\n";
+    std::optional<std::vector<TleFileEntry>> entries;
+    if (const auto lines = ctx.companions.find(kTleFile); lines != ctx.companions.end())
+        entries = TleFileEntries(SplitTextLines(lines->second));
+    // The names the build chooses the sets by, which a name of a dump's own must not meet.
+    std::set<std::string> takenNames;
+    for (const auto& record : WholeRecords(bytes, kElementsRecordSize, kElementsSlots))
+        takenNames.insert(Upper(DecodeElementsRecord(record).Name));
     int previous = -1;
     for (int slot = 0; slot < kSlots && static_cast<std::size_t>(slot) < records; ++slot) {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + kElementsRecordSize * slot;
         const ElementsRecord r = DecodeElementsRecord(std::span(data, kElementsRecordSize));
+        const TleFileEntry* entry = entries ? &(*entries)[static_cast<std::size_t>(slot)] : nullptr;
         if (IsEmptySlot(r)) {
             if (r.Name.size() == 1)
                 notes += "# slot " + std::to_string(slot) + ": the name " + TomlString(r.Name) +
                          " of one character makes it an empty slot; not dumped\n";
+            if (entry && !entry->Empty())
+                notes +=
+                    "# slot " + std::to_string(slot) + " is empty; its lines in RADAT.TLE are not dumped\n";
             continue;
         }
+        const std::optional<OwnLines> lines = entry ? OwnLinesFor(r, *entry, slot, takenNames) : std::nullopt;
+        if (entry && !entry->Empty() && !lines)
+            notes += "# slot " + std::to_string(slot) + ": RADAT.TLE's lines are not the set of " +
+                     TomlString(r.Name) + " that RADAT.SAT holds (check tells how); not dumped\n";
         satellites += "    ";
-        if (slot == previous + 1)
+        if (lines && lines->chosenBy != r.Name)
+            satellites += std::string("{ ") + kName + " = " + TomlString(lines->chosenBy) + ", " + kAs +
+                          " = " + TomlString(r.Name) +
+                          (slot == previous + 1 ? std::string()
+                                                : ", " + std::string(kSlot) + " = " + std::to_string(slot)) +
+                          " }";
+        else if (slot == previous + 1)
             satellites += TomlString(r.Name);
         else
             satellites += std::string("{ ") + kName + " = " + TomlString(r.Name) + ", " + kSlot + " = " +
                           std::to_string(slot) + " }";
         satellites += ",\n";
         previous = slot;
-        if (const auto text = TleFor(r, slot))
+        if (lines) {
+            tle += lines->text;
+            own = true;
+        } else if (entry && entry->Empty()) {
+            tables += RecordTable(kind, r);  // a set given by its values stays so, without lines
+        } else if (const auto text = TleFor(r, slot)) {
             tle += *text;
-        else
+            neutral = true;
+        } else {
             tables += RecordTable(kind, r);
+        }
     }
     std::string out = "[" + std::string(kind.section) + "]\n";
     out += notes;
     if (!tle.empty()) {
-        out += "# in " + std::string(kDumpTle) +
-               " each set's catalogue number is its slot; fields RADAT.SAT does not keep are neutral\n";
+        if (!own)
+            out += "# in " + std::string(kDumpTle) +
+                   " each set's catalogue number is its slot; fields RADAT.SAT does not keep are neutral\n";
+        else if (neutral)
+            out +=
+                "# in " + std::string(kDumpTle) +
+                " the sets RADAT.TLE holds are its own lines; of the others each set's catalogue number is "
+                "its slot, and fields RADAT.SAT does not keep are neutral\n";
+        else
+            out += "# " + std::string(kDumpTle) + " holds the sets' own lines, as RADAT.TLE keeps them\n";
         out += std::string(kTle) + " = [\"" + kDumpTle + "\"]\n";
         ctx.sideFiles[kDumpTle] = tle;
     }
@@ -769,7 +841,7 @@ SourceFault CommandLineFault(std::string message) {
 
 // What becomes of one used slot, given the sources that may be its satellite's.
 SlotUpdate UpdateSlot(int slot, const ElementsRecord& stored, const std::vector<Source>& sources,
-                      const std::vector<int>& found, std::string& bytes) {
+                      const std::vector<int>& found, std::string& bytes, TleFileEntry& lines) {
     SlotUpdate u;
     u.slot = slot;
     u.name = stored.Name;
@@ -825,15 +897,22 @@ SlotUpdate UpdateSlot(int slot, const ElementsRecord& stored, const std::vector<
         return report(UpdateOutcome::Older, "refused",
                       ": the newest set, " + source.Described() + ", has the epoch " + EpochText(kept) +
                           ", older than the stored one, " + EpochText(stored));
-    if (!(EpochOf(stored) < EpochOf(kept)))
+    if (!(EpochOf(stored) < EpochOf(kept))) {
+        // The newest set may be the stored one itself: then its lines are the slot's.
+        const TleFileEntry own = TleEntryOf(stored.Name, source.line1, source.line2);
+        if (CompareSlotLines(stored, lines, slot).agreement != TleAgreement::Same &&
+            CompareSlotLines(stored, own, slot).agreement == TleAgreement::Same)
+            lines = own;
         return report(
             UpdateOutcome::Current, "current",
             ": the stored epoch " + EpochText(stored) + " is that of the newest set, " + source.Described());
+    }
     // The name's bytes stay as they are; the set follows them.
     const std::size_t nameBytes = kElementsNameCapacity + 1;
     std::copy(encoded->begin() + static_cast<std::ptrdiff_t>(nameBytes), encoded->end(),
               bytes.begin() + static_cast<std::ptrdiff_t>(
                                   kElementsRecordSize * static_cast<std::size_t>(slot) + nameBytes));
+    lines = TleEntryOf(stored.Name, source.line1, source.line2);
     return report(UpdateOutcome::Updated, "updated",
                   " from " + source.Described() + ": epoch " + EpochText(stored) + " -> " + EpochText(kept));
 }
@@ -880,9 +959,13 @@ std::vector<std::string> StoredNames(std::string_view elements) {
 }
 
 ElementsUpdate UpdateElementSets(std::string_view elements, const std::vector<TleText>& texts,
-                                 const std::vector<Selection>& selections) {
+                                 const std::vector<Selection>& selections,
+                                 std::optional<std::string_view> tleLines) {
     ElementsUpdate out;
     out.bytes = std::string(elements);
+    std::vector<TleFileEntry> lines =
+        tleLines ? TleFileEntries(SplitTextLines(*tleLines)) : EmptyTleEntries();
+    const std::vector<TleFileEntry> linesBefore = lines;
     std::vector<Source> sources;
     for (const TleText& t : texts) {
         const TleParse parse = ParseTle(t.text, t.source);
@@ -925,11 +1008,87 @@ ElementsUpdate UpdateElementSets(std::string_view elements, const std::vector<Tl
         const auto selected = chosen.find(r.Name);
         const std::vector<int> found =
             selected != chosen.end() ? selected->second : ByStoredName(sources, r.Name);
-        out.slots.push_back(UpdateSlot(slot, r, sources, found, out.bytes));
+        out.slots.push_back(
+            UpdateSlot(slot, r, sources, found, out.bytes, lines[static_cast<std::size_t>(slot)]));
         out.changed = out.changed || out.slots.back().outcome == UpdateOutcome::Updated;
+    }
+    out.tleLinesChanged = lines != linesBefore;
+    if (out.tleLinesChanged) out.tleLines = TleFileText(lines);
+    return out;
+}
+
+// ---- RADAT.TLE --------------------------------------------------------------------
+
+namespace {
+
+void BuildTleLines(const FileKind&, BuildContext&, FileSet&) {
+    // Written by the elements kind with RADAT.SAT, from the same choice of sets.
+}
+
+std::string DumpTleLines(const FileKind& kind, std::string_view, DumpContext&) {
+    return std::string("# ") + kind.fileName + " holds the lines of " + kElementsFile +
+           "'s sets: a dump of the directory (or of " + kElementsFile + " beside it) writes them to " +
+           kDumpTle + "\n";
+}
+
+void CheckTleLines(const FileKind& kind, std::string_view bytes, Faults& problems) {
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    std::size_t used = lines.size();
+    while (used > 0 && lines[used - 1].empty()) --used;
+    if (used > kTleFileLines)
+        problems.push_back(Problem(kind.fileName, -1, "",
+                                   std::to_string(used) + " lines: the tracker reads the first " +
+                                       std::to_string(kTleFileLines) + ", three for each of the 49 slots"));
+    const std::vector<TleFileEntry> entries = TleFileEntries(lines);
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const SlotLines read = CompareSlotLines({}, entries[static_cast<std::size_t>(slot)], slot);
+        if (read.agreement == TleAgreement::Faulty)
+            problems.insert(problems.end(), read.faults.begin(), read.faults.end());
+    }
+}
+
+}  // namespace
+
+Faults ElementLinesProblems(const FileSet& files) {
+    Faults out;
+    const auto elements = files.find(kElementsFile);
+    const auto lines = files.find(kTleFile);
+    if (elements == files.end() || lines == files.end()) return out;
+    const std::vector<TleFileEntry> entries = TleFileEntries(SplitTextLines(lines->second));
+    const auto records = WholeRecords(elements->second, kElementsRecordSize, kElementsSlots);
+    const std::string consequence =
+        ": SGP4 does not follow the slot while the two files disagree (build, import-tle and update write "
+        "them "
+        "together)";
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const TleFileEntry& entry = entries[static_cast<std::size_t>(slot)];
+        if (entry.Empty()) continue;
+        const ElementsRecord r = static_cast<std::size_t>(slot) < records.size()
+                                     ? DecodeElementsRecord(records[static_cast<std::size_t>(slot)])
+                                     : ElementsRecord{};
+        const SlotLines read = CompareSlotLines(r, entry, slot);
+        const std::string at = "RADAT.TLE's lines for the slot (line " + std::to_string(slot * 3 + 1) + ")";
+        std::string what;
+        if (read.agreement == TleAgreement::Same || read.agreement == TleAgreement::Faulty) continue;
+        if (IsEmptySlot(r))
+            what = "an empty slot, but " + at + " hold " + Shown(read.set->Name) + "'s set";
+        else if (read.agreement == TleAgreement::OtherSatellite)
+            what = at + " are those of another satellite, " + Shown(read.set->Name);
+        else if (read.agreement == TleAgreement::OtherEpoch)
+            what = at + " are of another epoch, " + EpochText(ToElementsRecord(*read.set)) +
+                   ", not the slot's " + EpochText(r);
+        else
+            what = at + " have the slot's epoch but other values";
+        out.push_back(Problem(kElementsFile, slot, "", what + consequence));
     }
     return out;
 }
+
+// RADAT.TLE belongs to the elements section: the elements kind builds it and
+// dumps it with RADAT.SAT.
+constinit const FileKind kTleLinesKind = {
+    kTleFile,      0,       kTextFileLimit, false, "elements", BuildTleLines, DumpTleLines,
+    CheckTleLines, nullptr, kElementsFile};
 
 constinit const FileKind kElementsKind = {kElementsFile, kElementsRecordSize, kTypedFileLimit, true,
                                           "elements",    BuildElements,       DumpElements,    CheckElements};

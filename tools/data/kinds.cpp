@@ -23,7 +23,7 @@
 namespace kiertola::data {
 
 std::span<const FileKind* const> AllKinds() {
-    static constexpr std::array<const FileKind*, 12> kinds = {
+    static constexpr std::array<const FileKind*, 14> kinds = {
         &kConfigurationKind,
         &kStationKind,
         &kTransponderKind,
@@ -35,6 +35,8 @@ std::span<const FileKind* const> AllKinds() {
         &kTransmitterKind,
         &kTableIndexKind,
         &kElementsKind,
+        &kTleLinesKind,
+        &kOrbitModelKind,
         &kMapKind,
     };
     return kinds;
@@ -120,6 +122,8 @@ Faults UnknownSatellites(const FileSet& files) {
 
 Faults FileWarnings(const FileSet& files) {
     Faults out = UnknownSatellites(files);
+    const Faults orbit = OrbitModelWarnings(files);
+    out.insert(out.end(), orbit.begin(), orbit.end());
     for (const FileKind* kind : AllKinds())
         if (const auto file = files.find(kind->fileName); file != files.end()) kind->Warn(file->second, out);
     return out;

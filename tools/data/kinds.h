@@ -71,6 +71,9 @@ struct DumpContext {
     // Kinds whose readable form is a text file of its own (TLE, land runs) put
     // it here under the name their TOML section refers to.
     FileSet& sideFiles;
+    // The directory's files that another kind's dump takes in (RADAT.TLE,
+    // dumped with RADAT.SAT), by name; absent when the directory lacks them.
+    FileSet companions = {};
 };
 
 // The most a typed file is read by dump and check: far more records than the
@@ -95,6 +98,10 @@ struct FileKind {
     // What check warns of in these bytes, if anything: what the tracker
     // handles without a word but a station seldom means.
     void (*warn)(const FileKind& kind, std::string_view bytes, Faults& warnings) = nullptr;
+    // A file that another kind builds and dumps with its own (RADAT.TLE with
+    // RADAT.SAT): a directory's dump hands it to that kind's dump as a
+    // companion instead of dumping it as a section of its own.
+    const char* dumpedWith = nullptr;
 
     void Build(BuildContext& ctx, FileSet& out) const { build(*this, ctx, out); }
     std::string Dump(std::string_view bytes, DumpContext& ctx) const { return dump(*this, bytes, ctx); }
@@ -111,7 +118,9 @@ struct FileKind {
 extern const FileKind kConfigurationKind, kStationKind, kTransponderKind, kPairKind, kFrequencyListKind;
 extern const FileKind kAzimuthCalibrationKind, kElevationCalibrationKind, kRitTableKind, kTransmitterKind,
     kTableIndexKind, kMapKind;
-extern const FileKind kElementsKind;
+extern const FileKind kElementsKind, kTleLinesKind;
+// The orbit model a station keeps (kind_orbit.cpp).
+extern const FileKind kOrbitModelKind;
 
 // The kinds in the order of the set-up file and of a dump.
 std::span<const FileKind* const> AllKinds();
@@ -159,6 +168,9 @@ struct SlotUpdate {
 struct ElementsUpdate {
     std::string bytes;  // the elements file with the newer sets in place
     bool changed = false;
+    std::string
+        tleLines;  // RADAT.TLE in step with it: the new sets' lines, and those of current sets it lacked
+    bool tleLinesChanged = false;
     std::vector<SlotUpdate> slots;  // every used slot, in slot order
     Faults errors;                  // any: nothing is to be written
 };
@@ -175,8 +187,23 @@ struct ElementsUpdate {
 // use, is refused; of several sets of one satellite (one catalogue number)
 // the newest is taken, and sets of different satellites that match alike are
 // reported, not guessed between. A TLE text with a fault is an error.
+// RADAT.TLE (tleLines, the directory's text if it has one) follows: an
+// updated slot gets its new set's lines, and a current slot whose lines it
+// lacks (or holds of another set) gets those of the set it matches exactly.
 ElementsUpdate UpdateElementSets(std::string_view elements, const std::vector<TleText>& texts,
-                                 const std::vector<Selection>& selections);
+                                 const std::vector<Selection>& selections,
+                                 std::optional<std::string_view> tleLines = std::nullopt);
+
+// What RADAT.SAT and RADAT.TLE say of each other: each used slot whose
+// lines are not its set's (another satellite, another epoch, other values)
+// and each empty slot that has lines, as problems of RADAT.SAT's records,
+// since SGP4 cannot follow such a slot. Nothing without both files.
+Faults ElementLinesProblems(const FileSet& files);
+
+// A station that keeps SGP4 (RATAMALL.TXT) with satellites that SGP4 cannot
+// follow: no RADAT.TLE, or slots without lines in it. The tracker follows
+// them by the built-in model and says so, so these are warnings.
+Faults OrbitModelWarnings(const FileSet& files);
 
 // Names of satellites in the other files that RADAT.SAT does not hold: pairs,
 // frequency entries, transponder schedules, transmitter lines. The tracker

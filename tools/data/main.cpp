@@ -188,11 +188,10 @@ Run DeclareUpdate(CLI::App& command) {
         if (counts[UpdateOutcome::Ambiguous])
             std::cout << ", " << counts[UpdateOutcome::Ambiguous] << " not updated";
         std::cout << "\n";
-        if (result.files.empty()) {
+        if (!result.files.count(kElementsFile))
             std::cout << EscapeControls((fs::path(o->dir) / kElementsFile).string())
                       << " is left as it was: no newer set\n";
-            return 0;
-        }
+        if (result.files.empty()) return 0;
         return Write(o->dir, result.files);
     };
 }
@@ -262,10 +261,20 @@ Run DeclareCheck(CLI::App& command) {
     };
 }
 
+// --orbit of the commands that compute from the orbit: builtin or sgp4.
+void AddOrbitOption(CLI::App& command, std::string& orbit) {
+    command
+        .add_option("--orbit", orbit,
+                    "The orbit model: builtin or sgp4 (SGP4 on RADAT.TLE's lines); default: the "
+                    "directory's RATAMALL.TXT, else builtin, as the tracker takes it")
+        ->check(CLI::Validator(OrbitModelValueFault, "MODEL"));
+}
+
 Run DeclareTables(CLI::App& command) {
     struct Options {
         TablesOptions tables;
         std::string dir;
+        std::string orbit;
     };
     const auto o = std::make_shared<Options>();
     TablesOptions& t = o->tables;
@@ -290,9 +299,11 @@ Run DeclareTables(CLI::App& command) {
             "DATE"));
     command.add_option("--station", t.station, "The station's slot in ZAD.DTA, 1..6 (default 1)")
         ->check(CLI::Range(1, kStationSlots));
+    AddOrbitOption(command, o->orbit);
     return [o] {
         TablesOptions options = o->tables;
         options.dir = o->dir;
+        if (!o->orbit.empty()) options.orbit = OrbitModelNamed(o->orbit);
         const TablesResult result = MakeTables(options, UtcNow());
         return Finish(result.warnings, result.errors, options.dir, result.files);
     };
@@ -306,7 +317,7 @@ std::optional<LocalDateTime> ParseFromTime(const std::string& text) {
 Run DeclarePasses(CLI::App& command) {
     struct Options {
         PassesOptions passes;
-        std::string dir, from, plot;
+        std::string dir, from, plot, orbit;
         bool csv = false;
     };
     const auto o = std::make_shared<Options>();
@@ -340,9 +351,11 @@ Run DeclarePasses(CLI::App& command) {
     command.add_option("--plot", o->plot,
                        "FILE.png: the first pass's sky plot (and FILE-day-*.png, the day charts); a "
                        "directory: a sky plot of every pass and a day chart of every 24 hours");
+    AddOrbitOption(command, o->orbit);
     return [o] {
         PassesOptions options = o->passes;
         options.dir = o->dir;
+        if (!o->orbit.empty()) options.orbit = OrbitModelNamed(o->orbit);
         if (!o->from.empty()) options.from = ParseFromTime(o->from);
         const PassList list = MakePassList(options, UtcNow());
         PrintWarnings(list.warnings);

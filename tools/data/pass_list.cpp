@@ -50,13 +50,13 @@ TrackPoint PointOf(double day, const SatelliteState& s) {
 }  // namespace
 
 ListedSatellite PrepareListedSatellite(const ElementsRecord& record, const StationGeometry& station,
-                                       double startDay, PassOrbit orbit) {
+                                       double startDay, std::optional<Sgp4Model> sgp4) {
     ListedSatellite s;
     s.name = record.Name;
     s.elements = ElementSetFromRecord(record);
     // The attitude changes the antennas' squint, not where the satellite is.
     s.constants = PrepareSatellite(s.elements, startDay, station, AttitudeState{});
-    s.orbit = orbit;
+    s.constants.Sgp4 = std::move(sgp4);
     return s;
 }
 

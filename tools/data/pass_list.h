@@ -24,21 +24,17 @@
 
 namespace kiertola::data {
 
-// The orbit model of a list. The built-in model of the elements file is the
-// one the tracker runs; another joins it here, in ListedSatellite and in
-// PositionAt and SearchContextOf (pass_list.cpp), the only places that look.
-enum class PassOrbit { BuiltIn };
-
 // A satellite made ready as the tracker's satellite set-up makes it: its
-// elements and the orbit model's constants prepared at the start instant.
+// elements and the orbit model's constants prepared at the start instant,
+// with the SGP4 model that follows it when one does (as with the tracker's
+// --orbit sgp4), else the built-in model.
 struct ListedSatellite {
     std::string name;  // CP437, as stored
     ElementSet elements;
     SatelliteConstants constants;
-    PassOrbit orbit = PassOrbit::BuiltIn;
 };
 ListedSatellite PrepareListedSatellite(const ElementsRecord& record, const StationGeometry& station,
-                                       double startDay, PassOrbit orbit);
+                                       double startDay, std::optional<Sgp4Model> sgp4);
 
 // The satellite and its look angles at an instant, orienting the orbit on
 // the given orientation when its revolution changed.

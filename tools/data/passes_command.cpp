@@ -7,8 +7,10 @@
 #include "antenna/calibration_file.h"
 #include "core/number_format.h"
 #include "data/station_directory.h"
+#include "orbit/orbit_model_file.h"
 #include "orbit/pass_prediction.h"
 #include "orbit/propagation.h"
+#include "orbit/tle_file.h"
 #include "orbit/transponder_schedule.h"
 #include "platform/cp437.h"
 
@@ -315,11 +317,37 @@ PassList MakePassList(const PassesOptions& o, const LocalDateTime& nowUtc) {
     const Files files(o.dir);
     // As the tracker's start-up: records it could not convert with are none.
     if (auto calibration = ReadCalibration(files)) list.calibration = *calibration;
+    // The model: --orbit, else the station's own choice, as the tracker takes it.
+    const OrbitModelChoice model =
+        ChooseOrbitModel(o.orbit, o.orbit ? std::nullopt : files.ReadTextLines(kOrbitModelFile));
+    if (model.stationFileFault)
+        list.warnings.push_back(
+            Fault(FormatFault(*model.stationFileFault) + ": the passes are the built-in model's"));
+    std::optional<std::vector<TleFileEntry>> tleLines;
+    std::optional<StationDirectory> slotted;  // every satellite with its slot, for RADAT.TLE
+    if (model.model == OrbitModel::Sgp4) {
+        if (const auto lines = files.ReadTextLines(kTleFile)) tleLines = TleFileEntries(*lines);
+        slotted =
+            ReadStationDirectory(o.dir, o.station, {}, "its time difference gives the PC times", list.errors);
+        if (!slotted) return list;
+    }
     const StationGeometry& station = list.station.Geometry;
     Screen scratch;
     std::vector<ListedPass> all;
     for (const ElementsRecord& record : chosen) {
         const std::string name = Cp437ToUtf8(record.Name);
+        std::optional<Sgp4Model> sgp4;
+        if (slotted) {
+            const auto& every = slotted->satellites;
+            const auto at =
+                static_cast<std::size_t>(std::find(every.begin(), every.end(), record) - every.begin());
+            Sgp4Choice choice = Sgp4ForSlot(record, tleLines, slotted->slots[at]);
+            if (choice.model)
+                sgp4 = std::move(choice.model);
+            else
+                list.warnings.push_back(Fault(name + ": " + Sgp4UnavailableText(choice.why, choice.error) +
+                                              ": its passes are the built-in model's"));
+        }
         const ElementSet set = ElementSetFromRecord(record);
         if (!OrbitUsable(set)) {
             list.warnings.push_back(Fault(name + ": its elements cannot be used; no passes"));
@@ -340,7 +368,7 @@ PassList MakePassList(const PassesOptions& o, const LocalDateTime& nowUtc) {
         }
         const TimeBase startTime = TrackerTimeAt(set, FromMicros(start));
         const ListedSatellite satellite =
-            PrepareListedSatellite(record, station, startTime.CurrentDay, o.orbit);
+            PrepareListedSatellite(record, station, startTime.CurrentDay, std::move(sgp4));
         const double endDay = startTime.CurrentDay + DaysOf(list.toUtc - start);
         const std::size_t index = list.satellites.size();
         list.satellites.push_back(satellite);

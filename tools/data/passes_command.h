@@ -28,6 +28,7 @@
 #include "data/pass_list.h"
 #include "orbit/pass_following.h"
 #include "platform/clock.h"
+#include "platform/orbit_model.h"
 
 namespace kiertola::data {
 
@@ -42,7 +43,9 @@ struct PassesOptions {
     std::vector<std::string> select;    // stored names, any case; empty: every satellite
     int station = 1;                    // the slot of ZAD.DTA, 1..6
     int pair = 0;                       // the record of PARIVAL.DTA, 1..25; 0: none
-    PassOrbit orbit = PassOrbit::BuiltIn;
+    // --orbit: the model of the list; none: the directory's RATAMALL.TXT,
+    // else the built-in model, as the tracker takes it.
+    std::optional<OrbitModel> orbit;
 };
 
 struct ListedPass : FoundPass {

@@ -49,6 +49,7 @@ std::optional<StationDirectory> ReadStationDirectory(const std::filesystem::path
     d.station = StationFromRecord(*stationRecord);
 
     std::vector<ElementsRecord> satellites;
+    std::vector<int> slots;
     for (std::size_t k = 0; k < kElementsSlots; ++k) {
         const auto record =
             ReadRecordAt<ElementsRecord, kElementsRecordSize>(files, kElementsFile, k, DecodeElementsRecord);
@@ -56,7 +57,9 @@ std::optional<StationDirectory> ReadStationDirectory(const std::filesystem::path
             if (k == 0) errors.push_back(FileFault(dir / kElementsFile, "cannot be read"));
             break;
         }
-        if (!IsEmptySlot(*record)) satellites.push_back(*record);
+        if (IsEmptySlot(*record)) continue;
+        satellites.push_back(*record);
+        slots.push_back(static_cast<int>(k));
     }
     for (const std::string& typed : select) {
         const std::string wanted = Utf8ToCp437(typed).value_or(typed);
@@ -69,10 +72,15 @@ std::optional<StationDirectory> ReadStationDirectory(const std::filesystem::path
                                [&](const ElementsRecord& r) { return SameNoCase(r.Name, wanted); });
         if (any == satellites.end())
             errors.push_back(Fault("--select " + typed + ": no such satellite in RADAT.SAT"));
-        else if (std::find(d.satellites.begin(), d.satellites.end(), *any) == d.satellites.end())
+        else if (std::find(d.satellites.begin(), d.satellites.end(), *any) == d.satellites.end()) {
             d.satellites.push_back(*any);
+            d.slots.push_back(slots[static_cast<std::size_t>(any - satellites.begin())]);
+        }
     }
-    if (select.empty()) d.satellites = satellites;
+    if (select.empty()) {
+        d.satellites = satellites;
+        d.slots = slots;
+    }
     if (!errors.empty()) return std::nullopt;
     return d;
 }

@@ -36,6 +36,7 @@ struct StationDirectory {
     int timeDifference = 0;  // hours by which the PC clock runs ahead of UTC
     Station station;
     std::vector<ElementsRecord> satellites;  // in the order of --select, else of RADAT.SAT
+    std::vector<int> slots;                  // the RADAT.SAT slot of each of them
 };
 
 // Reads the directory for a command; what cannot be read is an error in

@@ -10,8 +10,10 @@
 #include "data/station_directory.h"
 #include "data/tool.h"
 #include "orbit/elements_file.h"
+#include "orbit/orbit_model_file.h"
 #include "orbit/propagation.h"
 #include "orbit/time_base.h"
+#include "orbit/tle_file.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "tables/table_browser.h"
@@ -95,8 +97,10 @@ double TrackerDayAt(const ElementSet& set, const LocalDateTime& utc) {
 }
 
 TableLines MakeTableLines(const std::string& name, const ElementSet& set, const Station& station,
-                          const TableDays& days, int stepSeconds, std::size_t byteLimit) {
+                          const TableDays& days, int stepSeconds, std::size_t byteLimit,
+                          const std::optional<Sgp4Model>& sgp4) {
     TableLines table;
+    std::optional<Sgp4Model> model = sgp4;
     table.lines = {TitleLine(name, station, stepSeconds), HeaderLine()};
     std::size_t bytes = TextBytes(table.lines[0]) + TextBytes(table.lines[1]);
     const int64_t first = ToMicros({days.first.year, days.first.month, days.first.day, 0, 0, 0, 0});
@@ -113,10 +117,14 @@ TableLines MakeTableLines(const std::string& name, const ElementSet& set, const 
             const double day = TrackerDayAt(set, utc);
             // The tracker does not start before the epoch of the elements.
             if (day < set.EpochDay) continue;
-            const SatelliteConstants constants =
-                PrepareSatellite(set, day, station.Geometry, AttitudeState{});
+            SatelliteConstants constants = PrepareSatellite(set, day, station.Geometry, AttitudeState{});
+            constants.Sgp4 = model;
             OrbitOrientation orientation;
             const SatelliteState s = SatelliteAt(set, constants, orientation, station.Geometry, day);
+            if (s.Sgp4Fault != Sgp4Error::None && model) {
+                model.reset();
+                table.sgp4Failure = FormatDateTime(utc) + " UTC, " + std::string(Sgp4ErrorText(s.Sgp4Fault));
+            }
             const bool nowUp = s.ElevationWhole >= 0;
             if (nowUp && !up) {
                 table.lines.emplace_back();
@@ -185,6 +193,17 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
                          timeDifference, o.days};
     const Station& station = directory->station;
     const std::vector<ElementsRecord>& chosen = directory->satellites;
+    // The model: --orbit, else the station's own choice, as the tracker takes it.
+    const Files files(o.dir);
+    const OrbitModelChoice model =
+        ChooseOrbitModel(o.orbit, o.orbit ? std::nullopt : files.ReadTextLines(kOrbitModelFile));
+    const OrbitModel orbit = model.model;
+    if (model.stationFileFault)
+        result.warnings.push_back(
+            Fault(FormatFault(*model.stationFileFault) + ": the tables are the built-in model's"));
+    std::optional<std::vector<TleFileEntry>> tleLines;
+    if (orbit == OrbitModel::Sgp4)
+        if (const auto lines = files.ReadTextLines(kTleFile)) tleLines = TleFileEntries(*lines);
 
     std::vector<std::string> taken;
     for (const ElementsRecord& record : chosen) {
@@ -194,8 +213,23 @@ TablesResult MakeTables(const TablesOptions& o, const LocalDateTime& nowUtc) {
                 Fault(Cp437ToUtf8(record.Name) + ": its elements cannot be used; no table"));
             continue;
         }
+        std::optional<Sgp4Model> sgp4;
+        if (orbit == OrbitModel::Sgp4) {
+            const auto at = static_cast<std::size_t>(&record - chosen.data());
+            Sgp4Choice choice = Sgp4ForSlot(record, tleLines, directory->slots[at]);
+            if (choice.model)
+                sgp4 = std::move(choice.model);
+            else
+                result.warnings.push_back(Fault(Cp437ToUtf8(record.Name) + ": " +
+                                                Sgp4UnavailableText(choice.why, choice.error) +
+                                                ": its table is the built-in model's"));
+        }
         const TableLines table =
-            MakeTableLines(record.Name, set, station, days, o.stepSeconds, kTableFileLimit);
+            MakeTableLines(record.Name, set, station, days, o.stepSeconds, kTableFileLimit, sgp4);
+        if (!table.sgp4Failure.empty())
+            result.warnings.push_back(Fault(Cp437ToUtf8(record.Name) + ": SGP4 fails at " +
+                                            table.sgp4Failure +
+                                            ": its table is the built-in model's from there"));
         if (!table.complete) {
             result.errors.push_back(Fault(TooLargeFault(Cp437ToUtf8(record.Name), o, table.days)));
             continue;

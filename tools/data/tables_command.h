@@ -30,7 +30,9 @@
 
 #include "data/kinds.h"
 #include "orbit/element_set.h"
+#include "orbit/sgp4.h"
 #include "platform/clock.h"
+#include "platform/orbit_model.h"
 
 namespace kiertola {
 struct Station;
@@ -48,6 +50,9 @@ struct TablesOptions {
     std::vector<std::string> select;  // stored names, any case; empty: every satellite
     std::string from;                 // "YYYY-MM-DD" of the PC clock; empty: today
     int station = 1;                  // the slot of ZAD.DTA, 1..6
+    // --orbit: the model of the tables; none: the directory's RATAMALL.TXT
+    // chooses, as it does for the tracker, and without it the built-in model.
+    std::optional<OrbitModel> orbit;
 };
 
 struct TablesResult {
@@ -71,9 +76,14 @@ struct TableLines {
     std::vector<std::string> lines;
     int days = 0;  // the whole days in lines
     bool complete = true;
+    // With SGP4: where it failed (UTC, "2026-12-01 10:00:00") and why; the
+    // lines from there on are the built-in model's, as the tracker's would be.
+    std::string sgp4Failure;
 };
+// With sgp4, every line is SGP4's (the satellite's constants hold the model).
 TableLines MakeTableLines(const std::string& name, const ElementSet& set, const Station& station,
-                          const TableDays& days, int stepSeconds, std::size_t byteLimit);
+                          const TableDays& days, int stepSeconds, std::size_t byteLimit,
+                          const std::optional<Sgp4Model>& sgp4 = std::nullopt);
 
 // The day number (CurrentDay) that the tracker's start-time set-up gives a
 // UTC instant, on the scale of the set's epoch year.
@@ -85,8 +95,10 @@ std::string TableFileName(const std::string& satelliteName, const std::vector<st
 // The system clock's UTC date and time: the today of a command line without --from.
 LocalDateTime UtcNow();
 
-// Reads DIR's ASETUS.DTA, RADAT.SAT and ZAD.DTA and makes the tables, all or
-// none; nothing is written. nowUtc gives today when --from is not given.
+// Reads DIR's ASETUS.DTA, RADAT.SAT and ZAD.DTA (and under SGP4 RADAT.TLE)
+// and makes the tables, all or none; nothing is written. nowUtc gives today
+// when --from is not given. A satellite SGP4 cannot follow gets the built-in
+// model's table and a warning that says why.
 TablesResult MakeTables(const TablesOptions& options, const LocalDateTime& nowUtc);
 
 }  // namespace kiertola::data

@@ -12,6 +12,7 @@
 #include "data/download.h"
 #include "data/setup_reader.h"
 #include "orbit/elements_file.h"
+#include "orbit/tle_file.h"
 #include "platform/files.h"
 
 namespace kiertola::data {
@@ -49,6 +50,7 @@ void WarnAboutTheWhole(const BuildContext& ctx, BuildResult& result) {
                                                           " (section " + kind->section +
                                                           "): the tracker cannot start without it"));
     for (const SourceFault& f : UnknownSatellites(result.files)) result.warnings.push_back(AtOrigin(ctx, f));
+    for (const SourceFault& f : OrbitModelWarnings(result.files)) result.warnings.push_back(AtOrigin(ctx, f));
 }
 
 BuildResult Build(const toml::table& setup, const fs::path& setupPath, std::string_view only,
@@ -272,11 +274,24 @@ UpdateResult Update(const fs::path& dir, const std::vector<std::string>& sources
             result.errors.push_back(std::move(f));
         }
     }
+    // RADAT.TLE follows the sets; one that is there but cannot be read stops the update.
+    std::optional<std::string> lines;
+    if (const auto linesPath = Locate(files, kTleFile); !linesPath) {
+        result.errors.push_back(linesPath.fault());
+    } else if (*linesPath) {
+        auto text = ReadRegularFile(**linesPath, kTleLinesKind.maxBytes);
+        if (text)
+            lines = std::move(text).value();
+        else
+            result.errors.push_back(Named(kTleFile, text.fault()));
+    }
     if (!result.errors.empty()) return result;
-    ElementsUpdate update = UpdateElementSets(*elements, texts, selections);
+    ElementsUpdate update = UpdateElementSets(*elements, texts, selections, lines);
     result.errors = std::move(update.errors);
     result.slots = std::move(update.slots);
-    if (result.errors.empty() && update.changed) result.files[kElementsFile] = std::move(update.bytes);
+    if (!result.errors.empty()) return result;
+    if (update.changed) result.files[kElementsFile] = std::move(update.bytes);
+    if (update.tleLinesChanged) result.files[kTleFile] = std::move(update.tleLines);
     return result;
 }
 
@@ -368,7 +383,23 @@ DumpResult DumpDirectory(const fs::path& dir) {
     result.setup = "# Station set-up dumped by kiertola-data from " + dir.string() + "\n";
     const Files files(dir);
     DumpContext ctx{result.sideFiles};
+    // Files dumped with another kind's are read first, for that kind's dump.
     for (const FileKind* kind : AllKinds()) {
+        if (!kind->dumpedWith) continue;
+        const auto path = Locate(files, kind->fileName);
+        if (!path) {
+            result.faults.push_back(path.fault());
+            continue;
+        }
+        if (!*path) continue;
+        auto bytes = ReadRegularFile(**path, kind->maxBytes);
+        if (bytes)
+            ctx.companions[kind->fileName] = std::move(bytes).value();
+        else
+            result.faults.push_back(Named(kind->fileName, bytes.fault()));
+    }
+    for (const FileKind* kind : AllKinds()) {
+        if (kind->dumpedWith) continue;
         const auto path = Locate(files, kind->fileName);
         if (!path) {
             result.faults.push_back(path.fault());
@@ -399,6 +430,17 @@ Result<DumpResult> DumpFile(const fs::path& file) {
     if (!bytes) return bytes.fault();
     DumpResult out;
     DumpContext ctx{out.sideFiles};
+    // The companions beside it: RADAT.TLE beside RADAT.SAT.
+    for (const FileKind* other : AllKinds()) {
+        if (!other->dumpedWith || !SameNoCase(other->dumpedWith, kind->fileName)) continue;
+        const Files beside(file.parent_path().empty() ? fs::path(".") : file.parent_path());
+        const auto path = Locate(beside, other->fileName);
+        if (!path || !*path) continue;
+        if (auto companion = ReadRegularFile(**path, other->maxBytes))
+            ctx.companions[other->fileName] = std::move(companion).value();
+        else
+            out.faults.push_back(Named(other->fileName, companion.fault()));
+    }
     out.setup = "# " + std::string(kind->fileName) + "\n" + kind->Dump(*bytes, ctx);
     out.dumped.push_back(kind->fileName);
     return out;
@@ -430,6 +472,8 @@ CheckResult CheckDirectory(const fs::path& dir) {
         kind->Check(*bytes, result.problems);
         read[kind->fileName] = std::move(bytes).value();
     }
+    const Faults disagreeing = ElementLinesProblems(read);
+    result.problems.insert(result.problems.end(), disagreeing.begin(), disagreeing.end());
     result.warnings = FileWarnings(read);
     return result;
 }
