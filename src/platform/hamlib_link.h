@@ -59,6 +59,11 @@ std::string HamlibErrorText(int code);
 // request, after which the link stays.
 bool IsHamlibLinkError(int code);
 
+// Where a device is, for the program's lines: its device path or HOST:PORT,
+// or the model's name when neither was given, as printable ASCII (any other
+// byte shown as "?").
+std::string HamlibWhere(const HamlibDevice& device, const std::string& modelName);
+
 // The settings that the bridges apply before their own: the timeout and
 // retries of the timing, and the pairs as given. A key given twice keeps
 // its last value.
