@@ -24,6 +24,11 @@ bool IsHamlibLinkError(int code) {
     return errcode != RIG_OK && !RIG_IS_SOFT_ERRCODE(errcode);
 }
 
+bool HamlibOpenWorthRetrying(int code) {
+    const int errcode = code < 0 ? -code : code;
+    return IsHamlibLinkError(code) && errcode != RIG_ETIMEOUT;
+}
+
 std::string HamlibWhere(const HamlibDevice& device, const std::string& modelName) {
     std::string where = device.device.empty() ? modelName : device.device;
     for (char& c : where)

@@ -2,6 +2,8 @@
 
 #include <hamlib/rig.h>
 
+#include <thread>
+
 namespace kiertola {
 
 HamlibRig::HamlibRig(HamlibDevice device, const HamlibTiming& timing)
@@ -75,7 +77,12 @@ Result<void> HamlibRig::Connect() {
             return fail(model + ": the setting " + ShownText(key) + " cannot be " + ShownText(value));
     }
     if (device_.speed > 0) rig_->state.rigport.parm.serial.rate = device_.speed;
-    if (const int r = rig_open(rig_); r != RIG_OK) {
+    int r = rig_open(rig_);
+    for (int attempt = 1; attempt < kHamlibOpenAttempts && HamlibOpenWorthRetrying(r); ++attempt) {
+        std::this_thread::sleep_for(kHamlibOpenPause);
+        r = rig_open(rig_);
+    }
+    if (r != RIG_OK) {
         const std::string where = device_.device.empty() ? "" : " at " + ShownText(device_.device);
         return fail("cannot open the " + model + " (" + rig_->caps->model_name + ")" + where + ": " +
                     HamlibErrorText(r));

@@ -4,10 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,13 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "hamlib_daemon.h"
 #include "platform/hamlib_rig.h"
 #include "platform/hamlib_rotator.h"
 
-extern char** environ;
-
 namespace kiertola {
 namespace {
+
+using testing::Ask;
+using testing::Daemon;
+using testing::FreePort;
+using testing::Within;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -41,98 +42,6 @@ HamlibDevice Device(int model, std::string device = {}, int speed = 0,
     d.conf = std::move(conf);
     return d;
 }
-
-// Calls the check until it holds or the time is up; whether it held.
-bool Within(std::chrono::milliseconds limit, const std::function<bool()>& check) {
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        if (check()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return check();
-}
-
-// A loopback port free at the moment: bound as port 0, then let go.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-int Connect(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-    close(fd);
-    return -1;
-}
-
-// One command to a daemon on a connection of its own, and its answer's lines.
-std::vector<std::string> Ask(int port, const std::string& command, int lines) {
-    const int fd = Connect(port);
-    if (fd < 0) return {};
-    timeval limit{2, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    const std::string line = command + "\n";
-    (void)!write(fd, line.data(), line.size());
-    std::vector<std::string> answer(1);
-    char c = 0;
-    while (static_cast<int>(answer.size()) <= lines && read(fd, &c, 1) == 1) {
-        if (c == '\n')
-            answer.emplace_back();
-        else
-            answer.back() += c;
-    }
-    close(fd);
-    answer.pop_back();
-    return answer;
-}
-
-// rotctld or rigctld with the dummy, on a loopback port; stopped by its
-// process id.
-class Daemon {
-public:
-    Daemon(std::string program, int port) : program_(std::move(program)), port_(port) { Start(); }
-    ~Daemon() { Kill(); }
-
-    void Start() {
-        const std::string portText = std::to_string(port_);
-        std::vector<std::string> args{program_, "-m", "1", "-T", "127.0.0.1", "-t", portText};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawnp(&pid_, program_.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-        // Listening is not yet serving: the daemon is ready once it answers
-        // a query of the position or the frequency.
-        const std::string query = program_ == "rotctld" ? "p" : "f";
-        ASSERT_TRUE(Within(5s, [&] { return !Ask(port_, query, 1).empty(); }))
-            << program_ << " does not answer";
-    }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-    void Pause() { kill(pid_, SIGSTOP); }
-    void Resume() { kill(pid_, SIGCONT); }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-    int port() const { return port_; }
-
-private:
-    std::string program_;
-    int port_;
-    pid_t pid_ = 0;
-};
 
 // The longest that each caller's call took while the check was awaited.
 struct CallerTimes {
@@ -329,26 +238,24 @@ TEST(HamlibRigTest, DaemonDialFollowsTheOtherSideAndComesBack) {
     };
     ASSERT_TRUE(CallUntil(3s, times, call, [&] { return rig.Report().dialSet == 145'800'000.0; }));
     EXPECT_EQ(rig.Report().dial, 145'800'000.0);
-    EXPECT_EQ(Ask(daemon.port(), "f", 1), std::vector<std::string>{"145800000"});
+    EXPECT_EQ(daemon.Ask("f", 1), std::vector<std::string>{"145800000"});
     if (rig.Report().split) {
         // The transmit side is sent after the receive side.
-        EXPECT_TRUE(
-            Within(2s, [&] { return Ask(daemon.port(), "i", 1) == std::vector<std::string>{"437800000"}; }));
+        EXPECT_TRUE(Within(2s, [&] { return daemon.Ask("i", 1) == std::vector<std::string>{"437800000"}; }));
     }
 
     // The dial turned through another connection: read back, while what
     // this side set stays.
-    EXPECT_EQ(Ask(daemon.port(), "F 145810000", 1), std::vector<std::string>{"RPRT 0"});
+    EXPECT_EQ(daemon.Ask("F 145810000", 1), std::vector<std::string>{"RPRT 0"});
     ASSERT_TRUE(CallUntil(2s, times, call, [&] { return rig.Report().dial == 145'810'000.0; }));
     EXPECT_EQ(rig.Report().dialSet, 145'800'000.0);
 
     daemon.Kill();
     ASSERT_TRUE(CallUntil(3s, times, call, [&] { return !rig.Report().connected; }));
-    daemon.Start();
+    ASSERT_TRUE(daemon.Start());
     ASSERT_TRUE(CallUntil(5s, times, call, [&] { return rig.Report().connected; }));
     // The new daemon's dummy is sent the frequency again.
-    EXPECT_TRUE(
-        Within(2s, [&] { return Ask(daemon.port(), "f", 1) == std::vector<std::string>{"145800000"}; }));
+    EXPECT_TRUE(Within(2s, [&] { return daemon.Ask("f", 1) == std::vector<std::string>{"145800000"}; }));
     EXPECT_LT(times.longest, 50ms) << "of " << times.calls << " calls";
 }
 
