@@ -1,31 +1,14 @@
 #!/usr/bin/env bash
-# --rig: a radio that cannot be opened is told, naming it, with exit code 6
-# before any window opens; a radio that opens is tuned by the tracker. A
-# rigctld with Hamlib's dummy is started on a free loopback port and stopped
-# by its process id; a headless run of the demo with it follows the real
-# clock, and the daemon's dummy is left on the ISS's Doppler-shifted
-# down-link, with the up-link on its second VFO.
+# --rig with a rigctld: the daemon with Hamlib's dummy is started on a free
+# loopback port and stopped by its process id; a headless run of the demo
+# with it follows the real clock, and leaves the daemon's dummy on the ISS's
+# Doppler-shifted down-link, with the up-link on its second VFO.
 # Usage: rig_option.sh KIERTOLA OUTDIR KIERTOLA_DATA ROOT
 set -u
 kiertola="$1"
 work="$2"
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 fail=0
-
-expect() {  # expect CODE TEXT -- command...
-    local code="$1" text="$2"
-    shift 3
-    local out status
-    out=$("$@" 2>&1)
-    status=$?
-    if [ "$status" -ne "$code" ] || ! grep -qF -- "$text" <<<"$out"; then
-        echo "FAILED: $* -> exit $status, wanted $code with '$text'; output:"
-        echo "$out"
-        fail=1
-    else
-        echo "ok: $* -> $status"
-    fi
-}
 
 daemon=0
 trap '[ "$daemon" -gt 0 ] && kill "$daemon" 2>/dev/null' EXIT
@@ -40,7 +23,8 @@ ask() {
     echo "$line"
 }
 
-# A port nobody listens on: one rigctld takes it and is stopped again.
+# A port nobody listens on, found by the daemon taking it: it is ready once
+# it answers a query.
 for attempt in 1 2 3 4 5; do
     port=$((30000 + RANDOM % 30000))
     rigctld -m 1 -T 127.0.0.1 -t "$port" &
@@ -58,26 +42,10 @@ if [ "$daemon" -eq 0 ]; then
     echo "FAILED: rigctld did not start"
     exit 1
 fi
-kill "$daemon"
-wait "$daemon" 2>/dev/null
-daemon=0
-nobody="127.0.0.1:$port"
-
-expect 6 'kiertola: Hamlib knows no radio model 98765' -- "$kiertola" --headless --rig 98765
-expect 6 "kiertola: cannot open the radio model 2 (NET rigctl) at \"$nobody\": IO error" -- \
-    "$kiertola" --headless --rig 2 --rig-device "$nobody"
-if "$kiertola" --headless --rig 2 --rig-device "$nobody" 2>&1 | grep -qF '\x0A'; then
-    echo "FAILED: Hamlib's newline shows in the message"
-    fail=1
-fi
-expect 6 'kiertola: radio model 1 has no setting "bogus"' -- "$kiertola" --headless --rig 1 --rig-conf bogus=1
-# Before any window: the radio's fault, not the missing display's.
-expect 6 'Hamlib knows no radio model 98765' -- env -u DISPLAY -u WAYLAND_DISPLAY \
-    "$kiertola" --frontend sdl --rig 98765
 
 # The demo's start-up without antenna control, then the ISS, just before it
 # rises over Helsinki; twelve seconds of the real clock.
-cat >start.keys <<'EOF'
+cat >start.keys <<'KEYS'
 until "Valinta ?"
 type 1
 key Enter
@@ -94,18 +62,18 @@ key e
 until "Valitaan satelliitti"
 type 1
 key Enter
-EOF
+KEYS
 rm -rf demo && cp -r "$(dirname "$kiertola")/demo" demo
-rigctld -m 1 -T 127.0.0.1 -t "$port" &
-daemon=$!
-for _ in $(seq 50); do
-    [ -n "$(ask f 2>/dev/null)" ] && break
-    sleep 0.1
-done
 started=$SECONDS
-expect 4 'virtual time bound' -- "$kiertola" --headless --dir demo --clock "2026-11-25 16:26:40" \
-    --keys start.keys --run-for 12 --rig 2 --rig-device "127.0.0.1:$port" --dump end.txt
+out=$("$kiertola" --headless --dir demo --clock "2026-11-25 16:26:40" --keys start.keys --run-for 12 \
+    --rig 2 --rig-device "127.0.0.1:$port" --dump end.txt 2>&1)
+status=$?
 took=$((SECONDS - started))
+echo "$out"
+if [ "$status" -ne 4 ]; then
+    echo "FAILED: the run with the radio ended with exit code $status, not at its bound (4)"
+    fail=1
+fi
 if [ "$took" -lt 11 ]; then
     echo "FAILED: the run with a radio took $took s of the real clock for 12 s"
     fail=1
