@@ -215,7 +215,7 @@ TEST(RadioLinkRun, ADaemonThatStopsAnsweringNeverHoldsTheLoop) {
         }
         // Back: the radio is tuned again once the link is.
         ASSERT_TRUE(Taken(rig, u.askedHz, 30s)) << "after the daemon went on";
-        EXPECT_NEAR(std::stod(daemon.Ask("f", 1).at(0)), u.askedHz, 0.5);
+        EXPECT_NEAR(std::stod(daemon.Ask("f", 1).at(0)), u.askedHz, 1);  // kept in whole hertz
         throw ProgramExit{0, "done"};
     });
     EXPECT_EQ(RunDemo(s, program, &rig,
