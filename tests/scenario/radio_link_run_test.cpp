@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -237,7 +239,7 @@ TEST(RadioLinkRun, ADaemonThatStopsAnsweringNeverHoldsTheLoop) {
     ASSERT_EQ(phase, Phase::Back);
     EXPECT_TRUE(shownLost.has_value());
     RecordProperty("passes_while_stopped", std::to_string(passes));
-    RecordProperty("longest_pass_ms", std::to_string(longest / 1ms));
+    RecordProperty("longest_pass_us", std::to_string(longest / 1us));
     if (shownLost) RecordProperty("lost_shown_ms", std::to_string(*shownLost / 1ms));
     // A call to the stopped daemon takes a second or more: no pass waited on one.
     EXPECT_LT(longest, 500ms) << "of " << passes << " passes";
