@@ -2,8 +2,9 @@
 //
 // Each group of options is taken in one place, in the order of their faults'
 // reports: the command line, the key script and the working directory (exit
-// code 2), the outputs (5), the card (6), the front end (2). Nothing runs and
-// no window opens before all but the front end are known to be sound.
+// code 2), the outputs (5), the card and the Hamlib devices (6), the front
+// end (2). Nothing runs and no window opens before all but the front end are
+// known to be sound.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "antenna/rotator_card.h"
 #include "kiertola_version.h"
 #include "platform/hamlib_models.h"
+#include "platform/hamlib_rig.h"
 #include "platform/headless/headless.h"
 #include "platform/key_script.h"
 #include "platform/options.h"
@@ -188,6 +190,15 @@ int main(int argc, char** argv) {
         port = trace.get();
     }
 
+    // The radio of --rig, opened before any window as the card is; the
+    // platform is given it below.
+    std::unique_ptr<HamlibRig> radio;
+    if (options->rig.model > 0) {
+        auto opened = HamlibRig::Open(options->rig);
+        if (!opened) return Refuse(opened.fault(), kExitPortUnavailable);
+        radio = std::move(*opened);
+    }
+
     auto window = OpenWindow(screen, *options, *script);
     if (!window) return Refuse(window.fault(), kExitUsage);
     const bool headless = *window == nullptr;
@@ -203,6 +214,7 @@ int main(int argc, char** argv) {
     platform.maxElementAgeDays = options->maxElementAgeDays;
     platform.rotator = backend->rotator;
     platform.orbitModel = options->orbitModel;
+    platform.radio = radio.get();
     const RunOutcome outcome = RunKiertola(platform, options->parameters, options->demoScreens);
     const bool written = front->Finish(outcome.exitCode);
     const bool report = front->EndedWithReport(screen);

@@ -13,12 +13,27 @@ void SetHamlibDebug(int level) {
 
 std::string HamlibErrorText(int code) {
     const char* text = rigerror2(code < 0 ? code : -code);
-    return text != nullptr ? text : "error " + std::to_string(code);
+    std::string shown = text != nullptr ? text : "error " + std::to_string(code);
+    // Hamlib's texts end in a newline, which would show escaped in a message.
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' ')) shown.pop_back();
+    return shown;
 }
 
 bool IsHamlibLinkError(int code) {
     const int errcode = code < 0 ? -code : code;
     return errcode != RIG_OK && !RIG_IS_SOFT_ERRCODE(errcode);
+}
+
+bool HamlibOpenWorthRetrying(int code) {
+    const int errcode = code < 0 ? -code : code;
+    return IsHamlibLinkError(code) && errcode != RIG_ETIMEOUT;
+}
+
+std::string HamlibWhere(const HamlibDevice& device, const std::string& modelName) {
+    std::string where = device.device.empty() ? modelName : device.device;
+    for (char& c : where)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return where;
 }
 
 std::vector<std::pair<std::string, std::string>> HamlibSettings(const HamlibDevice& device,

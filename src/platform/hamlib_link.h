@@ -59,6 +59,19 @@ std::string HamlibErrorText(int code);
 // request, after which the link stays.
 bool IsHamlibLinkError(int code);
 
+// Whether an open that failed with the code is worth another try at once:
+// a link refused or dropped, not a device that does not answer. rigctld and
+// rotctld 4.5 close a parting client's socket more than once, so a
+// connection they accept just then can be closed under its new client.
+bool HamlibOpenWorthRetrying(int code);
+inline constexpr int kHamlibOpenAttempts = 3;
+inline constexpr std::chrono::milliseconds kHamlibOpenPause{100};
+
+// Where a device is, for the program's lines: its device path or HOST:PORT,
+// or the model's name when neither was given, as printable ASCII (any other
+// byte shown as "?").
+std::string HamlibWhere(const HamlibDevice& device, const std::string& modelName);
+
 // The settings that the bridges apply before their own: the timeout and
 // retries of the timing, and the pairs as given. A key given twice keeps
 // its last value.

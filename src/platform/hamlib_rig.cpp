@@ -2,6 +2,8 @@
 
 #include <hamlib/rig.h>
 
+#include <thread>
+
 namespace kiertola {
 
 HamlibRig::HamlibRig(HamlibDevice device, const HamlibTiming& timing)
@@ -31,6 +33,24 @@ void HamlibRig::SetFrequencies(RigFrequencies wanted) {
     thread_.Wake();
 }
 
+void HamlibRig::Tune(double receiveHz, std::optional<double> transmitHz) {
+    SetFrequencies({receiveHz, transmitHz});
+}
+
+RadioReading HamlibRig::Read() const {
+    const RigReport report = Report();
+    return {report.split, report.dial, report.dialSet};
+}
+
+std::string HamlibRig::Where() const {
+    std::lock_guard lock(mutex_);
+    return HamlibWhere(device_, modelName_);
+}
+
+LinkState HamlibRig::Link() const {
+    return {thread_.LinkUp(), thread_.Reconnects()};
+}
+
 RigReport HamlibRig::Report() const {
     std::lock_guard lock(mutex_);
     RigReport report = report_;
@@ -57,7 +77,12 @@ Result<void> HamlibRig::Connect() {
             return fail(model + ": the setting " + ShownText(key) + " cannot be " + ShownText(value));
     }
     if (device_.speed > 0) rig_->state.rigport.parm.serial.rate = device_.speed;
-    if (const int r = rig_open(rig_); r != RIG_OK) {
+    int r = rig_open(rig_);
+    for (int attempt = 1; attempt < kHamlibOpenAttempts && HamlibOpenWorthRetrying(r); ++attempt) {
+        std::this_thread::sleep_for(kHamlibOpenPause);
+        r = rig_open(rig_);
+    }
+    if (r != RIG_OK) {
         const std::string where = device_.device.empty() ? "" : " at " + ShownText(device_.device);
         return fail("cannot open the " + model + " (" + rig_->caps->model_name + ")" + where + ": " +
                     HamlibErrorText(r));
@@ -66,9 +91,11 @@ Result<void> HamlibRig::Connect() {
     // side set, so that a turn of the dial shows at the next poll.
     rig_set_cache_timeout_ms(rig_, HAMLIB_CACHE_ALL, 0);
     splitOn_ = false;
+    taken_.reset();
     const bool split = rig_->caps->set_split_vfo != nullptr && rig_->caps->set_split_freq != nullptr &&
                        (rig_->state.vfo_list & RIG_VFO_B) != 0;
     std::lock_guard lock(mutex_);
+    modelName_ = rig_->caps->model_name;
     report_.split = split;
     // A new connection is sent the wanted frequencies again.
     report_.sentReceive.reset();
@@ -92,6 +119,8 @@ bool HamlibRig::Step(bool poll) {
     if (receive) {
         const int r = rig_set_freq(rig_, RIG_VFO_CURR, *receive);
         if (IsHamlibLinkError(r)) return false;
+        // A frequency the radio refused is not sent again, nor taken as set.
+        taken_ = r == RIG_OK ? receive : std::nullopt;
         std::lock_guard lock(mutex_);
         report_.sentReceive = receive;
         ++report_.commands;
@@ -122,7 +151,7 @@ bool HamlibRig::Step(bool poll) {
     if (r == RIG_OK) {
         std::lock_guard lock(mutex_);
         report_.dial = dial;
-        report_.dialSet = report_.sentReceive;
+        report_.dialSet = taken_;
     }
     return true;
 }

@@ -207,10 +207,10 @@ PassEnd TrackingPass(Program& program, Platform& p) {
     // The receiver Doppler control, at most every 0.0015 hour.
     const SatelliteFrequencies& f = program.frequencies.tracked;
     BaseMapReceiverMap receiverMap(program.map, s);
-    SampleReceiver(
-        program.receiver, program.rit, program.card, p, receiverMap,
-        {st.Range, sat.time.UtcHours, st.ElevationWhole, f.Downlink, f.InitialTuning, f.Correction,
-         program.transmitter.DataNumber, program.start.TestStep > 0, program.configuration.RitBeep});
+    SampleReceiver(program.receiver, program.rit, program.card, p, receiverMap,
+                   {st.Range, sat.time.UtcHours, st.ElevationWhole, f.Downlink, f.InitialTuning, f.Correction,
+                    program.transmitter.DataNumber, program.start.TestStep > 0, program.configuration.RitBeep,
+                    f.Uplink});
     // Alternation rules 3 to 6.
     if (AlternationDuringTracking(program, p) == SatelliteChange::Changed) return PassEnd::SetUp;
     // The transmitter data at a change of the tracked satellite.

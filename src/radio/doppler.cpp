@@ -76,7 +76,7 @@ DopplerFigures DopplerOf(double range, double rangePrev, double elapsedHours, do
                          double correctionKhz) {
     const double closingKmh = (range - rangePrev) / -elapsedHours;
     return {downlinkMhz + correctionKhz / 1000 + downlinkMhz * closingKmh / kLightKmPerHour,
-            closingKmh / kHzPerMhzDivisor};
+            closingKmh / kHzPerMhzDivisor, closingKmh};
 }
 
 bool FrequencyControlOn(double initialTuningMhz) {
@@ -110,11 +110,17 @@ void UpdateReceiver(ReceiverControl& rx, RitTable& rit, PortCard& card, Platform
                           cp437(" Hz/MHz    ").str());
         return;
     }
-    WriteLine(rx, s, kFrequencyRow,
-              in.TestMode
-                  ? frxLine
-                  : cp437(" Fset= ").str() + FormatFixed(DialFrequency(in.InitialTuning, rit.Fmax), 8, 4) +
-                        cp437(" MHz     ").str());
+    std::string frequencyLine =
+        in.TestMode ? frxLine
+                    : cp437(" Fset= ").str() + FormatFixed(DialFrequency(in.InitialTuning, rit.Fmax), 8, 4) +
+                          cp437(" MHz     ").str();
+    // The station's radio is tuned to the receive frequency, with the
+    // operator's tuning once the dial has been turned; row 12 then shows it.
+    if (p.radio != nullptr && in.Downlink > 0) {
+        const double tuned = TuneRadio(rx.Radio, *p.radio, s, f.Frx, in.Uplink, f.ClosingKmh);
+        if (rx.Radio.OperatorTuned) frequencyLine = TunedFrequencyLine(tuned);
+    }
+    WriteLine(rx, s, kFrequencyRow, frequencyLine);
     const double x = RitShiftFor(f.Frx, in.InitialTuning, rit.Fmax);
     rx.RitShift = x;
     if (rit.Fmin <= x && x <= rit.Fmax) {

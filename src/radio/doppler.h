@@ -4,13 +4,15 @@
 // RIT converter adds the shift that brings it to the corrected frequency; the
 // lines at column 53 of rows 11 and 12 show the dial frequency, the RIT shift
 // and the range warnings. Without it they show the corrected receive frequency,
-// or the shift in Hz per MHz when the down-link is not known.
+// or the shift in Hz per MHz when the down-link is not known. A station radio
+// (a Hamlib one) is tuned at the same updates (radio_tuning.h).
 #pragma once
 
 #include <string>
 
 #include "antenna/port_card.h"
 #include "platform/platform.h"
+#include "radio/radio_tuning.h"
 #include "radio/rit_table.h"
 
 namespace kiertola {
@@ -30,6 +32,7 @@ struct ReceiverControl {
     // The texts last written at column 53 of rows 11 (the shift) and 12 (the
     // frequency), CP437; empty when the row holds none.
     std::string ShiftLine, FrequencyLine;
+    RadioTuning Radio;  // the station's radio, when there is one
 };
 
 // The map under the receiver's lines, given by the program: the area from
@@ -54,6 +57,7 @@ struct ReceiverInputs {
     int TransmitterData = 0;    // shown in test mode
     bool TestMode = false;      // a time step above 0
     bool BeepOnRitChange = false;
+    double Uplink = 0;  // MHz, 0 when none: the radio's transmit side
 };
 
 // The hours from the previous sample to this one. Across 00:00 UTC the time
@@ -62,11 +66,12 @@ struct ReceiverInputs {
 double HoursSinceSample(double hours, double hoursPrev);
 
 // The Doppler figures of one update from two samples `elapsedHours` apart: Frx
-// in MHz (the corrected down-link; a falling range gives a positive shift) and
-// D in Hz per MHz.
+// in MHz (the corrected down-link; a falling range gives a positive shift), D
+// in Hz per MHz, and the closing speed they come from.
 struct DopplerFigures {
     double Frx = 0;
     double D = 0;
+    double ClosingKmh = 0;
 };
 DopplerFigures DopplerOf(double range, double rangePrev, double elapsedHours, double downlinkMhz,
                          double correctionKhz);

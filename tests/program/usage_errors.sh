@@ -82,6 +82,18 @@ expect 6 'Hamlib knows no rotator model 98765' -- "$kiertola" --headless --dir c
 head -c 20 "$(dirname "$kiertola")/demo/SUUNTINE.DTA" >calibrated/SUUNTINE.DTA
 expect 6 'SUUNTINE.DTA: the file is shorter than one record (26 bytes)' -- \
     "$kiertola" --headless --dir calibrated --rotator 1
+# A radio that cannot be opened: named, exit code 6, before any window opens
+# (the radio's fault, not the missing display's); nothing listens on port 1.
+expect 6 'kiertola: Hamlib knows no radio model 98765' -- "$kiertola" --headless --rig 98765
+expect 6 'kiertola: radio model 1 has no setting "bogus"' -- "$kiertola" --headless --rig 1 --rig-conf bogus=1
+expect 6 'kiertola: cannot open the radio model 2 (NET rigctl) at "127.0.0.1:1": IO error' -- \
+    "$kiertola" --headless --rig 2 --rig-device 127.0.0.1:1
+if "$kiertola" --headless --rig 2 --rig-device 127.0.0.1:1 2>&1 | grep -qF '\x0A'; then
+    echo "FAILED: Hamlib's newline shows in the message"
+    fail=1
+fi
+expect 6 'Hamlib knows no radio model 98765' -- env -u DISPLAY -u WAYLAND_DISPLAY \
+    "$kiertola" --frontend sdl --rig 98765
 # --dump and --screenshot are checked before the run: the script's first
 # line, a dump of its own, is never reached.
 printf 'dump ran.txt\nkey Space\nkey Enter\n' >dump-first.txt

@@ -48,12 +48,15 @@ inline void ChangeToSatellite(Session& s, int satellite) {
 }
 
 using AfterPass = std::function<void(const Program&, const Platform&, PassEnd)>;
+using AfterPassOn = std::function<void(const Program&, Platform&, PassEnd)>;
 
-// The start-up and the tracking loop as the program runs them, with
-// afterPass called at the end of every paced pass (before the front end's
-// pause) and of every pass search step.
-inline int RunDemo(Session& s, Program& program, const AfterPass& afterPass = {}) {
+// The start-up and the tracking loop as the program runs them, with the
+// station's radio on the platform (none: null) and afterPass called at the
+// end of every paced pass (before the front end's pause) and of every pass
+// search step.
+inline int RunDemo(Session& s, Program& program, RadioLink* radio, const AfterPassOn& afterPass) {
     return s.RunWith([&](Platform& p) {
+        p.radio = radio;
         StartUp(program, p, {});
         for (;;) {
             StartTracking(program, p);
@@ -67,6 +70,10 @@ inline int RunDemo(Session& s, Program& program, const AfterPass& afterPass = {}
             }
         }
     });
+}
+
+inline int RunDemo(Session& s, Program& program, const AfterPass& afterPass = {}) {
+    return RunDemo(s, program, nullptr, afterPass ? AfterPassOn(afterPass) : AfterPassOn());
 }
 
 }  // namespace kiertola::testing

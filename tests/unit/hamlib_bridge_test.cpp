@@ -4,9 +4,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -14,17 +16,18 @@
 #include <thread>
 #include <vector>
 
-#include "hamlib_daemons.h"
+#include "hamlib_daemon.h"
 #include "platform/hamlib_rig.h"
 #include "platform/hamlib_rotator.h"
 
 namespace kiertola {
 namespace {
 
-using testing::Ask;
-using testing::Daemon;
-using testing::FreePort;
-using testing::Within;
+using testing::held_daemon::Ask;
+using testing::held_daemon::ConnectTo;
+using testing::held_daemon::Daemon;
+using testing::held_daemon::FreePort;
+using testing::held_daemon::Within;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -239,27 +242,119 @@ TEST(HamlibRigTest, DaemonDialFollowsTheOtherSideAndComesBack) {
     };
     ASSERT_TRUE(CallUntil(3s, times, call, [&] { return rig.Report().dialSet == 145'800'000.0; }));
     EXPECT_EQ(rig.Report().dial, 145'800'000.0);
-    EXPECT_EQ(Ask(daemon.port(), "f", 1), std::vector<std::string>{"145800000"});
+    EXPECT_EQ(daemon.Ask("f", 1), std::vector<std::string>{"145800000"});
     if (rig.Report().split) {
         // The transmit side is sent after the receive side.
-        EXPECT_TRUE(
-            Within(2s, [&] { return Ask(daemon.port(), "i", 1) == std::vector<std::string>{"437800000"}; }));
+        EXPECT_TRUE(Within(2s, [&] { return daemon.Ask("i", 1) == std::vector<std::string>{"437800000"}; }));
     }
 
     // The dial turned through another connection: read back, while what
     // this side set stays.
-    EXPECT_EQ(Ask(daemon.port(), "F 145810000", 1), std::vector<std::string>{"RPRT 0"});
+    EXPECT_EQ(daemon.Ask("F 145810000", 1), std::vector<std::string>{"RPRT 0"});
     ASSERT_TRUE(CallUntil(2s, times, call, [&] { return rig.Report().dial == 145'810'000.0; }));
     EXPECT_EQ(rig.Report().dialSet, 145'800'000.0);
 
     daemon.Kill();
     ASSERT_TRUE(CallUntil(3s, times, call, [&] { return !rig.Report().connected; }));
-    daemon.Start();
+    ASSERT_TRUE(daemon.Start());
     ASSERT_TRUE(CallUntil(5s, times, call, [&] { return rig.Report().connected; }));
     // The new daemon's dummy is sent the frequency again.
-    EXPECT_TRUE(
-        Within(2s, [&] { return Ask(daemon.port(), "f", 1) == std::vector<std::string>{"145800000"}; }));
+    EXPECT_TRUE(Within(2s, [&] { return daemon.Ask("f", 1) == std::vector<std::string>{"145800000"}; }));
     EXPECT_LT(times.longest, 50ms) << "of " << times.calls << " calls";
+}
+
+}  // namespace
+}  // namespace kiertola
+
+namespace kiertola {
+namespace {
+
+// A loopback port before a daemon that closes the first connections it
+// takes at once, as rigctld does to one made just as another client
+// leaves, and carries the later ones through to the daemon, one at a time.
+class DroppingFront {
+public:
+    DroppingFront(int daemonPort, int drops) : daemonPort_(daemonPort), drops_(drops) {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        listen(listener_, 4);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~DroppingFront() {
+        stop_ = true;
+        thread_.join();
+        close(listener_);
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+    int Accepted() const { return accepted_; }
+
+private:
+    // Waits for the descriptors to be readable, a tenth of a second at a
+    // time; false once the front is stopped.
+    bool Readable(std::vector<pollfd>& fds) {
+        while (!stop_) {
+            for (pollfd& f : fds) f.events = POLLIN;
+            if (poll(fds.data(), fds.size(), 100) > 0) return true;
+        }
+        return false;
+    }
+    void Run() {
+        std::vector<pollfd> listening{{listener_, 0, 0}};
+        while (Readable(listening)) {
+            const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0) continue;
+            if (accepted_++ < drops_) {
+                close(client);
+                continue;
+            }
+            const int daemon = ConnectTo(daemonPort_);
+            std::vector<pollfd> pair{{client, 0, 0}, {daemon, 0, 0}};
+            bool open = daemon >= 0;
+            while (open && Readable(pair)) {
+                for (int from = 0; from < 2 && open; ++from) {
+                    if (pair[from].revents == 0) continue;
+                    char bytes[4096];
+                    const ssize_t got = read(pair[from].fd, bytes, sizeof bytes);
+                    open = got > 0 && send(pair[1 - from].fd, bytes, got, MSG_NOSIGNAL) == got;
+                }
+            }
+            close(client);
+            if (daemon >= 0) close(daemon);
+        }
+    }
+
+    const int daemonPort_, drops_;
+    int listener_ = -1, port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> accepted_{0};
+    std::thread thread_;
+};
+
+TEST(HamlibRigTest, AnOpenThatTheDaemonDropsAtOnceIsTriedAgain) {
+    Daemon daemon("rigctld", FreePort());
+    // Dropped once or twice: the third connection holds, and serves.
+    for (const int drops : {1, 2}) {
+        SCOPED_TRACE(drops);
+        DroppingFront front(daemon.port(), drops);
+        auto opened = HamlibRig::Open(Device(2, front.Address()), kQuick);
+        ASSERT_TRUE(opened) << opened.fault().message;
+        EXPECT_EQ(front.Accepted(), drops + 1);
+        (*opened)->SetFrequencies({145'820'000 + 1000.0 * drops, std::nullopt});
+        EXPECT_TRUE(Within(3s, [&] { return (*opened)->Report().dialSet == 145'820'000 + 1000.0 * drops; }));
+        EXPECT_EQ(daemon.Ask("f", 1), std::vector<std::string>{std::to_string(145'820'000 + 1000 * drops)});
+    }
+    // Dropped three times: the radio is not opened, and the fault names the device.
+    DroppingFront front(daemon.port(), 3);
+    const auto failed = HamlibRig::Open(Device(2, front.Address()), kQuick);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.fault().message.find(front.Address()), std::string::npos) << failed.fault().message;
+    EXPECT_EQ(front.Accepted(), 3);
 }
 
 }  // namespace
