@@ -32,10 +32,11 @@ work=$(mktemp -d)
 xvfb_pid=
 kiertola_pid=
 daemon_pids=()
-cleanup() {
-    [[ -n $kiertola_pid ]] && kill "$kiertola_pid" 2>/dev/null && wait "$kiertola_pid" 2>/dev/null
-    for pid in "${daemon_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+cleanup() {  # each step whatever the one before gave (a killed process's wait fails)
+    [[ -n $kiertola_pid ]] && kill "$kiertola_pid" 2>/dev/null && wait "$kiertola_pid" 2>/dev/null || true
+    # rigctld does not end on SIGTERM while it waits for a client.
+    for pid in "${daemon_pids[@]}"; do kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
