@@ -26,25 +26,8 @@ station() {  # station HOURS: the directory dir-HOURS
     }
 }
 
-cat >keys.txt <<'EOF'
-until "Valinta ?"
-type 1
-key Enter
-until "Jatkan k/e ?"
-key k
-until "Ohjelman testaus k/e ?"
-key e
-until "Up/Down ohjaus"
-key Enter
-until "vuorottelu seurannassa k/e ?"
-key e
-until "Valitaan satelliitti"
-type 1
-key Enter
-wait 20000
-dump screen.txt
-key F10
-EOF
+# The demo's own keys to the tracking screen, then a while there.
+{ sed '/^wait /,$d' "$root/demo/demo.keys"; printf '%s\n' 'wait 20000' 'dump screen.txt' 'key F10'; } >keys.txt
 
 seconds_of() {  # seconds_of HH MM SS
     echo $((10#$1 * 3600 + 10#$2 * 60 + 10#$3))

@@ -99,25 +99,7 @@ for page in kiertola kiertola-data; do
 done
 
 # The demo from the installed sources, and the tracker on it to the tracking screen.
-cat >to-tracking.keys <<'KEYS'
-until "Valinta ?"
-type 1
-key Enter
-until "Jatkan k/e ?"
-key k
-until "Ohjelman testaus k/e ?"
-key e
-until "Up/Down ohjaus"
-key Enter
-until "vuorottelu seurannassa k/e ?"
-key e
-until "Valitaan satelliitti"
-type 1
-key Enter
-wait 60000
-dump tracking.txt
-key F10
-KEYS
+{ sed '/^wait /,$d' "$source_root/demo/demo.keys"; printf '%s\n' 'wait 60000' 'dump tracking.txt' 'key F10'; } >to-tracking.keys
 try_installed() {  # try_installed BIN-FOLDER WHAT: demo and a headless run with the programs of BIN-FOLDER
     local programs="$1" what="$2" station="$work/station-$2"
     if ! "$programs/kiertola-data" demo "$station" >demo.txt 2>&1; then

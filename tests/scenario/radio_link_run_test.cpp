@@ -24,7 +24,7 @@
 namespace kiertola::testing {
 namespace {
 
-using namespace held_daemon;
+using held_daemon::Daemon;
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;

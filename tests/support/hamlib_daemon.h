@@ -28,34 +28,17 @@
 #include <thread>
 #include <vector>
 
+#include "hamlib_daemons.h"
+
 extern char** environ;
 
-// In a namespace of their own: hamlib_daemons.h has helpers of the same
-// names that do not hold a connection of their own.
+// In a namespace of their own: hamlib_daemons.h has a Daemon and an Ask
+// that do not hold a connection of their own.
 namespace kiertola::testing::held_daemon {
 
-// Calls the check until it holds or the time is up; whether it held.
-inline bool Within(std::chrono::milliseconds limit, const std::function<bool()>& check) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return check();
-}
-
-// A loopback port free at the moment: bound as port 0, then let go.
-inline int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+// The waits and the free port of the rotator's helpers serve these too.
+using testing::FreePort;
+using testing::Within;
 
 // A connection to the loopback port whose reads give up after two seconds;
 // -1 when it is refused.
